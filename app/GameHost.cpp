@@ -1,0 +1,70 @@
+#include "app/GameHost.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/LoadHooks.h"
+#include "platform/engine/Log.h"
+
+#ifndef SNIPER_CONTENT_DIR
+#define SNIPER_CONTENT_DIR "content"
+#endif
+
+namespace app {
+
+std::string ResolveDataDir(const std::string& requested) {
+  std::filesystem::path path = requested;
+  if (path.empty()) {
+    if (const char* env = std::getenv("SNIPER_DATA_DIR"); env && *env) {
+      path = env;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+      path = std::filesystem::path(home) / ".local/share/sniper";
+    } else {
+      path = "sniper-data";
+    }
+  }
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  return std::filesystem::absolute(path, error).string();
+}
+
+int RunGame(const HostOptions& options) {
+  engine::ApplicationSettings settings;
+  settings.persistentDataPath = ResolveDataDir(options.dataDir);
+  settings.contentPath = options.contentDir.empty() ? SNIPER_CONTENT_DIR : options.contentDir;
+  engine::Log::OpenFile(settings.persistentDataPath + "/engine.log");
+
+  engine::Engine engine(settings);
+  engine::Log::Info("App", "Starting " + settings.productName + " " + settings.version + ", data in " +
+                               settings.persistentDataPath);
+  engine::LoadHooks::Run(engine::LoadPhase::SubsystemRegistration);
+  engine::LoadHooks::Run(engine::LoadPhase::BeforeSceneLoad);
+  engine::LoadHooks::Run(engine::LoadPhase::AfterSceneLoad);
+
+  using Clock = std::chrono::steady_clock;
+  auto previous = Clock::now();
+  long long frame = 0;
+  while (!engine.quitRequested()) {
+    if (options.frames >= 0 && frame >= options.frames) break;
+    if (options.interrupted && options.interrupted()) break;
+    double elapsed = 1.0 / 60;
+    if (options.realTime) {
+      int rate = engine.application().targetFrameRate > 0 ? engine.application().targetFrameRate : 60;
+      auto next = previous + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+      std::this_thread::sleep_until(next);
+      auto now = Clock::now();
+      elapsed = std::chrono::duration<double>(now - previous).count();
+      previous = now;
+    }
+    engine.RunFrame(elapsed);
+    ++frame;
+  }
+  engine.Quit();
+  engine::Log::Info("App", "Quit after " + std::to_string(frame) + " frames");
+  return 0;
+}
+
+}  // namespace app

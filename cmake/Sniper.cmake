@@ -1,0 +1,44 @@
+# Helpers shared by every folder's CMakeLists.txt.
+#
+#   sniper_library(NAME SOURCES a.cpp b.cpp DEPS other_lib ...)
+#       One static library per folder. Includes are written from the repository root
+#       ("platform/engine/GameObject.h").
+#   sniper_tests(NAME SOURCES tests/x_test.cpp DEPS lib ...)
+#       One GoogleTest executable per library, each test discovered by ctest.
+
+function(sniper_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+function(sniper_tests name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT SNIPER_TESTS)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE SNIPER_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# Links libraries into an executable whole, so that load-time hooks registered by static objects
+# in them are never dropped by the linker.
+function(sniper_link_whole target)
+  foreach(lib IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE ${lib})
+    target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+    add_dependencies(${target} ${lib})
+  endforeach()
+endfunction()
+
+#   sniper_benchmark(NAME SOURCES bench/x_bench.cpp DEPS lib ...)
+#       A Google Benchmark program in build/<config>/bench/, run by scripts/bench.
+function(sniper_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()

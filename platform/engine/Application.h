@@ -1,0 +1,45 @@
+#pragma once
+// The running application as the system sees it: its identity, folders, frame rate, quitting and
+// URL opening. Read through the current Engine; the values come from ApplicationSettings.
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct ApplicationSettings {
+  std::string productName = "Sniper";
+  std::string companyName = "QuillmoorGames";
+  std::string version = "1.0.0";
+  std::string identifier = "com.quillmoorgames.sniper";
+  bool isMobilePlatform = false;
+  std::string persistentDataPath;  // empty: resolved by the app (--data-dir, SNIPER_DATA_DIR, ~/.local/share)
+  std::string contentPath;         // the shipped content/ folder
+  int targetFrameRate = -1;        // -1: the platform default (60 here)
+  int vsyncCount = 1;
+};
+
+class Application {
+ public:
+  static const std::string& productName();
+  static const std::string& companyName();
+  static const std::string& version();
+  static const std::string& identifier();
+  static bool isMobilePlatform();
+  static const std::string& persistentDataPath();
+  static const std::string& contentPath();
+  static std::string streamingAssetsPath();  // contentPath + "/StreamingAssets"
+  static int targetFrameRate();
+  static void setTargetFrameRate(int framesPerSecond);
+  static int vsyncCount();
+  static void setVsyncCount(int count);
+  static bool isQuitting();
+  static bool isPlaying();
+  // Asks the app to quit after the current frame.
+  static void Quit();
+  // Records and logs the URL; only http and https URLs are handed to the system browser.
+  static void OpenURL(const std::string& url);
+  static const std::vector<std::string>& openedUrls();
+};
+
+}  // namespace engine

@@ -1,0 +1,266 @@
+// The frame loop and the engine's own state: systems, application events, scenes, lookups.
+
+#include "platform/engine/Engine.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cstdlib>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/detail/EngineImpl.h"
+
+namespace engine {
+namespace {
+
+// The most fixed steps one frame runs; a tiny step under a long frame drops the rest.
+constexpr int kMaxFixedStepsPerFrame = 1000;
+
+std::vector<Engine*>& EngineStack() {
+  static std::vector<Engine*> stack;
+  return stack;
+}
+
+}  // namespace
+
+std::string TypeName(const std::type_info& type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  return name;
+}
+
+Engine::Engine(ApplicationSettings settings) : impl_(std::make_unique<Impl>(*this)), application_(std::move(settings)) {
+  EngineStack().push_back(this);
+  auto survivors = std::make_unique<SceneData>();
+  survivors->name = "DontDestroyOnLoad";
+  survivors_ = impl_->scenes.Add(std::move(survivors));
+  activeScene_ = CreateScene("Untitled").id();
+}
+
+Engine::~Engine() {
+  // Everything dies as if destroyed at a frame's end: OnDisable, OnDestroy, then the memory.
+  std::vector<SceneId> order = impl_->sceneOrder;
+  order.push_back(survivors_);
+  for (SceneId id : order) {
+    if (SceneData* scene = impl_->scenes.Find(id)) {
+      std::vector<ObjectId> roots = scene->roots;
+      for (ObjectId root : roots) impl_->DestroyObjectNow(root);
+    }
+  }
+  impl_->ProcessDestruction();
+  for (RoutineId id : std::vector<RoutineId>(impl_->routineOrder)) impl_->Stop(id);
+  std::erase(EngineStack(), this);
+}
+
+Engine* Engine::Current() { return EngineStack().empty() ? nullptr : EngineStack().back(); }
+
+Engine& Engine::Get() {
+  Engine* engine = Current();
+  assert(engine && "no engine is running");
+  if (!engine) std::abort();
+  return *engine;
+}
+
+void Engine::RunFrame(double realElapsedSeconds) {
+  double real = std::max(0.0, realElapsedSeconds);
+  time_.frameCount += 1;
+  time_.realtimeSinceStartup += real;
+  time_.unscaledDeltaTime = real;
+  time_.unscaledTime += real;
+  time_.deltaTime = std::min(real, time_.maximumDeltaTime) * time_.timeScale;
+  time_.time += time_.deltaTime;
+  input_.BeginFrame();
+
+  impl_->RunStarts();
+
+  if (time_.fixedDeltaTime > 0) {
+    time_.fixedAccumulator += time_.deltaTime;
+    int steps = 0;
+    // Read the step anew each time: a FixedUpdate may change it.
+    while (time_.fixedDeltaTime > 0 && time_.fixedAccumulator + 1e-9 >= time_.fixedDeltaTime) {
+      if (++steps > kMaxFixedStepsPerFrame) {
+        time_.fixedAccumulator = 0;
+        break;
+      }
+      time_.fixedAccumulator -= time_.fixedDeltaTime;
+      time_.fixedTime += time_.fixedDeltaTime;
+      time_.fixedStepCount += 1;
+      time_.inFixedStep = true;
+      impl_->ForEachStarted(&Component::FixedUpdate, "FixedUpdate");
+      impl_->RunSystems(FramePhase::FixedStep);
+      time_.inFixedStep = false;
+      impl_->RunRoutines(WaitKind::FixedStep);
+    }
+  } else {
+    time_.fixedAccumulator = 0;
+  }
+
+  impl_->RunStarts();
+  impl_->ForEachStarted(&Component::Update, "Update");
+  impl_->RunRoutines(WaitKind::None);
+  impl_->RunSystems(FramePhase::Update);
+  impl_->ForEachStarted(&Component::LateUpdate, "LateUpdate");
+  impl_->RunSystems(FramePhase::LateUpdate);
+  impl_->RunRoutines(WaitKind::EndOfFrame);
+  impl_->ProcessDestruction();
+}
+
+void Engine::RunFor(double seconds, double step) {
+  for (double elapsed = 0; elapsed + 1e-9 < seconds; elapsed += step) RunFrame(step);
+}
+
+int Engine::AddSystem(FramePhase phase, std::function<void()> system) {
+  int id = ++impl_->nextSystemId;
+  impl_->systems.push_back({id, phase, std::move(system)});
+  return id;
+}
+
+void Engine::RemoveSystem(int id) {
+  for (System& system : impl_->systems) {
+    if (system.id == id) system.run = nullptr;  // dropped after the walk that may be running it
+  }
+}
+
+void Engine::Impl::RunSystems(FramePhase phase) {
+  const std::size_t count = systems.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (systems[i].phase != phase || !systems[i].run) continue;
+    std::function<void()> run = systems[i].run;  // the walk may add systems and move the vector
+    try {
+      run();
+    } catch (const std::exception& error) {
+      Log::Exception("Engine", std::string("A frame system failed: ") + error.what());
+    }
+  }
+  std::erase_if(systems, [](const System& system) { return !system.run; });
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  impl_->ForEachEnabled([paused](Component* component) { component->OnApplicationPause(paused); },
+                        "OnApplicationPause");
+  applicationPauseChanged.Emit(paused);
+}
+
+void Engine::SetApplicationFocused(bool focused) {
+  if (focused_ == focused) return;
+  focused_ = focused;
+  impl_->ForEachEnabled([focused](Component* component) { component->OnApplicationFocus(focused); },
+                        "OnApplicationFocus");
+  applicationFocusChanged.Emit(focused);
+}
+
+void Engine::Quit() {
+  if (quitting_) return;
+  quitting_ = true;
+  quitRequested_ = true;
+  impl_->ForEachEnabled([](Component* component) { component->OnApplicationQuit(); }, "OnApplicationQuit");
+  quitting.Emit();
+}
+
+Scene Engine::CreateScene(std::string name, int buildIndex, std::string path, bool loaded) {
+  auto data = std::make_unique<SceneData>();
+  data->name = std::move(name);
+  data->buildIndex = buildIndex;
+  data->path = std::move(path);
+  data->loaded = loaded;
+  SceneId id = impl_->scenes.Add(std::move(data));
+  impl_->sceneOrder.push_back(id);
+  return Scene(id);
+}
+
+bool Engine::SetActiveScene(Scene scene) {
+  SceneData* data = impl_->scenes.Find(scene.id());
+  if (!data || !data->loaded || scene.id() == survivors_) return false;
+  if (scene.id() == activeScene_) return true;
+  Scene previous(activeScene_);
+  activeScene_ = scene.id();
+  activeSceneChanged.Emit(previous, scene);
+  return true;
+}
+
+void Engine::MarkSceneLoaded(Scene scene) {
+  if (SceneData* data = impl_->scenes.Find(scene.id())) data->loaded = true;
+}
+
+void Engine::UnloadScene(Scene scene) {
+  SceneData* data = impl_->scenes.Find(scene.id());
+  if (!data || scene.id() == survivors_) return;
+  std::vector<ObjectId> roots = data->roots;
+  for (ObjectId root : roots) impl_->DestroyObjectNow(root);
+  impl_->scenes.Remove(scene.id());
+  std::erase(impl_->sceneOrder, scene.id());
+  if (activeScene_ == scene.id()) {
+    activeScene_ = {};
+    for (SceneId id : impl_->sceneOrder) {
+      if (impl_->scenes.Find(id)->loaded) {
+        activeScene_ = id;
+        break;
+      }
+    }
+    activeSceneChanged.Emit(scene, Scene(activeScene_));
+  }
+}
+
+std::vector<Scene> Engine::scenes() const {
+  std::vector<Scene> result;
+  for (SceneId id : impl_->sceneOrder) result.emplace_back(id);
+  return result;
+}
+
+void Engine::DontDestroyOnLoad(GameObject object) {
+  ObjectData* data = impl_->Object(object.id());
+  if (!data) return;
+  if (data->parent.valid()) {
+    Log::Warning("Engine", "DontDestroyOnLoad only works for root objects (" + data->name + ")");
+    return;
+  }
+  MoveGameObjectToScene(object, Scene(survivors_));
+}
+
+void Engine::MoveGameObjectToScene(GameObject object, Scene scene) {
+  ObjectData* data = impl_->Object(object.id());
+  SceneData* target = impl_->scenes.Find(scene.id());
+  if (!data || !target || data->parent.valid() || data->scene == scene.id()) return;
+  impl_->Detach(object.id());
+  impl_->SetSceneOfSubtree(object.id(), scene.id());
+  target->roots.push_back(object.id());
+}
+
+void Engine::BeginConstruction() { impl_->constructionDepth += 1; }
+
+void Engine::EndConstruction() {
+  if (impl_->constructionDepth == 0 || --impl_->constructionDepth > 0) return;
+  std::vector<ObjectId> made = std::exchange(impl_->constructed, {});
+  for (ObjectId id : made) {
+    if (ObjectData* data = impl_->Object(id)) data->constructing = false;
+  }
+  for (ObjectId id : made) {
+    ObjectData* data = impl_->Object(id);
+    if (data && data->activeInHierarchy && !data->destroying) impl_->AwakenAndEnable(id);
+  }
+}
+
+std::vector<Component*> Engine::AllComponents(bool includeInactive) const {
+  std::vector<Component*> result;
+  for (ComponentId id : impl_->componentOrder) {
+    Component* component = impl_->Resolve(id);
+    if (!component) continue;
+    ObjectData* owner = impl_->Object(component->owner_);
+    SceneData* scene = owner ? impl_->scenes.Find(owner->scene) : nullptr;
+    if (!owner || owner->constructing || !scene || !scene->loaded) continue;
+    if (!includeInactive && !owner->activeInHierarchy) continue;
+    result.push_back(component);
+  }
+  return result;
+}
+
+std::size_t Engine::objectCount() const { return impl_->objects.size(); }
+std::size_t Engine::componentCount() const { return impl_->components.size(); }
+std::size_t Engine::routineCount() const { return impl_->routines.size(); }
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#pragma once
+// The engine: owner of every scene object, component, routine and scene, and the frame loop.
+//
+// One Engine is current at a time; the static facades (Time, Input, Application, GameObject::Find,
+// ...) read it. The app makes one at start and drops it at exit; every test makes its own.
+//
+//   engine::Engine engine;                 // becomes current
+//   auto object = engine::GameObject::Create("Player");
+//   engine.RunFrame(1.0 / 60);             // one frame with that much real time elapsed
+//
+// The frame, in order (RunFrame):
+//   1. time advances; input takes the events fed since the last frame
+//   2. Start for components enabled since the last frame
+//   3. fixed steps from scaled time: FixedUpdate, FixedStep systems, routines waiting for the step
+//   4. Start for components enabled during the fixed steps
+//   5. Update
+//   6. routines (next frame, seconds, real seconds, conditions, other routines)
+//   7. Update systems (main-thread queue, tweens, animation)
+//   8. LateUpdate, then LateUpdate systems
+//   9. routines waiting for the end of the frame
+//  10. destruction of everything destroyed during the frame (OnDisable, OnDestroy, handles empty)
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Signal.h"
+#include "platform/engine/Time.h"
+
+namespace engine {
+
+enum class FramePhase { FixedStep, Update, LateUpdate };
+
+class Engine {
+ public:
+  explicit Engine(ApplicationSettings settings = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The current engine. Get() is a programmer error without one.
+  static Engine* Current();
+  static Engine& Get();
+
+  // One frame with `realElapsedSeconds` of real time since the previous one.
+  void RunFrame(double realElapsedSeconds);
+  // Frames of `step` seconds until `seconds` of real time have passed (tests).
+  void RunFor(double seconds, double step = 1.0 / 60);
+
+  // Systems: engine parts (tweens, the main-thread queue, animation, physics) called each frame in
+  // their phase, in the order added. Removing is safe during a frame.
+  int AddSystem(FramePhase phase, std::function<void()> system);
+  void RemoveSystem(int id);
+
+  TimeState& time() { return time_; }
+  InputState& input() { return input_; }
+  ApplicationSettings& application() { return application_; }
+  const DeviceClock& clock() const { return *clock_; }
+  // Replaces the device clock; the engine does not own it. nullptr restores the system clock.
+  void SetClock(const DeviceClock* clock) { clock_ = clock ? clock : &systemClock_; }
+
+  // Application events. Pause and focus reach every enabled component of an active object.
+  void SetApplicationPaused(bool paused);
+  void SetApplicationFocused(bool focused);
+  bool applicationPaused() const { return paused_; }
+  bool quitRequested() const { return quitRequested_; }
+  void RequestQuit() { quitRequested_ = true; }
+  // What the app does when it quits: isQuitting turns true, OnApplicationQuit reaches every enabled
+  // component of an active object, then `quitting` is raised. Runs once.
+  void Quit();
+  bool isQuitting() const { return quitting_; }
+  Signal<void(bool)> applicationPauseChanged;
+  Signal<void(bool)> applicationFocusChanged;
+  Signal<void()> quitting;
+  std::vector<std::string>& openedUrls() { return openedUrls_; }
+
+  // Scenes.
+  Scene CreateScene(std::string name, int buildIndex = -1, std::string path = {}, bool loaded = true);
+  Scene activeScene() const { return Scene(activeScene_); }
+  bool SetActiveScene(Scene scene);  // false for an invalid or not yet loaded scene
+  void MarkSceneLoaded(Scene scene);
+  // Destroys the scene's objects at once and forgets the scene. The active scene passes to the
+  // first other loaded scene.
+  void UnloadScene(Scene scene);
+  std::vector<Scene> scenes() const;  // loaded and loading, in creation order, without the survivors' scene
+  Scene survivorsScene() const { return Scene(survivors_); }
+  void DontDestroyOnLoad(GameObject object);
+  void MoveGameObjectToScene(GameObject object, Scene scene);
+  Signal<void(Scene, Scene)> activeSceneChanged;
+
+  // Construction batches: while one is open, new components and activations are not awoken; at
+  // the end of the outermost batch every object made in it is awoken in creation order, as if it
+  // had been made whole at once. For loaders that build trees and then set fields.
+  void BeginConstruction();
+  void EndConstruction();
+
+  // Components across the loaded scenes (survivors included), in creation order.
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+  // Counts, for tests and benchmarks.
+  std::size_t objectCount() const;
+  std::size_t componentCount() const;
+  std::size_t routineCount() const;
+
+  // Internal: used by handles and routines.
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  std::vector<Component*> AllComponents(bool includeInactive) const;
+
+  std::unique_ptr<Impl> impl_;
+  TimeState time_;
+  InputState input_;
+  ApplicationSettings application_;
+  DeviceClock systemClock_;
+  const DeviceClock* clock_ = &systemClock_;
+  std::vector<std::string> openedUrls_;
+  SceneId activeScene_;
+  SceneId survivors_;
+  bool paused_ = false;
+  bool focused_ = true;
+  bool quitRequested_ = false;
+  bool quitting_ = false;
+};
+
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+  for (Component* component : AllComponents(includeInactive)) {
+    if (auto* typed = dynamic_cast<T*>(component)) return typed;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> found;
+  for (Component* component : AllComponents(includeInactive)) {
+    if (auto* typed = dynamic_cast<T*>(component)) found.push_back(typed);
+  }
+  return found;
+}
+
+// The current engine's scene-wide lookups, for code that has no Engine& at hand.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  Engine* engine = Engine::Current();
+  return engine ? engine->FindObjectOfType<T>(includeInactive) : nullptr;
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  Engine* engine = Engine::Current();
+  return engine ? engine->FindObjectsOfType<T>(includeInactive) : std::vector<T*>{};
+}
+
+// A readable type name for log lines ("game::Gun").
+std::string TypeName(const std::type_info& type);
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#pragma once
+// The engine's private tables: slots of objects, components, routines and scenes, and the walks
+// over them. Only the engine's .cpp files include this.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+
+namespace engine {
+
+struct ObjectData {
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+  bool activeSelf = true;
+  bool activeInHierarchy = true;
+  bool destroying = false;
+  bool constructing = false;  // made inside a construction batch that has not ended
+  SceneId scene;
+  ObjectId parent;
+  std::vector<ObjectId> children;
+  Vector3 localPosition;
+  Quaternion localRotation;
+  Vector3 localScale = Vector3::one();
+  std::vector<Component*> components;
+};
+
+struct SceneData {
+  std::string name;
+  std::string path;
+  int buildIndex = -1;
+  bool loaded = true;
+  std::vector<ObjectId> roots;
+};
+
+struct RoutineData {
+  Routine::Handle handle;
+  ComponentId host;
+  bool running = false;        // inside resume() right now
+  bool stopRequested = false;  // stopped while running: ends at its next wait
+  std::vector<RoutineId> waiters;
+};
+
+template <class T, class Tag>
+class SlotTable {
+ public:
+  T* Find(Id<Tag> id) const {
+    if (id.index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[id.index];
+    return slot.generation == id.generation ? slot.value.get() : nullptr;
+  }
+  Id<Tag> Add(std::unique_ptr<T> value) {
+    std::uint32_t index;
+    if (!free_.empty()) {
+      index = free_.back();
+      free_.pop_back();
+    } else {
+      index = std::uint32_t(slots_.size());
+      slots_.push_back({});
+    }
+    Slot& slot = slots_[index];
+    slot.value = std::move(value);
+    return {index, slot.generation};
+  }
+  // Frees the slot; ids of it read as dead from now on. Gives the value back to be dropped by the caller.
+  std::unique_ptr<T> Remove(Id<Tag> id) {
+    if (!Find(id)) return nullptr;
+    Slot& slot = slots_[id.index];
+    std::unique_ptr<T> value = std::move(slot.value);
+    if (++slot.generation == 0) slot.generation = 1;
+    free_.push_back(id.index);
+    return value;
+  }
+  std::size_t size() const { return slots_.size() - free_.size(); }
+
+ private:
+  struct Slot {
+    std::uint32_t generation = 1;
+    std::unique_ptr<T> value;
+  };
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> free_;
+};
+
+struct System {
+  int id;
+  FramePhase phase;
+  std::function<void()> run;
+};
+
+struct Engine::Impl {
+  explicit Impl(Engine& owner) : engine(owner) {}
+
+  Engine& engine;
+  SlotTable<ObjectData, ObjectTag> objects;
+  SlotTable<Component, ComponentTag> components;
+  SlotTable<RoutineData, RoutineTag> routines;
+  SlotTable<SceneData, SceneTag> scenes;
+  std::vector<ComponentId> componentOrder;  // creation order; compacted at the destruction point
+  std::vector<RoutineId> routineOrder;
+  std::vector<SceneId> sceneOrder;
+  std::vector<ComponentId> startQueue;
+  std::vector<ObjectId> destroyObjects;
+  std::vector<ComponentId> destroyComponents;
+  std::vector<ObjectId> constructed;
+  int constructionDepth = 0;
+  std::vector<System> systems;
+  int nextSystemId = 0;
+  std::vector<RoutineId> runningStack;  // routines being resumed, innermost last
+  bool orderDirty = false;
+
+  ObjectData* Object(ObjectId id) const { return objects.Find(id); }
+  Component* Resolve(ComponentId id) const { return components.Find(id); }
+
+  // Objects.
+  ObjectId CreateObject(std::string name, SceneId scene);
+  std::vector<ObjectId> Subtree(ObjectId root) const;  // pre-order, root first
+  void UpdateActivation(ObjectId root);
+  void AwakenAndEnable(ObjectId id);
+  void DisableComponents(ObjectId id);
+  void MarkDestroying(ObjectId root);
+  void DestroyObjectNow(ObjectId root);
+  void DestroyComponentNow(Component* component);
+  void ProcessDestruction();
+  void Detach(ObjectId id);                     // from parent or scene roots
+  void Attach(ObjectId id, ObjectId parent, int siblingIndex = -1);  // parent invalid: root of its scene
+  void SetSceneOfSubtree(ObjectId root, SceneId scene);
+
+  // Components.
+  void AddComponent(ObjectId owner, Component* component);
+  void Enable(Component* component);
+  void Disable(Component* component);
+  void QueueStart(Component* component);
+  void RunStarts();
+  template <class F>
+  void Invoke(Component* component, const char* callback, F&& call);
+  void ForEachStarted(void (Component::*callback)(), const char* name);
+  void ForEachEnabled(const std::function<void(Component*)>& call, const char* name);
+
+  // Routines.
+  RoutineHandle StartRoutine(Component* host, Routine routine);
+  void Resume(RoutineId id);
+  void Finish(RoutineId id);
+  void Stop(RoutineId id);
+  void StopAllOf(Component* host);
+  void RunRoutines(WaitKind pass);
+
+  // Systems.
+  void RunSystems(FramePhase phase);
+};
+
+}  // namespace engine

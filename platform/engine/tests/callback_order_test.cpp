@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/tests/Probe.h"
+
+namespace engine {
+namespace {
+
+using testing::CallLog;
+using testing::Probe;
+
+// Frames of 0.02 s run exactly one fixed step each with the default fixed step.
+constexpr double kFrame = 0.02;
+
+CallLog Only(const CallLog& log, const std::string& name) {
+  CallLog result;
+  for (const auto& entry : log) {
+    if (entry.first == name) result.push_back(entry);
+  }
+  return result;
+}
+
+std::vector<std::string> Callbacks(const CallLog& log) {
+  std::vector<std::string> result;
+  for (const auto& entry : log) result.push_back(entry.second);
+  return result;
+}
+
+struct OrderCase {
+  const char* name;
+  std::function<void(CallLog&)> scenario;
+  std::vector<std::string> expected;
+};
+
+TEST(CallbackOrder, FollowsTheFrameOrder) {
+  const std::vector<OrderCase> cases = {
+      {"created active, two frames",
+       [](CallLog& log) {
+         GameObject::Create("a").AddComponent<Probe>(&log, "p");
+         Engine::Get().RunFrame(kFrame);
+         Engine::Get().RunFrame(kFrame);
+       },
+       {"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate", "FixedUpdate", "Update", "LateUpdate"}},
+      {"created on an inactive object, activated later",
+       [](CallLog& log) {
+         GameObject object = GameObject::Create("a");
+         object.SetActive(false);
+         object.AddComponent<Probe>(&log, "p");
+         Engine::Get().RunFrame(kFrame);
+         log.emplace_back("p", "--activate--");
+         object.SetActive(true);
+         Engine::Get().RunFrame(kFrame);
+       },
+       {"--activate--", "Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate"}},
+      {"disabled component: awoken but not enabled or started",
+       [](CallLog& log) {
+         GameObject object = GameObject::Create("a");
+         object.SetActive(false);
+         object.AddComponent<Probe>(&log, "p")->setEnabled(false);
+         object.SetActive(true);
+         Engine::Get().RunFrame(kFrame);
+         object.GetComponent<Probe>()->setEnabled(true);
+         Engine::Get().RunFrame(kFrame);
+       },
+       {"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate"}},
+      {"enabled during a frame's Update starts in the next frame",
+       [](CallLog& log) {
+         GameObject spawner = GameObject::Create("spawner");
+         auto* host = spawner.AddComponent<Probe>(&log, "host");
+         host->onUpdate = [&log](Probe& self) {
+           GameObject::Create("late").AddComponent<Probe>(&log, "p");
+           self.onUpdate = nullptr;
+         };
+         Engine::Get().RunFrame(kFrame);
+         log.emplace_back("p", "--frame 2--");
+         Engine::Get().RunFrame(kFrame);
+       },
+       {"Awake", "OnEnable", "--frame 2--", "Start", "FixedUpdate", "Update", "LateUpdate"}},
+      {"destroyed during its own Update: no LateUpdate, then OnDisable and OnDestroy",
+       [](CallLog& log) {
+         auto* probe = GameObject::Create("a").AddComponent<Probe>(&log, "p");
+         probe->onUpdate = [](Probe& self) { GameObject::Destroy(self.gameObject()); };
+         Engine::Get().RunFrame(kFrame);
+         Engine::Get().RunFrame(kFrame);
+       },
+       {"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "OnDisable", "OnDestroy"}},
+      {"application events reach enabled components",
+       [](CallLog& log) {
+         GameObject::Create("a").AddComponent<Probe>(&log, "p");
+         Engine::Get().SetApplicationPaused(true);
+         Engine::Get().SetApplicationPaused(true);  // no change, no call
+         Engine::Get().SetApplicationFocused(false);
+         Engine::Get().Quit();
+       },
+       {"Awake", "OnEnable", "Pause(true)", "Focus(false)", "Quit"}},
+  };
+  for (const OrderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CallLog log;  // outlives the engine, whose teardown still calls the probes
+    Engine engine;
+    c.scenario(log);
+    EXPECT_EQ(Callbacks(Only(log, "p")), c.expected);
+  }
+}
+
+TEST(CallbackOrder, DestroyedParentTakesItsChildrenDown) {
+  CallLog log;
+  Engine engine;
+  GameObject parent = GameObject::Create("parent");
+  GameObject child = GameObject::Create("child");
+  child.transform().SetParent(parent.transform());
+  parent.AddComponent<Probe>(&log, "parent");
+  child.AddComponent<Probe>(&log, "child");
+  engine.RunFrame(kFrame);
+  log.clear();
+
+  GameObject::Destroy(parent);
+  EXPECT_TRUE(parent) << "destruction waits for the end of the frame";
+  EXPECT_TRUE(child.isDestroying());
+  engine.RunFrame(kFrame);
+
+  EXPECT_EQ(log, (CallLog{{"parent", "OnDisable"}, {"child", "OnDisable"}, {"parent", "OnDestroy"}, {"child", "OnDestroy"}}));
+  EXPECT_FALSE(parent);
+  EXPECT_FALSE(child);
+  EXPECT_EQ(engine.objectCount(), 0u);
+}
+
+TEST(CallbackOrder, DeactivatingAParentDisablesTheSubtree) {
+  CallLog log;
+  Engine engine;
+  GameObject parent = GameObject::Create("parent");
+  GameObject child = GameObject::Create("child");
+  child.transform().SetParent(parent.transform());
+  child.AddComponent<Probe>(&log, "child");
+  engine.RunFrame(kFrame);
+  log.clear();
+
+  parent.SetActive(false);
+  EXPECT_TRUE(child.activeSelf());
+  EXPECT_FALSE(child.activeInHierarchy());
+  engine.RunFrame(kFrame);
+  parent.SetActive(true);
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(Callbacks(log), (std::vector<std::string>{"OnDisable", "OnEnable", "FixedUpdate", "Update", "LateUpdate"}));
+}
+
+class Thrower : public Component {
+ protected:
+  void Update() override { throw std::runtime_error("boom"); }
+};
+
+TEST(CallbackOrder, AnExceptionIsLoggedAndTheFrameGoesOn) {
+  CallLog log;
+  Engine engine;
+  LogCapture capture;
+  GameObject::Create("bad").AddComponent<Thrower>();
+  GameObject::Create("good").AddComponent<Probe>(&log, "p");
+  engine.RunFrame(kFrame);
+
+  auto entries = capture.entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].type, LogType::Exception);
+  EXPECT_EQ(entries[0].tag, "engine::(anonymous namespace)::Thrower");
+  EXPECT_EQ(entries[0].message, "Update: boom");
+  EXPECT_EQ(entries[0].context, "bad");
+  EXPECT_EQ(Callbacks(log).back(), "LateUpdate");
+}
+
+}  // namespace
+}  // namespace engine
