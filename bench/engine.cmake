@@ -1,0 +1,1 @@
+sniper_benchmark(engine_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/engine_bench.cpp DEPS platform_engine)

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+
+namespace engine {
+namespace {
+
+class Marker : public Component {};
+class Other : public Component {};
+
+TEST(Handles, ReadEmptyOnceTheFrameOfDestroyEnds) {
+  Engine engine;
+  GameObject object = GameObject::Create("target");
+  Ref<Marker> marker = object.AddComponent<Marker>();
+  Transform transform = object.transform();
+
+  GameObject::Destroy(object);
+  EXPECT_TRUE(object);
+  EXPECT_TRUE(marker);
+  engine.RunFrame(0.02);
+
+  EXPECT_FALSE(object);
+  EXPECT_FALSE(transform);
+  EXPECT_FALSE(marker);
+  EXPECT_EQ(marker.get(), nullptr);
+  // Calls on a dead handle are harmless and give defaults.
+  EXPECT_EQ(object.name(), "");
+  object.SetActive(true);
+  transform.setPosition({1, 2, 3});
+  EXPECT_EQ(transform.position(), Vector3{});
+  EXPECT_EQ(object.GetComponent<Marker>(), nullptr);
+}
+
+TEST(Handles, AReusedSlotDoesNotReviveAnOldHandle) {
+  Engine engine;
+  GameObject first = GameObject::Create("first");
+  Ref<Marker> oldMarker = first.AddComponent<Marker>();
+  GameObject::DestroyImmediate(first);
+  GameObject second = GameObject::Create("second");  // takes the freed slot
+  Ref<Marker> newMarker = second.AddComponent<Marker>();
+
+  EXPECT_EQ(first.id().index, second.id().index);
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(oldMarker);
+  EXPECT_TRUE(newMarker);
+}
+
+TEST(Handles, ComponentDestroyLeavesTheObject) {
+  Engine engine;
+  GameObject object = GameObject::Create("object");
+  Ref<Marker> marker = object.AddComponent<Marker>();
+  object.AddComponent<Other>();
+  GameObject::Destroy(marker.get());
+  engine.RunFrame(0.02);
+  EXPECT_TRUE(object);
+  EXPECT_FALSE(marker);
+  EXPECT_EQ(object.GetComponent<Marker>(), nullptr);
+  EXPECT_NE(object.GetComponent<Other>(), nullptr);
+}
+
+TEST(Handles, LookupsAcrossTheHierarchyAndScenes) {
+  Engine engine;
+  GameObject root = GameObject::Create("root");
+  GameObject child = GameObject::Create("child");
+  GameObject grandchild = GameObject::Create("grandchild");
+  child.transform().SetParent(root.transform());
+  grandchild.transform().SetParent(child.transform());
+  auto* deep = grandchild.AddComponent<Marker>();
+  auto* top = root.AddComponent<Other>();
+
+  EXPECT_EQ(root.GetComponentInChildren<Marker>(), deep);
+  EXPECT_EQ(grandchild.GetComponentInParent<Other>(), top);
+  EXPECT_EQ(root.transform().Find("child/grandchild"), grandchild.transform());
+  EXPECT_EQ(GameObject::Find("grandchild"), grandchild);
+
+  child.SetActive(false);
+  EXPECT_EQ(root.GetComponentInChildren<Marker>(), nullptr);
+  EXPECT_EQ(root.GetComponentInChildren<Marker>(true), deep);
+  EXPECT_EQ(FindObjectOfType<Marker>(), nullptr);
+  EXPECT_EQ(FindObjectOfType<Marker>(true), deep);
+  EXPECT_FALSE(GameObject::Find("grandchild"));
+}
+
+TEST(Handles, SurvivorsOutliveTheirSceneAndWorldPoseIsKeptOnReparent) {
+  Engine engine;
+  Scene level = engine.CreateScene("level");
+  engine.SetActiveScene(level);
+  GameObject keeper = GameObject::Create("keeper");
+  GameObject local = GameObject::Create("local");
+  engine.DontDestroyOnLoad(keeper);
+
+  GameObject parent = GameObject::Create("parent");
+  parent.transform().setPosition({10, 0, 0});
+  parent.transform().setRotation(Quaternion::Euler(0, 90, 0));
+  local.transform().setPosition({1, 2, 3});
+  local.transform().SetParent(parent.transform());
+  Vector3 kept = local.transform().position();
+  EXPECT_NEAR(kept.x, 1, 1e-4);
+  EXPECT_NEAR(kept.y, 2, 1e-4);
+  EXPECT_NEAR(kept.z, 3, 1e-4);
+
+  engine.UnloadScene(level);
+  EXPECT_TRUE(keeper);
+  EXPECT_FALSE(local);
+  EXPECT_FALSE(parent);
+  EXPECT_EQ(keeper.scene(), engine.survivorsScene());
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/LoadHooks.h"
+#include "platform/engine/Log.h"
+
+namespace engine {
+namespace {
+
+class Host : public Component {};
+
+// Records the frame at which each step of a routine ran.
+struct Trace {
+  std::vector<std::string> steps;
+  void Add(const std::string& step) { steps.push_back(step + "@" + std::to_string(Time::frameCount())); }
+};
+
+Routine WaitScaledThenReal(Trace& trace, double seconds) {
+  trace.Add("begin");
+  co_await WaitForSeconds(seconds);
+  trace.Add("scaled");
+  co_await WaitForSecondsRealtime(seconds);
+  trace.Add("real");
+}
+
+TEST(Routines, ScaledWaitsStopUnderTimeScaleZeroAndRealWaitsDoNot) {
+  Engine engine;
+  Trace trace;
+  Host* host = GameObject::Create("host").AddComponent<Host>();
+  Time::setTimeScale(0);
+  host->StartRoutine([](Trace& t) -> Routine {
+    co_await WaitForSecondsRealtime(0.1);
+    t.Add("real while paused");
+  }(trace));
+  host->StartRoutine([](Trace& t) -> Routine {
+    co_await WaitForSeconds(0.1);
+    t.Add("scaled while paused");
+  }(trace));
+  for (int i = 0; i < 10; ++i) engine.RunFrame(0.02);
+  EXPECT_EQ(trace.steps, (std::vector<std::string>{"real while paused@5"}));
+}
+
+TEST(Routines, BulletTimeStretchesScaledWaits) {
+  Engine engine;
+  Trace trace;
+  Host* host = GameObject::Create("host").AddComponent<Host>();
+  Time::setTimeScale(0.005);
+  host->StartRoutine(WaitScaledThenReal(trace, 0.001));  // 0.001 s of game time = 0.2 s real at 0.005
+  engine.RunFor(0.5, 0.02);
+  ASSERT_EQ(trace.steps.size(), 3u);
+  EXPECT_EQ(trace.steps[0], "begin@0");
+  EXPECT_EQ(trace.steps[1], "scaled@10");
+  EXPECT_EQ(trace.steps[2], "real@11") << "0.001 s of real time passes within a frame";
+}
+
+TEST(Routines, EachWaitKindResumesWhereTheFrameOrderSays) {
+  Engine engine;
+  Trace trace;
+  bool flag = false;
+  Host* host = GameObject::Create("host").AddComponent<Host>();
+  engine.RunFrame(0.01);  // frame 1: no fixed step yet; with 0.01 s frames they fall on even frames
+  host->StartRoutine([](Trace& t, bool& f) -> Routine {
+    t.Add("start");
+    co_await NextFrame();
+    t.Add("next frame");
+    co_await EndOfFrame();
+    t.Add("end of frame");
+    co_await NextFixedStep();
+    t.Add("fixed step");
+    co_await WaitUntil([&f] { return f; });
+    t.Add("condition");
+  }(trace, flag));
+  for (int i = 0; i < 4; ++i) engine.RunFrame(0.01);
+  flag = true;
+  engine.RunFrame(0.01);
+  EXPECT_EQ(trace.steps, (std::vector<std::string>{"start@1", "next frame@2", "end of frame@2", "fixed step@4",
+                                                    "condition@6"}));
+}
+
+Routine Child(Trace& trace) {
+  trace.Add("child");
+  co_await NextFrame();
+  trace.Add("child done");
+}
+
+TEST(Routines, ANestedRoutineRunsToItsEndBeforeTheParentGoesOn) {
+  Engine engine;
+  Trace trace;
+  Host* host = GameObject::Create("host").AddComponent<Host>();
+  host->StartRoutine([](Trace& t) -> Routine {
+    co_await Child(t);
+    t.Add("parent");
+  }(trace));
+  engine.RunFrame(0.02);
+  engine.RunFrame(0.02);
+  EXPECT_EQ(trace.steps, (std::vector<std::string>{"child@0", "child done@1", "parent@1"}));
+}
+
+Routine Forever(int& ticks) {
+  for (;;) {
+    ++ticks;
+    co_await NextFrame();
+  }
+}
+
+TEST(Routines, StopWithTheHostObjectOrByHand) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject, Host*, RoutineHandle&)> stop;
+  };
+  const std::vector<Case> cases = {
+      {"host object deactivated", [](GameObject object, Host*, RoutineHandle&) { object.SetActive(false); }},
+      {"host destroyed", [](GameObject object, Host*, RoutineHandle&) { GameObject::Destroy(object); }},
+      {"stopped by hand", [](GameObject, Host* host, RoutineHandle& handle) { host->StopRoutine(handle); }},
+      {"all stopped", [](GameObject, Host* host, RoutineHandle&) { host->StopAllRoutines(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    int ticks = 0;
+    GameObject object = GameObject::Create("host");
+    Host* host = object.AddComponent<Host>();
+    RoutineHandle handle = host->StartRoutine(Forever(ticks));
+    engine.RunFrame(0.02);
+    EXPECT_EQ(ticks, 2);
+    c.stop(object, host, handle);
+    engine.RunFrame(0.02);
+    engine.RunFrame(0.02);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_FALSE(handle.running());
+    EXPECT_EQ(engine.routineCount(), 0u);
+  }
+}
+
+TEST(Routines, AnInactiveHostStartsNothingAndAThrowingRoutineIsLogged) {
+  Engine engine;
+  LogCapture capture;
+  GameObject object = GameObject::Create("sleeper");
+  Host* host = object.AddComponent<Host>();
+  object.SetActive(false);
+  int ticks = 0;
+  EXPECT_FALSE(host->StartRoutine(Forever(ticks)));
+  EXPECT_EQ(ticks, 0);
+  object.SetActive(true);
+
+  host->StartRoutine([]() -> Routine {
+    co_await NextFrame();
+    throw std::runtime_error("lost the target");
+  }());
+  engine.RunFrame(0.02);
+  EXPECT_TRUE(capture.Contains(LogType::Exception, "Routine: lost the target"));
+  EXPECT_EQ(engine.routineCount(), 0u);
+}
+
+// Load-time hooks of this test program, registered the way libraries register theirs.
+std::vector<std::string>& HookCalls() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+void LateHook() { HookCalls().push_back("after scene"); }
+void EarlyHook() { HookCalls().push_back("registration"); }
+void BeforeHookSecond() { HookCalls().push_back("before scene, order 5"); }
+void BeforeHookFirst() { HookCalls().push_back("before scene, order 0"); }
+void ThrowingHook() { throw std::runtime_error("no settings"); }
+ENGINE_LOAD_HOOK(AfterSceneLoad, LateHook);
+ENGINE_LOAD_HOOK(SubsystemRegistration, EarlyHook);
+ENGINE_LOAD_HOOK(BeforeSceneLoad, BeforeHookSecond, 5);
+ENGINE_LOAD_HOOK(BeforeSceneLoad, ThrowingHook);
+ENGINE_LOAD_HOOK(BeforeSceneLoad, BeforeHookFirst);
+
+TEST(LoadHooks, RunByPhaseThenOrderAndSurviveAThrowingHook) {
+  Engine engine;
+  LogCapture capture;
+  HookCalls().clear();
+  LoadHooks::Run(LoadPhase::SubsystemRegistration);
+  LoadHooks::Run(LoadPhase::BeforeSceneLoad);
+  LoadHooks::Run(LoadPhase::AfterSceneLoad);
+  EXPECT_EQ(HookCalls(), (std::vector<std::string>{"registration", "before scene, order 0", "before scene, order 5",
+                                                   "after scene"}));
+  EXPECT_TRUE(capture.Contains(LogType::Exception, "ThrowingHook: no settings"));
+}
+
+}  // namespace
+}  // namespace engine
