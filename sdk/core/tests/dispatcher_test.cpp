@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
+
+namespace QuillmoorGames::Toskel::Utilities {
+namespace {
+
+class Dispatcher : public ::testing::Test {
+ protected:
+  engine::Engine engine;
+  CorvaneMainThreadDispatcher* dispatcher =
+      engine::GameObject::Create("[CorvaneMainThreadDispatcher]").AddComponent<CorvaneMainThreadDispatcher>();
+  std::vector<std::string> ran;
+};
+
+TEST_F(Dispatcher, WorkFromAWorkerRunsInTheNextDrainInTheOrderQueued) {
+  std::thread worker([&] {
+    dispatcher->Enqueue([&] { ran.push_back("first"); });
+    dispatcher->Enqueue([&] { ran.push_back("second"); });
+  });
+  worker.join();
+  EXPECT_EQ(CorvaneMainThreadDispatcher::PendingCount(), 2u);
+  EXPECT_TRUE(ran.empty());
+  engine.RunFrame(0.016);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(CorvaneMainThreadDispatcher::PendingCount(), 0u);
+}
+
+// The main thread's own additions join the running drain; a worker's wait for the next one, and the
+// worker is not held up by the drain, so the action that waits for it does not hang.
+TEST_F(Dispatcher, MainThreadWorkJoinsTheDrainAndAWorkerQueuedMeanwhileWaitsAFrame) {
+  dispatcher->Enqueue([&] {
+    ran.push_back("a");
+    std::thread worker([&] { dispatcher->Enqueue([&] { ran.push_back("from worker"); }); });
+    worker.join();
+    dispatcher->Enqueue([&] {
+      ran.push_back("c");
+      dispatcher->Enqueue([&] { ran.push_back("d"); });
+    });
+  });
+  dispatcher->Enqueue([&] { ran.push_back("b"); });
+  engine.RunFrame(0.016);
+  EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "c", "d"}));
+  engine.RunFrame(0.016);
+  EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "c", "d", "from worker"}));
+}
+
+TEST_F(Dispatcher, AFailingActionIsLoggedAndTheDrainGoesOn) {
+  engine::LogCapture log;
+  dispatcher->Enqueue([] { throw std::runtime_error("vendor callback broke"); });
+  dispatcher->Enqueue([&] { ran.push_back("after"); });
+  engine.RunFrame(0.016);
+  EXPECT_EQ(ran, std::vector<std::string>{"after"});
+  EXPECT_TRUE(log.ContainsFragment("vendor callback broke"));
+}
+
+TEST_F(Dispatcher, AQueuedRoutineGoesOnWithTheMainThreadsRoutines) {
+  dispatcher->Enqueue([](std::vector<std::string>& out) -> engine::Routine {
+    out.push_back("started");
+    co_await engine::WaitForSecondsRealtime(1.0);
+    out.push_back("a second later");
+  }(ran));
+  engine.RunFrame(0.5);
+  EXPECT_EQ(ran, std::vector<std::string>{"started"});
+  engine.RunFrame(0.5);
+  engine.RunFrame(0.5);
+  EXPECT_EQ(ran, (std::vector<std::string>{"started", "a second later"}));
+}
+
+TEST_F(Dispatcher, ManyWorkersQueueingWhileFramesRunLoseNothingAndKeepEachWorkersOrder) {
+  constexpr int kWorkers = 4;
+  constexpr int kItems = 200;
+  std::vector<std::vector<int>> seen(kWorkers);
+  std::vector<std::thread> workers;
+  for (int w = 0; w < kWorkers; ++w) {
+    workers.emplace_back([&, w] {
+      for (int i = 0; i < kItems; ++i) dispatcher->Enqueue([&, w, i] { seen[w].push_back(i); });
+    });
+  }
+  auto total = [&] {
+    std::size_t count = 0;
+    for (auto& list : seen) count += list.size();
+    return count;
+  };
+  for (int frame = 0; frame < 10000 && total() < std::size_t(kWorkers * kItems); ++frame) engine.RunFrame(0.016);
+  for (auto& worker : workers) worker.join();
+  engine.RunFrame(0.016);
+  for (int w = 0; w < kWorkers; ++w) {
+    SCOPED_TRACE(w);
+    ASSERT_EQ(seen[w].size(), std::size_t(kItems));
+    for (int i = 0; i < kItems; ++i) EXPECT_EQ(seen[w][i], i);
+  }
+}
+
+}  // namespace
+}  // namespace QuillmoorGames::Toskel::Utilities

@@ -1,0 +1,40 @@
+#pragma once
+// The way back to the game's thread: code on any thread (vendor callbacks, workers) queues work
+// here, and the dispatcher's scene object runs it on the main thread, once per frame, in the order
+// it was queued.
+//
+//   CorvaneMainThreadDispatcher::Instance()->Enqueue([] { ShowRewardPopup(); });
+//
+// Each queued item starts a routine on the dispatcher's object during the frame's drain (in its
+// Update): an action runs in that drain; a routine runs to its first wait and goes on with the
+// main thread's routines. Work queued by the main thread while a drain runs runs in that same
+// drain; work queued by other threads meanwhile runs in the next frame's drain. No lock is held
+// while queued work runs, so a worker that queues never waits for a drain, and main-thread work
+// may wait on a worker that queues. An exception escaping queued work is logged; the drain goes on.
+
+#include <functional>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+
+namespace QuillmoorGames::Toskel::Utilities {
+
+class CorvaneMainThreadDispatcher : public engine::Component {
+ public:
+  // Queues a routine to start on the dispatcher's object. Any thread.
+  void Enqueue(engine::Routine routine);
+  // Queues an action: Enqueue(ActionWrapper(action)). Any thread.
+  void Enqueue(std::function<void()> action);
+
+  // A routine that runs `action`, waits one frame, and ends.
+  static engine::Routine ActionWrapper(std::function<void()> action);
+
+  // Queued work that has not started yet (tests, debug pages).
+  static std::size_t PendingCount();
+
+ protected:
+  void Update() override;
+  void OnDestroy() override;
+};
+
+}  // namespace QuillmoorGames::Toskel::Utilities
