@@ -1,0 +1,53 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/ui/RectTransform.h"
+
+namespace engine::ui {
+namespace {
+
+Canvas* ParentCanvas(const Canvas& canvas) {
+  Transform parent = canvas.transform().parent();
+  return parent ? parent.gameObject().GetComponentInParent<Canvas>(true) : nullptr;
+}
+
+}  // namespace
+
+bool Canvas::isRootCanvas() const { return ParentCanvas(*this) == nullptr; }
+
+Canvas* Canvas::rootCanvas() {
+  Canvas* canvas = this;
+  while (Canvas* parent = ParentCanvas(*canvas)) canvas = parent;
+  return canvas;
+}
+
+int Canvas::effectiveSortingOrder() const {
+  if (overrideSorting_) return sortingOrder_;
+  Canvas* parent = ParentCanvas(*this);
+  return parent ? parent->effectiveSortingOrder() : sortingOrder_;
+}
+
+void Canvas::SetScreenSize(Vector2 pixels) {
+  screenSize_ = pixels;
+  auto* rect = GetComponent<RectTransform>();
+  if (!rect) rect = gameObject().AddComponent<RectTransform>();
+  rect->setPivot({0, 0});
+  rect->setAnchorMin({0, 0});
+  rect->setAnchorMax({0, 0});
+  rect->setSizeDelta(pixels);
+  transform().setPosition({0, 0, 0});
+}
+
+GroupState EffectiveGroup(GameObject object) {
+  GroupState state;
+  for (Transform at = object.transform(); at; at = at.parent()) {
+    auto* group = at.gameObject().GetComponent<CanvasGroup>();
+    if (!group || !group->enabled()) continue;
+    state.alpha *= group->alpha();
+    state.interactable = state.interactable && group->interactable();
+    state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts();
+    if (group->ignoreParentGroups()) break;
+  }
+  return state;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,74 @@
+#pragma once
+// Canvases and canvas groups.
+//
+// A Canvas is the root of a tree of widgets. A root canvas in screen space has its rectangle sized
+// to the screen with its lower left corner at the world origin, so world x and y of every widget
+// below it are screen pixels. Canvases draw, and take taps, in ascending sortingOrder; a nested
+// canvas uses its parent canvas's order unless overrideSorting is set.
+//
+// A CanvasGroup fades and locks a whole subtree: the alpha of nested groups multiplies, and
+// interactable and blocksRaycasts are off below any group that turns them off, up to a group with
+// ignoreParentGroups. Only enabled groups count.
+//
+//   auto* group = popup.AddComponent<ui::CanvasGroup>();
+//   group->setInteractable(false);        // every button below refuses presses
+//   ui::GroupState state = ui::EffectiveGroup(button.gameObject());
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace engine::ui {
+
+class RectTransform;
+
+class Canvas : public Component {
+ public:
+  int sortingOrder() const { return sortingOrder_; }
+  void setSortingOrder(int order) { sortingOrder_ = order; }
+  bool overrideSorting() const { return overrideSorting_; }
+  void setOverrideSorting(bool value) { overrideSorting_ = value; }
+
+  bool isRootCanvas() const;
+  Canvas* rootCanvas();
+  // The order this canvas draws and takes taps with: its own when root or overriding, else its
+  // parent canvas's.
+  int effectiveSortingOrder() const;
+
+  // Sizes the canvas's rectangle to the screen (adding a RectTransform when missing) and puts its
+  // lower left corner at the world origin.
+  void SetScreenSize(Vector2 pixels);
+  Vector2 screenSize() const { return screenSize_; }
+
+ private:
+  int sortingOrder_ = 0;
+  bool overrideSorting_ = false;
+  Vector2 screenSize_{1080, 1920};
+};
+
+class CanvasGroup : public Component {
+ public:
+  float alpha() const { return alpha_; }
+  void setAlpha(float alpha) { alpha_ = mathf::Clamp01(alpha); }
+  bool interactable() const { return interactable_; }
+  void setInteractable(bool value) { interactable_ = value; }
+  bool blocksRaycasts() const { return blocksRaycasts_; }
+  void setBlocksRaycasts(bool value) { blocksRaycasts_ = value; }
+  bool ignoreParentGroups() const { return ignoreParentGroups_; }
+  void setIgnoreParentGroups(bool value) { ignoreParentGroups_ = value; }
+
+ private:
+  float alpha_ = 1;
+  bool interactable_ = true;
+  bool blocksRaycasts_ = true;
+  bool ignoreParentGroups_ = false;
+};
+
+// What the canvas groups over an object (its own included) allow.
+struct GroupState {
+  float alpha = 1;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+};
+GroupState EffectiveGroup(GameObject object);
+
+}  // namespace engine::ui

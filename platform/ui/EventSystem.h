@@ -1,0 +1,64 @@
+#pragma once
+// Taps on widgets: finding what lies under a screen point and delivering a click to it.
+//
+//   ui::EventSystem::Tap({540, 300});                 // what a finger on the screen would do
+//   ui::EventSystem::Click(button.gameObject());      // a click on that object, checked the same way
+//
+// A tap hits the topmost graphic under the point: canvases in descending sort order, and within
+// a canvas the widget drawn last (later in a depth-first walk) first. Only graphics with
+// raycastTarget that are enabled and active, under a canvas, with canvas groups that block
+// raycasts, are hit. The click then goes to the first object, from the hit one up through its
+// parents, that has an enabled PointerClickHandler component, and to each such component on it.
+// The scene's EventSystem component, when there is one, keeps the selected widget: a tap on a
+// selectable widget selects it, any other tap clears the selection.
+
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace engine::ui {
+
+class Graphic;
+
+struct PointerEventData {
+  Vector2 position;     // screen point of the tap
+  GameObject hit;       // the object of the graphic that was hit (empty for Click())
+  int clickCount = 1;
+};
+
+// Components that take clicks implement this too (a Button, a Toggle, the game's own widgets).
+class PointerClickHandler {
+ public:
+  virtual ~PointerClickHandler() = default;
+  virtual void OnPointerClick(const PointerEventData& event) = 0;
+};
+
+struct RaycastHit {
+  Graphic* graphic = nullptr;
+  GameObject object;
+  int sortingOrder = 0;
+};
+
+class EventSystem : public Component {
+ public:
+  // The first enabled EventSystem of the loaded scenes, or none.
+  static EventSystem* current();
+
+  GameObject currentSelectedGameObject() const { return selected_; }
+  void SetSelectedGameObject(GameObject object) { selected_ = object; }
+
+  // Every graphic under the point, topmost first.
+  static std::vector<RaycastHit> RaycastAll(Vector2 screenPoint);
+  static bool IsPointerOverWidget(Vector2 screenPoint) { return !RaycastAll(screenPoint).empty(); }
+  // A tap at the point. Gives the object that took the click, or an empty handle.
+  static GameObject Tap(Vector2 screenPoint);
+  // Delivers a click to the handlers on `target` when a tap could reach it (active in the
+  // hierarchy, canvas groups blocking raycasts). False when refused or it has no handler.
+  static bool Click(GameObject target, const PointerEventData& event = {});
+
+ private:
+  GameObject selected_;
+};
+
+}  // namespace engine::ui

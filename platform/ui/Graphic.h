@@ -1,0 +1,105 @@
+#pragma once
+// Things a canvas draws: the Graphic base (colour, tap target), Image (a sprite, with a fill
+// amount) and RawImage (a texture). Sprites and textures are asset paths; the window front end
+// loads and draws them, headless runs keep them as state.
+//
+//   auto* image = button.AddComponent<ui::Image>();
+//   image->setSprite("Sprites/ButtonGreen");
+//   image->setColor({0.75f, 0.75f, 0.75f, 1});
+//   image->material().SetFloat("_RenderBelow", 0.4f);
+//
+// A graphic takes taps when raycastTarget is set, it is enabled and active, and the canvas groups
+// over it block raycasts (see EventSystem.h).
+
+#include <map>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace engine::ui {
+
+// The drawing material of one graphic: a shader name and its properties. Each graphic has its
+// own, so changing it affects that graphic only.
+class Material {
+ public:
+  const std::string& shader() const { return shader_; }
+  void setShader(std::string shader) { shader_ = std::move(shader); }
+  void SetFloat(const std::string& name, float value) { floats_[name] = value; }
+  float GetFloat(const std::string& name) const;  // 0 when not set
+  void SetInt(const std::string& name, int value) { ints_[name] = value; }
+  int GetInt(const std::string& name) const;  // 0 when not set
+  bool HasProperty(const std::string& name) const { return floats_.contains(name) || ints_.contains(name); }
+
+ private:
+  std::string shader_ = "UI/Default";
+  std::map<std::string, float> floats_;
+  std::map<std::string, int> ints_;
+};
+
+class Graphic : public Component {
+ public:
+  Color color() const { return color_; }
+  void setColor(Color color) { color_ = color; }
+  // The colour's alpha alone.
+  float alpha() const { return color_.a; }
+  void setAlpha(float alpha) { color_.a = alpha; }
+  bool raycastTarget() const { return raycastTarget_; }
+  void setRaycastTarget(bool value) { raycastTarget_ = value; }
+  Material& material() { return material_; }
+  const Material& material() const { return material_; }
+
+  // The alpha it is drawn with: its colour's alpha times the canvas groups' over it.
+  float effectiveAlpha() const;
+  // Drawn at all: enabled, active in the hierarchy, and not fully transparent.
+  bool isVisible() const;
+
+ private:
+  Color color_ = Color::white();
+  bool raycastTarget_ = true;
+  Material material_;
+};
+
+enum class ImageType { Simple, Sliced, Tiled, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
+class Image : public Graphic {
+ public:
+  const std::string& sprite() const { return sprite_; }
+  void setSprite(std::string sprite) { sprite_ = std::move(sprite); }
+  ImageType type() const { return type_; }
+  void setType(ImageType type) { type_ = type; }
+  FillMethod fillMethod() const { return fillMethod_; }
+  void setFillMethod(FillMethod method) { fillMethod_ = method; }
+  // 0..1; values outside are clamped.
+  float fillAmount() const { return fillAmount_; }
+  void setFillAmount(float amount) { fillAmount_ = mathf::Clamp01(amount); }
+  bool preserveAspect() const { return preserveAspect_; }
+  void setPreserveAspect(bool value) { preserveAspect_ = value; }
+
+ private:
+  std::string sprite_;
+  ImageType type_ = ImageType::Simple;
+  FillMethod fillMethod_ = FillMethod::Horizontal;
+  float fillAmount_ = 1;
+  bool preserveAspect_ = false;
+};
+
+class RawImage : public Graphic {
+ public:
+  const std::string& texture() const { return texture_; }
+  void setTexture(std::string texture) { texture_ = std::move(texture); }
+  // The part of the texture shown, in texture coordinates (0..1).
+  struct UvRect {
+    float x = 0, y = 0, width = 1, height = 1;
+    friend bool operator==(const UvRect&, const UvRect&) = default;
+  };
+  UvRect uvRect() const { return uvRect_; }
+  void setUvRect(UvRect rect) { uvRect_ = rect; }
+
+ private:
+  std::string texture_;
+  UvRect uvRect_;
+};
+
+}  // namespace engine::ui

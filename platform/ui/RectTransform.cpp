@@ -1,0 +1,107 @@
+#include "platform/ui/RectTransform.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace engine::ui {
+namespace {
+
+Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
+
+void CollectSubtree(RectTransform* rect, std::vector<std::pair<RectTransform*, Vector2>>& out) {
+  out.emplace_back(rect, rect->anchoredPosition());
+  Transform self = rect->transform();
+  for (int i = 0, n = self.childCount(); i < n; ++i) {
+    if (auto* child = self.GetChild(i).gameObject().GetComponent<RectTransform>()) CollectSubtree(child, out);
+  }
+}
+
+}  // namespace
+
+RectTransform* RectTransform::parentRectTransform() const {
+  Transform parent = transform().parent();
+  return parent ? parent.gameObject().GetComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::parentRect() const {
+  RectTransform* parent = parentRectTransform();
+  return parent ? parent->rect() : Rect{};
+}
+
+Rect RectTransform::rect() const {
+  Rect parent = parentRect();
+  Vector2 size{parent.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+               parent.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+Vector2 RectTransform::AnchorReference() const {
+  Rect parent = parentRect();
+  Vector2 low = parent.min() + Vector2{parent.width * anchorMin_.x, parent.height * anchorMin_.y};
+  Vector2 high = parent.min() + Vector2{parent.width * anchorMax_.x, parent.height * anchorMax_.y};
+  return Lerp(low, high, pivot_);
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+  Vector3 local = transform().localPosition();
+  return Vector2{local.x, local.y} - AnchorReference();
+}
+
+void RectTransform::setAnchoredPosition(Vector2 position) {
+  Vector2 target = AnchorReference() + position;
+  Vector3 local = transform().localPosition();
+  transform().setLocalPosition({target.x, target.y, local.z});
+}
+
+template <class F>
+void RectTransform::KeepingAnchoredPositions(F&& change) {
+  std::vector<std::pair<RectTransform*, Vector2>> kept;
+  CollectSubtree(this, kept);
+  change();
+  for (auto& [rect, position] : kept) rect->setAnchoredPosition(position);
+}
+
+void RectTransform::setAnchorMin(Vector2 anchor) {
+  KeepingAnchoredPositions([&] { anchorMin_ = anchor; });
+}
+void RectTransform::setAnchorMax(Vector2 anchor) {
+  KeepingAnchoredPositions([&] { anchorMax_ = anchor; });
+}
+void RectTransform::setPivot(Vector2 pivot) {
+  KeepingAnchoredPositions([&] { pivot_ = pivot; });
+}
+void RectTransform::setSizeDelta(Vector2 size) {
+  KeepingAnchoredPositions([&] { sizeDelta_ = size; });
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  Rect parent = parentRect();
+  Vector2 delta = sizeDelta_;
+  if (axis == Axis::Horizontal) {
+    delta.x = size - parent.width * (anchorMax_.x - anchorMin_.x);
+  } else {
+    delta.y = size - parent.height * (anchorMax_.y - anchorMin_.y);
+  }
+  setSizeDelta(delta);
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+  Rect local = rect();
+  Transform self = transform();
+  return {self.TransformPoint({local.x, local.y, 0}), self.TransformPoint({local.x, local.y + local.height, 0}),
+          self.TransformPoint({local.x + local.width, local.y + local.height, 0}),
+          self.TransformPoint({local.x + local.width, local.y, 0})};
+}
+
+bool RectTransform::ContainsWorldPoint(Vector2 point) const {
+  Transform self = transform();
+  Vector3 scale = self.lossyScale();
+  if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f) return false;  // shrunk away: nothing to hit
+  // A point on the widget's plane: the z of the widget's own origin in world space.
+  Vector3 origin = self.position();
+  Vector3 local = self.InverseTransformPoint({point.x, point.y, origin.z});
+  return rect().Contains({local.x, local.y});
+}
+
+}  // namespace engine::ui
