@@ -26,6 +26,7 @@
 
 #include <array>
 #include <atomic>
+#include <concepts>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -93,7 +94,10 @@ class Subject {
 
   // An empty callback is neither added nor called, and gives an empty connection.
   engine::Connection Subscribe(SubscriptionCallback callback) { return Add({}, std::move(callback)); }
-  engine::Connection Subscribe(void (*function)(bool, const T&)) {
+  // A free function, named so that Unsubscribe(function) can remove it (a lambda goes as a callback).
+  template <class Function>
+    requires std::same_as<Function, void (*)(bool, const T&)>
+  engine::Connection Subscribe(Function function) {
     if (!function) return {};
     return Add(detail::CallbackKey::Of(nullptr, function), function);
   }
