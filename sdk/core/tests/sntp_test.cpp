@@ -142,5 +142,12 @@ TEST(Sntp, NobodyListeningOrNoSuchHostFailsWithoutWaitingForever) {
   EXPECT_NE(unknown.failure.find("time.invalid"), std::string::npos) << unknown.failure;
 }
 
+TEST(Sntp, AnExchangeAskedToStopGivesUpInsteadOfWaitingItsTimeOut) {
+  SntpResponder silent(SntpResponder::Reply::None);
+  const SntpAnswer answer = QueryTimeServer({"127.0.0.1", silent.port(), 60.0, 60.0}, [] { return true; });
+  EXPECT_FALSE(answer.time);
+  EXPECT_EQ(answer.failure, "stopped before the time server answered");
+}
+
 }  // namespace
 }  // namespace QuillmoorGames::Toskel::Utilities::detail

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -31,6 +32,10 @@ std::uint32_t ReadBigEndian(std::span<const std::uint8_t> bytes, std::size_t off
          std::uint32_t(bytes[offset + 2]) << 8 | std::uint32_t(bytes[offset + 3]);
 }
 
+// How often a blocked exchange looks whether it should give up.
+constexpr auto kStopCheckInterval = std::chrono::milliseconds(50);
+constexpr const char* kStopped = "stopped before the time server answered";
+
 std::string Endpoint(const TimeServer& server) { return server.host + ":" + std::to_string(server.port); }
 
 std::string SystemError(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
@@ -46,7 +51,7 @@ struct Resolved {
 
 // getaddrinfo has no time limit of its own, so it runs on a thread of its own; when the caller stops
 // waiting, that thread finishes on its own and the shared state dies with the last owner.
-Resolved ResolveIpv4(const TimeServer& server) {
+Resolved ResolveIpv4(const TimeServer& server, const std::function<bool()>& stopRequested) {
   struct Lookup {
     std::mutex mutex;
     std::condition_variable finished;
@@ -81,10 +86,16 @@ Resolved ResolveIpv4(const TimeServer& server) {
   } catch (const std::system_error& error) {
     return {std::nullopt, std::string("cannot start the name lookup: ") + error.what()};
   }
+  const SteadyClock::time_point deadline = SteadyClock::now() + Seconds(server.lookupTimeoutSeconds);
   std::unique_lock lock(lookup->mutex);
-  if (!lookup->finished.wait_for(lock, Seconds(server.lookupTimeoutSeconds), [&] { return lookup->done; })) {
-    return {std::nullopt, "the lookup of " + server.host + " took longer than " +
-                              std::to_string(server.lookupTimeoutSeconds) + " s"};
+  while (!lookup->done) {
+    if (stopRequested && stopRequested()) return {std::nullopt, kStopped};
+    const SteadyClock::time_point now = SteadyClock::now();
+    if (now >= deadline) {
+      return {std::nullopt, "the lookup of " + server.host + " took longer than " +
+                                std::to_string(server.lookupTimeoutSeconds) + " s"};
+    }
+    lookup->finished.wait_for(lock, std::min<SteadyClock::duration>(deadline - now, kStopCheckInterval));
   }
   return lookup->result;
 }
@@ -141,8 +152,8 @@ std::chrono::system_clock::time_point NtpToUtc(NtpTimestamp timestamp) {
                                                                       std::chrono::milliseconds(milliseconds)));
 }
 
-SntpAnswer QueryTimeServer(const TimeServer& server) {
-  Resolved resolved = ResolveIpv4(server);
+SntpAnswer QueryTimeServer(const TimeServer& server, const std::function<bool()>& stopRequested) {
+  Resolved resolved = ResolveIpv4(server, stopRequested);
   if (!resolved.address) return {std::nullopt, resolved.failure};
   const sockaddr_in address = *resolved.address;
 
@@ -165,8 +176,9 @@ SntpAnswer QueryTimeServer(const TimeServer& server) {
       return {std::nullopt, "no reply from " + Endpoint(server) + " within " +
                                 std::to_string(server.replyTimeoutSeconds) + " s"};
     }
+    if (stopRequested && stopRequested()) return {std::nullopt, kStopped};
     pollfd waiting{socket.fd(), POLLIN, 0};
-    const int ready = ::poll(&waiting, 1, int(remaining.count()));
+    const int ready = ::poll(&waiting, 1, int(std::min<std::chrono::milliseconds>(remaining, kStopCheckInterval).count()));
     if (ready < 0 && errno != EINTR) return {std::nullopt, SystemError("cannot wait for the reply")};
     if (ready <= 0) continue;
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,7 +54,8 @@ struct SntpAnswer {
 };
 
 // Resolves the host (IPv4, first address), sends one request from a UDP socket connected to that
-// address and port, and waits for one reply from it. Blocks for at most the two time-outs; never throws.
-SntpAnswer QueryTimeServer(const TimeServer& server);
+// address and port, and waits for one reply from it. Blocks for at most the two time-outs, and gives
+// up within a few hundredths of a second once `stopRequested` answers true; never throws.
+SntpAnswer QueryTimeServer(const TimeServer& server, const std::function<bool()>& stopRequested = {});
 
 }  // namespace QuillmoorGames::Toskel::Utilities::detail
