@@ -1,10 +1,6 @@
 #include "sdk/core/logging/LogExtensions.h"
 
-#include <mutex>
-#include <typeindex>
-#include <unordered_map>
-
-#include "platform/engine/Engine.h"
+#include "sdk/core/SimpleTypeName.h"
 
 namespace QuillmoorGames::Utilities {
 namespace detail {
@@ -40,20 +36,6 @@ std::string ExceptionSource(const std::exception& exception) {
 }
 
 }  // namespace
-
-std::string SimpleTypeName(const std::type_info& type) {
-  static std::mutex mutex;
-  static std::unordered_map<std::type_index, std::string> cache;
-  std::lock_guard lock(mutex);
-  auto [found, inserted] = cache.try_emplace(std::type_index(type));
-  if (inserted) {
-    std::string name = engine::TypeName(type);
-    name = name.substr(0, name.find('<'));
-    if (std::size_t colons = name.rfind("::"); colons != std::string::npos) name = name.substr(colons + 2);
-    found->second = std::move(name);
-  }
-  return found->second;
-}
 
 void WriteAsType(const std::type_info& type, LogLevel level, std::optional<LogContext> context, std::string_view message) {
   if (!GlobalAllows(level)) return;

@@ -77,9 +77,6 @@ concept PlainLogSource = std::is_class_v<T> && !std::derived_from<T, engine::Com
                          !std::same_as<T, engine::GameObject> && !std::derived_from<T, ILog> &&
                          !IsSharedPointer<T>::value && !std::is_convertible_v<const T&, std::string_view>;
 
-// The simple name of a type ("Fendrel" for QuillmoorGames::FendrelModule::Fendrel).
-std::string SimpleTypeName(const std::type_info& type);
-
 void WriteAsType(const std::type_info& type, LogLevel level, std::optional<LogContext> context, std::string_view message);
 void WriteFormatAsType(const std::type_info& type, LogLevel level, std::optional<LogContext> context,
                        std::string_view format, FormatArgs args);
