@@ -1,0 +1,37 @@
+#pragma once
+// Settings assets: typed objects loaded from JSON resources through their field table.
+//
+//   class GameConfig : public engine::SettingsAsset {
+//    public:
+//     int targetFrameRate = 60;
+//     static void DeclareFields(engine::FieldList<GameConfig>& fields) {
+//       fields.Add("TargetFrameRate", &GameConfig::targetFrameRate);
+//     }
+//   };
+//   ENGINE_REGISTER_ASSET(GameConfig);   // only needed when files name the type (see below)
+//
+//   std::shared_ptr<GameConfig> config = engine::Resources::Load<GameConfig>("Config/GameConfig");
+//
+// The file is one JSON object of field values; fields it leaves out keep their defaults:
+//   { "TargetFrameRate": 30 }
+// A file may name its type, which must then be a registered type derived from the one asked for:
+//   { "type": "AdsConfig", "Enabled": true }
+// A field holding AssetRef<T> names another resource by path, or holds a settings asset inline in
+// the same {"type": ...} form. Loading asks for T as the type when the file names none, and
+// registers T on the way, so plain assets need no registration of their own.
+
+#include "platform/engine/Fields.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/TypeRegistry.h"
+
+namespace engine {
+
+class SettingsAsset : public Asset {
+ public:
+  // The field table of this asset's type; empty when the type was never registered or loaded.
+  const FieldTable& fields() const;
+  // The registered name of this asset's type ("GameConfig"), empty when unregistered.
+  std::string typeName() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// Reading the game's content files: shared by resources, object files and scenes. Only the
+// engine's .cpp files include this.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Fields.h"
+#include "platform/engine/Resources.h"
+
+namespace engine::detail {
+
+// The whole file, or none when it can't be read.
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
+// The JSON in `text`; a malformed text is an Error line naming `file` and the line and column.
+std::optional<Json> ParseJson(const std::string& text, std::string_view file);
+// Logs what the reader met in `file`: failures as Errors ("... not loaded"), skips as Warnings.
+void ReportIssues(std::string_view file, const FieldReader& reader);
+
+// A settings asset from its JSON object (SettingsAsset.cpp); none when the reader failed.
+std::shared_ptr<Asset> ReadSettings(const Json& in, const AssetRequest& request, FieldReader& reader);
+// An object file from its JSON document (ObjectFile.cpp); none when the reader failed.
+std::shared_ptr<Asset> ReadObjectFile(const Json& in, FieldReader& reader);
+
+// The content folder of the current engine ("" without one).
+std::filesystem::path ContentFolder();
+
+constexpr std::string_view kContentTag = "Resources";
+
+}  // namespace engine::detail
