@@ -52,10 +52,6 @@ Engine::~Engine() {
   }
   impl_->ProcessDestruction();
   for (RoutineId id : std::vector<RoutineId>(impl_->routineOrder)) impl_->Stop(id);
-  while (!parts_.empty()) {
-    std::shared_ptr<void> part = std::move(parts_.back().part);  // its destructor may still look parts up
-    parts_.pop_back();
-  }
   std::erase(EngineStack(), this);
 }
 

@@ -113,22 +113,11 @@ class Engine {
   std::size_t componentCount() const;
   std::size_t routineCount() const;
 
-  // Engine parts that live in files of their own (the resource cache, stored preferences, scene
-  // loading): made by Part<T>() on first use as T(Engine&), one per type, and dropped in reverse
-  // order of creation when the engine goes, after its scene objects.
-  template <class T>
-  T& Part();
-
   // Internal: used by handles and routines.
   struct Impl;
   Impl& impl() { return *impl_; }
 
  private:
-  struct PartSlot {
-    const std::type_info* type;
-    std::shared_ptr<void> part;
-  };
-
   std::vector<Component*> AllComponents(bool includeInactive) const;
 
   std::unique_ptr<Impl> impl_;
@@ -144,19 +133,7 @@ class Engine {
   bool focused_ = true;
   bool quitRequested_ = false;
   bool quitting_ = false;
-  std::vector<PartSlot> parts_;
 };
-
-template <class T>
-T& Engine::Part() {
-  for (PartSlot& slot : parts_) {
-    if (*slot.type == typeid(T)) return *static_cast<T*>(slot.part.get());
-  }
-  auto part = std::make_shared<T>(*this);
-  T& result = *part;
-  parts_.push_back({&typeid(T), std::move(part)});
-  return result;
-}
 
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineLocal.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/detail/Content.h"
 
@@ -37,10 +38,8 @@ bool IsFile(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, error);
 }
 
-// The engine part that holds every resource loaded so far; none is a load that found nothing.
+// Every resource the engine loaded so far; none is a load that found nothing.
 struct ResourceCache {
-  explicit ResourceCache(Engine&) {}
-
   std::unordered_map<std::string, std::shared_ptr<Asset>> texts;
   std::unordered_map<std::string, std::shared_ptr<Asset>> parsed;
 };
@@ -116,7 +115,7 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path, const detail::Asse
     Log::Warning(kContentTag, "\"" + std::string(path) + "\" is not a resource path; nothing loaded");
     return nullptr;
   }
-  ResourceCache& cache = engine->Part<ResourceCache>();
+  ResourceCache& cache = EngineLocal<ResourceCache>::Get(*engine);
   bool text = request.kind == detail::AssetRequest::Kind::Text;
   auto& entries = text ? cache.texts : cache.parsed;
   std::string key(path);
