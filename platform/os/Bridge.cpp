@@ -1,0 +1,54 @@
+// The framework calls, answered from the current engine's phone.
+
+#include "platform/os/Bridge.h"
+
+#include "platform/engine/Log.h"
+#include "platform/os/Phone.h"
+
+namespace os {
+namespace {
+constexpr const char* kTag = "OS";
+}
+
+Activity Activity::current() {
+  engine::Log::Info(kTag, "Player.currentActivity");
+  Activity activity;
+  activity.valid_ = true;
+  return activity;
+}
+
+AdInfo AdvertisingIdClient::getAdvertisingIdInfo(const Activity& context) {
+  Phone& phone = Phone::Current();
+  phone.CountLookup();
+  engine::Log::Info(kTag, std::string(kClassName) + ".getAdvertisingIdInfo(activity)");
+  if (!context.valid()) throw BridgeError("getAdvertisingIdInfo: no activity");
+  if (phone.advertisingIdMode() == AdvertisingIdMode::LookupFails) {
+    engine::Log::Info(kTag, "getAdvertisingIdInfo failed: " + phone.failureMessage());
+    throw BridgeError(phone.failureMessage());
+  }
+  AdInfo info;
+  info.id_ = phone.advertisingIdMode() == AdvertisingIdMode::Empty ? std::string() : phone.advertisingId();
+  return info;
+}
+
+std::string AdInfo::getId() const {
+  Phone& phone = Phone::Current();
+  if (phone.advertisingIdMode() == AdvertisingIdMode::ReadFails) {
+    engine::Log::Info(kTag, "AdInfo.getId failed: " + phone.failureMessage());
+    throw BridgeError(phone.failureMessage());
+  }
+  engine::Log::Info(kTag, "AdInfo.getId -> \"" + id_ + "\"");
+  return id_;
+}
+
+std::string Device::installSource() {
+  std::string source = Phone::Current().installSource();
+  engine::Log::Info(kTag, "PackageManager.getInstallerPackageName -> " + source);
+  return source;
+}
+
+int Device::apiLevel() { return Phone::Current().apiLevel(); }
+
+std::int64_t Device::availableMemory() { return Phone::Current().availableMemory(); }
+
+}  // namespace os
