@@ -16,7 +16,7 @@
 // Listeners named by (object, member) or by a free function are the same listener when named again:
 // they join once and can be stopped by naming them; a std::function listener is distinct from all
 // others. A context lives for the rest of the run and stays timed out until CreateContext or
-// ResetTimeout clears the mark. Main thread only.
+// ResetTimeout clears the mark. The manager is a scene singleton, made on first use. Main thread only.
 
 #include <functional>
 #include <map>
@@ -26,12 +26,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/engine/Component.h"
 #include "sdk/core/Subject.h"
+#include "sdk/core/singletons/SingletonBehaviour.h"
 
 namespace QuillmoorGames::Toskel::Managers {
 
-class TimeoutManager : public engine::Component {
+class TimeoutManager : public SingletonBehaviour<TimeoutManager> {
  public:
   static constexpr float DefaultTimeout = 10;
   static constexpr std::string_view InitializationContext = "InitializationContext";

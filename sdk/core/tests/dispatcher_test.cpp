@@ -6,6 +6,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "sdk/core/tests/FreshState.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
 
 namespace QuillmoorGames::Toskel::Utilities {
@@ -13,16 +14,16 @@ namespace {
 
 class Dispatcher : public ::testing::Test {
  protected:
+  testing::FreshState fresh;
   engine::Engine engine;
-  CorvaneMainThreadDispatcher* dispatcher =
-      engine::GameObject::Create("[CorvaneMainThreadDispatcher]").AddComponent<CorvaneMainThreadDispatcher>();
+  CorvaneMainThreadDispatcher* dispatcher = CorvaneMainThreadDispatcher::Instance();
   std::vector<std::string> ran;
 };
 
 TEST_F(Dispatcher, WorkFromAWorkerRunsInTheNextDrainInTheOrderQueued) {
   std::thread worker([&] {
-    dispatcher->Enqueue([&] { ran.push_back("first"); });
-    dispatcher->Enqueue([&] { ran.push_back("second"); });
+    CorvaneMainThreadDispatcher::Enqueue([&] { ran.push_back("first"); });
+    CorvaneMainThreadDispatcher::Enqueue([&] { ran.push_back("second"); });
   });
   worker.join();
   EXPECT_EQ(CorvaneMainThreadDispatcher::PendingCount(), 2u);
@@ -35,33 +36,48 @@ TEST_F(Dispatcher, WorkFromAWorkerRunsInTheNextDrainInTheOrderQueued) {
 // The main thread's own additions join the running drain; a worker's wait for the next one, and the
 // worker is not held up by the drain, so the action that waits for it does not hang.
 TEST_F(Dispatcher, MainThreadWorkJoinsTheDrainAndAWorkerQueuedMeanwhileWaitsAFrame) {
-  dispatcher->Enqueue([&] {
+  CorvaneMainThreadDispatcher::Enqueue([&] {
     ran.push_back("a");
-    std::thread worker([&] { dispatcher->Enqueue([&] { ran.push_back("from worker"); }); });
+    std::thread worker([&] { CorvaneMainThreadDispatcher::Enqueue([&] { ran.push_back("from worker"); }); });
     worker.join();
-    dispatcher->Enqueue([&] {
+    CorvaneMainThreadDispatcher::Enqueue([&] {
       ran.push_back("c");
-      dispatcher->Enqueue([&] { ran.push_back("d"); });
+      CorvaneMainThreadDispatcher::Enqueue([&] { ran.push_back("d"); });
     });
   });
-  dispatcher->Enqueue([&] { ran.push_back("b"); });
+  CorvaneMainThreadDispatcher::Enqueue([&] { ran.push_back("b"); });
   engine.RunFrame(0.016);
   EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "c", "d"}));
   engine.RunFrame(0.016);
   EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "c", "d", "from worker"}));
 }
 
+TEST(DispatcherQueue, WorkQueuedBeforeTheDispatcherExistsRunsInItsFirstFrame) {
+  testing::FreshState fresh;
+  engine::Engine engine;
+  std::vector<std::string> ran;
+  std::thread worker([&] { CorvaneMainThreadDispatcher::Enqueue([&] { ran.push_back("early"); }); });
+  worker.join();
+  engine.RunFrame(0.016);
+  EXPECT_TRUE(ran.empty());
+  CorvaneMainThreadDispatcher* dispatcher = CorvaneMainThreadDispatcher::Instance();
+  ASSERT_NE(dispatcher, nullptr);
+  EXPECT_EQ(dispatcher->gameObject().name(), "[CorvaneMainThreadDispatcher]");
+  engine.RunFrame(0.016);
+  EXPECT_EQ(ran, std::vector<std::string>{"early"});
+}
+
 TEST_F(Dispatcher, AFailingActionIsLoggedAndTheDrainGoesOn) {
   engine::LogCapture log;
-  dispatcher->Enqueue([] { throw std::runtime_error("vendor callback broke"); });
-  dispatcher->Enqueue([&] { ran.push_back("after"); });
+  CorvaneMainThreadDispatcher::Enqueue([] { throw std::runtime_error("vendor callback broke"); });
+  CorvaneMainThreadDispatcher::Enqueue([&] { ran.push_back("after"); });
   engine.RunFrame(0.016);
   EXPECT_EQ(ran, std::vector<std::string>{"after"});
   EXPECT_TRUE(log.ContainsFragment("vendor callback broke"));
 }
 
 TEST_F(Dispatcher, AQueuedRoutineGoesOnWithTheMainThreadsRoutines) {
-  dispatcher->Enqueue([](std::vector<std::string>& out) -> engine::Routine {
+  CorvaneMainThreadDispatcher::Enqueue([](std::vector<std::string>& out) -> engine::Routine {
     out.push_back("started");
     co_await engine::WaitForSecondsRealtime(1.0);
     out.push_back("a second later");
@@ -80,7 +96,7 @@ TEST_F(Dispatcher, ManyWorkersQueueingWhileFramesRunLoseNothingAndKeepEachWorker
   std::vector<std::thread> workers;
   for (int w = 0; w < kWorkers; ++w) {
     workers.emplace_back([&, w] {
-      for (int i = 0; i < kItems; ++i) dispatcher->Enqueue([&, w, i] { seen[w].push_back(i); });
+      for (int i = 0; i < kItems; ++i) CorvaneMainThreadDispatcher::Enqueue([&, w, i] { seen[w].push_back(i); });
     });
   }
   auto total = [&] {

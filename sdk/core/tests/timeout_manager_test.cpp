@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "sdk/core/managers/TimeoutManager.h"
+#include "sdk/core/tests/FreshState.h"
 
 namespace QuillmoorGames::Toskel::Managers {
 namespace {
@@ -19,8 +20,9 @@ class Timeouts : public ::testing::Test {
     while (engine::Time::realtimeSinceStartup() + 1e-9 < seconds) engine.RunFrame(0.5);
   }
 
+  testing::FreshState fresh;
   engine::Engine engine;
-  TimeoutManager* timeouts = engine::GameObject::Create("[TimeoutManager]").AddComponent<TimeoutManager>();
+  TimeoutManager* timeouts = TimeoutManager::Instance();
   std::vector<std::string> calls;
 };
 

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <thread>
 
+#include "sdk/core/singletons/SingletonRegistry.h"
+
 namespace QuillmoorGames::Toskel::Utilities {
 namespace {
 
@@ -15,9 +17,23 @@ struct ExecutionQueue {
   std::thread::id drainingThread;
 };
 
+void ResetQueue();
+
 ExecutionQueue& Queue() {
-  static ExecutionQueue queue;
-  return queue;
+  static ExecutionQueue* queue = [] {
+    auto* made = new ExecutionQueue;  // never destroyed: workers may still queue during exit
+    SingletonRegistry::Register(&ResetQueue);
+    return made;
+  }();
+  return *queue;
+}
+
+// Forgotten with the singletons: work left from a previous run never reaches the next dispatcher.
+void ResetQueue() {
+  std::deque<engine::Routine> dropped;  // released after the lock, as a routine may own anything
+  ExecutionQueue& queue = Queue();
+  std::lock_guard lock(queue.mutex);
+  dropped.swap(queue.waiting);
 }
 
 }  // namespace
@@ -69,15 +85,6 @@ void CorvaneMainThreadDispatcher::Update() {
     }
     StartRoutine(std::move(next));
   }
-}
-
-void CorvaneMainThreadDispatcher::OnDestroy() {
-  // Nothing drains the queue once its dispatcher is gone; what is left is dropped here, outside the
-  // lock, as dropping a routine may release objects of its own.
-  std::deque<engine::Routine> dropped;
-  ExecutionQueue& queue = Queue();
-  std::lock_guard lock(queue.mutex);
-  dropped.swap(queue.waiting);
 }
 
 }  // namespace QuillmoorGames::Toskel::Utilities

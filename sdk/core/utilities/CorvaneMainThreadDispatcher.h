@@ -3,7 +3,7 @@
 // here, and the dispatcher's scene object runs it on the main thread, once per frame, in the order
 // it was queued.
 //
-//   CorvaneMainThreadDispatcher::Instance()->Enqueue([] { ShowRewardPopup(); });
+//   CorvaneMainThreadDispatcher::Enqueue([] { ShowRewardPopup(); });    // from any thread
 //
 // Each queued item starts a routine on the dispatcher's object during the frame's drain (in its
 // Update): an action runs in that drain; a routine runs to its first wait and goes on with the
@@ -11,20 +11,25 @@
 // drain; work queued by other threads meanwhile runs in the next frame's drain. No lock is held
 // while queued work runs, so a worker that queues never waits for a drain, and main-thread work
 // may wait on a worker that queues. An exception escaping queued work is logged; the drain goes on.
+//
+// The queue is class-level: work queued before the dispatcher exists waits for its first frame. The
+// dispatcher is a scene singleton made on first use of Instance() on the main thread (the start-up
+// does so before the first scene); Enqueue itself never touches the instance, so other threads
+// need not either.
 
 #include <functional>
 
-#include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
+#include "sdk/core/singletons/SingletonBehaviour.h"
 
 namespace QuillmoorGames::Toskel::Utilities {
 
-class CorvaneMainThreadDispatcher : public engine::Component {
+class CorvaneMainThreadDispatcher : public SingletonBehaviour<CorvaneMainThreadDispatcher> {
  public:
   // Queues a routine to start on the dispatcher's object. Any thread.
-  void Enqueue(engine::Routine routine);
+  static void Enqueue(engine::Routine routine);
   // Queues an action: Enqueue(ActionWrapper(action)). Any thread.
-  void Enqueue(std::function<void()> action);
+  static void Enqueue(std::function<void()> action);
 
   // A routine that runs `action`, waits one frame, and ends.
   static engine::Routine ActionWrapper(std::function<void()> action);
@@ -34,7 +39,6 @@ class CorvaneMainThreadDispatcher : public engine::Component {
 
  protected:
   void Update() override;
-  void OnDestroy() override;
 };
 
 }  // namespace QuillmoorGames::Toskel::Utilities

@@ -1,0 +1,73 @@
+#include "sdk/core/managers/GlobalEventsManager.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/LoadHooks.h"
+#include "sdk/core/logging/LogExtensions.h"
+#include "sdk/core/managers/PauseStateManager.h"
+#include "sdk/core/managers/detail/ClassState.h"
+
+namespace QuillmoorGames::Toskel::Managers {
+namespace {
+
+namespace Log = QuillmoorGames::Utilities::Extensions;
+
+struct GlobalEvents {
+  Utilities::GameEvent save;
+  GlobalEventsManager::BackButtonEvent backButton;
+};
+
+GlobalEvents& Events() { return detail::ClassState<GlobalEvents>::Get(); }
+
+}  // namespace
+
+Utilities::GameEvent& GlobalEventsManager::Save() { return Events().save; }
+
+GlobalEventsManager::BackButtonEvent& GlobalEventsManager::OnSystemBackButtonClickedOnAndroid() {
+  return Events().backButton;
+}
+
+std::optional<std::string> GlobalEventsManager::ActiveUI() {
+  GlobalEventsManager* manager = Instance();
+  return manager ? manager->activeUi_ : std::nullopt;
+}
+
+void GlobalEventsManager::SetActiveUI(std::optional<std::string> activeUi) {
+  GlobalEventsManager* manager = Instance();
+  if (!manager) return;
+  manager->activeUi_ = std::move(activeUi);
+  Log::Debug(*manager, manager->activeUi_ ? "Active UI is " + *manager->activeUi_ : "There is no active UI.");
+}
+
+void GlobalEventsManager::Inject() {
+  engine::GameObject object = engine::GameObject::Create("Global Events Manager");
+  object.AddComponent<GlobalEventsManager>();
+  engine::Engine::Get().DontDestroyOnLoad(object);
+}
+
+void GlobalEventsManager::Awake() { PauseStateManager::Paused().Subscribe(this, &GlobalEventsManager::OnPausedChanged); }
+
+void GlobalEventsManager::OnPausedChanged(bool init, const bool& /*paused*/) {
+  if (!init) Save().Raise();
+}
+
+void GlobalEventsManager::Update() {
+  isBackButtonPressed_ = engine::Input::GetKeyDown(engine::KeyCode::Escape);
+  if (!isBackButtonPressed_) return;
+  Log::Debug(*this, "Sending closing signal for " + activeUi_.value_or(""));
+  OnSystemBackButtonClickedOnAndroid().Emit(activeUi_);
+}
+
+void GlobalEventsManager::OnApplicationQuit() {
+  Save().Raise();
+  SingletonBehaviour::OnApplicationQuit();
+}
+
+void GlobalEventsManager::OnDestroy() {
+  PauseStateManager::Paused().Unsubscribe(this, &GlobalEventsManager::OnPausedChanged);
+  SingletonBehaviour::OnDestroy();
+}
+
+ENGINE_LOAD_HOOK(BeforeSceneLoad, GlobalEventsManager::Inject);
+
+}  // namespace QuillmoorGames::Toskel::Managers

@@ -1,0 +1,41 @@
+#include "sdk/core/managers/PauseStateManager.h"
+
+#include <stdexcept>
+
+#include "platform/engine/LoadHooks.h"
+#include "sdk/core/managers/detail/ClassState.h"
+
+namespace QuillmoorGames::Toskel::Managers {
+namespace {
+
+struct PausedState {
+  Subject<bool> paused{false};
+};
+
+}  // namespace
+
+Subject<bool>& PauseStateManager::Paused() { return detail::ClassState<PausedState>::Get().paused; }
+
+void PauseStateManager::SetExternalPauseStateGetter(std::function<bool()> externalPauseStateGetter) {
+  if (!externalPauseStateGetter) {
+    throw std::invalid_argument(
+        "You cannot set a null external pause state getter (Parameter 'externalPauseStateGetter')");
+  }
+  externalPauseStateGetter_ = std::move(externalPauseStateGetter);
+}
+
+void PauseStateManager::Inject() {
+  if (PauseStateManager* manager = Instance()) manager->SetExternalPauseStateGetter([] { return true; });
+}
+
+void PauseStateManager::OnApplicationFocus(bool focused) {
+  Paused().SetValue(focused ? false : externalPauseStateGetter_());
+}
+
+void PauseStateManager::OnApplicationPause(bool paused) {
+  Paused().SetValue(paused ? externalPauseStateGetter_() : false);
+}
+
+ENGINE_LOAD_HOOK(AfterSceneLoad, PauseStateManager::Inject);
+
+}  // namespace QuillmoorGames::Toskel::Managers
