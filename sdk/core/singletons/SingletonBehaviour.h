@@ -12,7 +12,9 @@
 //     loads: whoever made it decides);
 //   - else a new object named "[<T>]" with a T component, marked to survive scene loads. Its Awake
 //     runs after it is fixed, so Awake may read Instance.
-// Later reads give that result again; once the component is destroyed they give null.
+// Later reads give that result again; once the component is destroyed they give null. What was
+// fixed (and the shutting-down flag) under an engine is forgotten when that engine is destroyed,
+// so each test's engine starts with none.
 //
 // T derives from SingletonBehaviour<T> and is default-constructible. A class that overrides
 // OnApplicationQuit or OnDestroy calls this base's version at its end.

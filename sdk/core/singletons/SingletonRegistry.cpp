@@ -3,12 +3,15 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/engine/EngineLocal.h"
+
 namespace QuillmoorGames::Toskel {
 namespace {
 
 struct Registrations {
   std::mutex mutex;
   std::vector<void (*)()> resets;
+  std::vector<void (*)(const engine::Engine&)> sceneForgets;
 };
 
 Registrations& State() {
@@ -16,7 +19,35 @@ Registrations& State() {
   return *registrations;
 }
 
+// Hung on an engine; its destruction, after the engine's last scene object, tells the scene
+// singletons that the engine is gone.
+class EngineWatch {
+ public:
+  explicit EngineWatch(engine::Engine& engine) : engine_(&engine) {}
+  EngineWatch(EngineWatch&&) = delete;
+  ~EngineWatch() {
+    std::vector<void (*)(const engine::Engine&)> forgets;
+    {
+      Registrations& state = State();
+      std::lock_guard lock(state.mutex);
+      forgets = state.sceneForgets;
+    }
+    for (auto forget : forgets) forget(*engine_);
+  }
+
+ private:
+  engine::Engine* engine_;
+};
+
 }  // namespace
+
+void SingletonRegistry::RegisterScene(void (*forgetEngine)(const engine::Engine&)) {
+  Registrations& state = State();
+  std::lock_guard lock(state.mutex);
+  state.sceneForgets.push_back(forgetEngine);
+}
+
+void SingletonRegistry::WatchEngine(engine::Engine& engine) { engine::EngineLocal<EngineWatch>::Get(engine); }
 
 void SingletonRegistry::Register(void (*reset)()) {
   Registrations& state = State();

@@ -7,6 +7,13 @@
 // Reset destroys the plain instances (newest type first) and makes the scene singletons forget
 // the component they fixed and their shutting-down flag; the components themselves belong to the
 // engine. The next read of any Instance starts over.
+//
+// Scene singletons also forget, by themselves, what they learnt under an engine when that engine
+// is destroyed: a handle into a dead engine never names a component of the next one.
+
+namespace engine {
+class Engine;
+}
 
 namespace QuillmoorGames::Toskel {
 
@@ -14,8 +21,12 @@ class SingletonRegistry {
  public:
   static void Reset();
 
-  // Internal: each singleton type registers how to forget its instance, once.
+  // Internal: each singleton type registers how to forget its instance, once; scene singleton
+  // types also how to forget what they learnt under one engine.
   static void Register(void (*reset)());
+  static void RegisterScene(void (*forgetEngine)(const engine::Engine&));
+  // Internal: makes sure the scene singletons hear of the destruction of `engine`. Main thread.
+  static void WatchEngine(engine::Engine& engine);
 };
 
 }  // namespace QuillmoorGames::Toskel

@@ -122,6 +122,21 @@ TEST_F(SingletonsTest, ReadsAfterDestroyOrQuitGiveNoneAndTheFirstSuchReadWarns) 
   }
 }
 
+TEST_F(SingletonsTest, WhatASceneSingletonLearntUnderAnEngineGoesWithThatEngine) {
+  {
+    engine::Engine first;
+    ASSERT_NE(Manager::Instance(), nullptr);
+    engine::GameObject::Create("Extra").AddComponent<Quiet>();
+  }  // Manager was fixed under it, and Quiet's destroy handler ran in it
+  engine::Engine second;
+  capture.Clear();
+  Manager* manager = Manager::Instance();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->gameObject().scene(), second.survivorsScene());
+  EXPECT_NE(Quiet::Instance(), nullptr);
+  EXPECT_EQ(capture.Count(engine::LogType::Warning), 0u);
+}
+
 // ---- asynchronous singletons ----
 
 struct Loader : AsyncSingleton<Loader> {

@@ -7,7 +7,6 @@
 #include <mutex>
 #include <string>
 
-#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "sdk/core/SimpleTypeName.h"
@@ -22,46 +21,61 @@ class SceneInstance {
     State& state = GetState();
     // Recursive: the component made here may read Instance again while it wakes up.
     std::lock_guard lock(state.mutex);
-    if (!state.fixed) Fix(state);
+    if (!state.fixed) GetInstance(state);
     return state.instance.get();
   }
 
   // Set by the quit and destroy handlers of any component of the type.
-  static void MarkShuttingDown() { GetState().shuttingDown.store(true); }
+  static void MarkShuttingDown() {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    engine::Engine* engine = engine::Engine::Current();
+    state.shuttingDown = true;
+    state.shuttingDownUnder = engine;
+    if (engine) SingletonRegistry::WatchEngine(*engine);
+  }
 
  private:
   struct State {
     std::recursive_mutex mutex;
     bool fixed = false;
     engine::Ref<T> instance;
-    std::atomic<bool> shuttingDown{false};
+    const engine::Engine* fixedUnder = nullptr;
+    bool shuttingDown = false;
+    const engine::Engine* shuttingDownUnder = nullptr;
   };
 
-  static void Fix(State& state) {
+  static void MarkFixed(State& state, engine::Engine* engine) {
+    state.fixed = true;
+    state.fixedUnder = engine;
+    if (engine) SingletonRegistry::WatchEngine(*engine);
+  }
+
+  // Runs once per fixing: the lookup, or the warning, or the new object.
+  static void GetInstance(State& state) {
     const std::string name = SimpleTypeName(typeid(T));
+    engine::Engine* engine = engine::Engine::Current();
     // Objects made while the app quits would outlive it; a read then gives none as after a destroy.
-    if (state.shuttingDown.load() || engine::Application::isQuitting()) {
+    if (state.shuttingDown || (engine && engine->isQuitting())) {
       engine::Log::Warning({}, name + " has already destroyed, returning null.");
-      state.fixed = true;
+      MarkFixed(state, engine);
       return;
     }
-    engine::Engine* engine = engine::Engine::Current();
     if (!engine) {
       // No scenes to look in or make an object in: nothing is fixed, a later read tries again.
       engine::Log::Error({}, name + " instance was read without an engine, returning null.");
       return;
     }
+    MarkFixed(state, engine);
     for (T* found : engine->FindObjectsOfType<T>()) {
       if (found->isDestroying()) continue;
       state.instance = found;
-      state.fixed = true;
       return;
     }
     // Built as one batch so the component wakes up only once it is the fixed instance.
     engine->BeginConstruction();
     engine::GameObject object = engine::GameObject::Create("[" + name + "]");
     state.instance = object.AddComponent<T>();
-    state.fixed = true;
     engine->DontDestroyOnLoad(object);
     engine->EndConstruction();
   }
@@ -70,6 +84,7 @@ class SceneInstance {
     static State* state = [] {
       auto* made = new State;  // never destroyed, as the registry's own state
       SingletonRegistry::Register(&Reset);
+      SingletonRegistry::RegisterScene(&ForgetEngine);
       return made;
     }();
     return *state;
@@ -80,7 +95,23 @@ class SceneInstance {
     std::lock_guard lock(state.mutex);
     state.fixed = false;
     state.instance.reset();
-    state.shuttingDown.store(false);
+    state.fixedUnder = nullptr;
+    state.shuttingDown = false;
+    state.shuttingDownUnder = nullptr;
+  }
+
+  static void ForgetEngine(const engine::Engine& gone) {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    if (state.fixedUnder == &gone) {
+      state.fixed = false;
+      state.instance.reset();
+      state.fixedUnder = nullptr;
+    }
+    if (state.shuttingDownUnder == &gone) {
+      state.shuttingDown = false;
+      state.shuttingDownUnder = nullptr;
+    }
   }
 };
 
