@@ -1,5 +1,14 @@
 #include "sdk/core/managers/CoroutineManager.h"
 
+namespace QuillmoorGames::Toskel::Managers {
+
+void CoroutineManager::OnDestroy() {
+  destroyed_.Cancel();
+  SingletonBehaviour::OnDestroy();
+}
+
+}  // namespace QuillmoorGames::Toskel::Managers
+
 namespace QuillmoorGames::Toskel::Coroutines::Extensions {
 
 engine::RoutineHandle Start(engine::Routine routine) {

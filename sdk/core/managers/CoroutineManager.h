@@ -4,15 +4,27 @@
 //   engine::RoutineHandle poll = Coroutines::Extensions::Start(PollServer());
 //   Coroutines::Extensions::Stop(poll);
 //
-// The routines end with the manager's object; after the application began to quit there is no
-// manager, Start gives an empty handle and starts nothing.
+// The routines end with the manager's object, and so does asynchronous work that passes its destroy
+// token (engine::Delay(seconds, CoroutineManager::Instance()->destroyCancellationToken())). After
+// the application began to quit there is no manager: Start gives an empty handle and starts nothing.
 
+#include "platform/engine/Cancellation.h"
 #include "platform/engine/Routine.h"
 #include "sdk/core/singletons/SingletonBehaviour.h"
 
 namespace QuillmoorGames::Toskel::Managers {
 
-class CoroutineManager : public SingletonBehaviour<CoroutineManager> {};
+class CoroutineManager : public SingletonBehaviour<CoroutineManager> {
+ public:
+  // Canceled when the manager is destroyed.
+  engine::CancellationToken destroyCancellationToken() const { return destroyed_.token(); }
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  engine::CancellationTokenSource destroyed_;
+};
 
 }  // namespace QuillmoorGames::Toskel::Managers
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <atomic>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/LoadHooks.h"
 #include "platform/engine/Log.h"
 #include "sdk/core/tests/FreshState.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
@@ -52,6 +55,12 @@ TEST_F(Dispatcher, MainThreadWorkJoinsTheDrainAndAWorkerQueuedMeanwhileWaitsAFra
   EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "c", "d", "from worker"}));
 }
 
+TEST(DispatcherQueue, TheStartUpMakesTheDispatcherFirst) {
+  auto hooks = engine::LoadHooks::InPhase(engine::LoadPhase::SubsystemRegistration);
+  ASSERT_FALSE(hooks.empty());
+  EXPECT_EQ(hooks.front().name, "MakeDispatcher");
+}
+
 TEST(DispatcherQueue, WorkQueuedBeforeTheDispatcherExistsRunsInItsFirstFrame) {
   testing::FreshState fresh;
   engine::Engine engine;
@@ -87,6 +96,35 @@ TEST_F(Dispatcher, AQueuedRoutineGoesOnWithTheMainThreadsRoutines) {
   engine.RunFrame(0.5);
   engine.RunFrame(0.5);
   EXPECT_EQ(ran, (std::vector<std::string>{"started", "a second later"}));
+}
+
+TEST_F(Dispatcher, AWorkerCanWaitForMainThreadWorkQueuedWithEnqueueAsync) {
+  const std::thread::id mainThread = std::this_thread::get_id();
+  std::thread::id ranOn;
+  std::atomic<bool> finished{false};
+  bool result = false;
+  std::thread worker([&] {
+    result = CorvaneMainThreadDispatcher::EnqueueAsync([&] { ranOn = std::this_thread::get_id(); }).Get();
+    finished = true;
+  });
+  for (int frame = 0; frame < 10000 && !finished; ++frame) engine.RunFrame(0.016);
+  worker.join();
+  EXPECT_TRUE(result);
+  EXPECT_EQ(ranOn, mainThread);
+}
+
+TEST_F(Dispatcher, EnqueueAsyncOfAFailingActionGivesAFaultedTaskAndLogsNothing) {
+  engine::LogCapture log;
+  engine::Task<bool> task = CorvaneMainThreadDispatcher::EnqueueAsync([] { throw std::runtime_error("no panel"); });
+  EXPECT_FALSE(task.isCompleted());
+  engine.RunFrame(0.016);
+  ASSERT_TRUE(task.isFaulted());
+  try {
+    std::rethrow_exception(task.exception());
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "no panel");
+  }
+  EXPECT_EQ(log.Count(engine::LogType::Exception), 0u);
 }
 
 TEST_F(Dispatcher, ManyWorkersQueueingWhileFramesRunLoseNothingAndKeepEachWorkersOrder) {

@@ -154,6 +154,12 @@ TEST(CoroutineManager, RunsRoutinesOfPlainObjectsUntilStopped) {
   EXPECT_EQ(ticks, 3);
   EXPECT_FALSE(counting.running());
 
+  const engine::CancellationToken destroyed = CoroutineManager::Instance()->destroyCancellationToken();
+  EXPECT_FALSE(destroyed.isCancellationRequested());
+  engine::GameObject::Destroy(CoroutineManager::Instance()->gameObject());
+  engine.RunFrame(0.016);
+  EXPECT_TRUE(destroyed.isCancellationRequested());
+
   engine.Quit();
   testing::FreshState::Reset();  // a first read after quit: no manager, nothing starts
   engine::LogCapture log;

@@ -1,9 +1,11 @@
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
 
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <thread>
 
+#include "platform/engine/LoadHooks.h"
 #include "sdk/core/singletons/SingletonRegistry.h"
 
 namespace QuillmoorGames::Toskel::Utilities {
@@ -36,6 +38,11 @@ void ResetQueue() {
   dropped.swap(queue.waiting);
 }
 
+// Queueing never makes the dispatcher (a worker must not), so the start-up makes it before anything
+// else can queue: the first load-time hook of the earliest phase.
+void MakeDispatcher() { CorvaneMainThreadDispatcher::Instance(); }
+ENGINE_LOAD_HOOK(SubsystemRegistration, MakeDispatcher, std::numeric_limits<int>::min());
+
 }  // namespace
 
 void CorvaneMainThreadDispatcher::Enqueue(engine::Routine routine) {
@@ -50,6 +57,20 @@ void CorvaneMainThreadDispatcher::Enqueue(engine::Routine routine) {
 
 void CorvaneMainThreadDispatcher::Enqueue(std::function<void()> action) { Enqueue(ActionWrapper(std::move(action))); }
 
+engine::Task<bool> CorvaneMainThreadDispatcher::EnqueueAsync(std::function<void()> action) {
+  engine::TaskCompletionSource<bool> completion;
+  Enqueue([completion, action = std::move(action)]() mutable {
+    try {
+      action();
+    } catch (...) {
+      completion.SetException(std::current_exception());
+      return;
+    }
+    completion.SetResult(true);
+  });
+  return completion.task();
+}
+
 engine::Routine CorvaneMainThreadDispatcher::ActionWrapper(std::function<void()> action) {
   action();
   co_await engine::NextFrame();
@@ -59,6 +80,12 @@ std::size_t CorvaneMainThreadDispatcher::PendingCount() {
   ExecutionQueue& queue = Queue();
   std::lock_guard lock(queue.mutex);
   return queue.waiting.size();
+}
+
+void CorvaneMainThreadDispatcher::Awake() {
+  // Workers make completion sources in EnqueueAsync: the engine's task scheduler must exist by then,
+  // made here on the main thread.
+  engine::Tasks::IsMainThread();
 }
 
 void CorvaneMainThreadDispatcher::Update() {

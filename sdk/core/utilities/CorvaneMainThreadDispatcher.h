@@ -12,14 +12,17 @@
 // while queued work runs, so a worker that queues never waits for a drain, and main-thread work
 // may wait on a worker that queues. An exception escaping queued work is logged; the drain goes on.
 //
-// The queue is class-level: work queued before the dispatcher exists waits for its first frame. The
-// dispatcher is a scene singleton made on first use of Instance() on the main thread (the start-up
-// does so before the first scene); Enqueue itself never touches the instance, so other threads
-// need not either.
+// The queue is class-level: work queued before the dispatcher exists waits for its first frame.
+// Queueing never touches the instance, so any thread may queue; the dispatcher, a scene singleton,
+// is made by the first load-time hook of the start-up (or by the first Instance() read).
+//
+//   // on a worker: wait for main-thread work
+//   bool done = CorvaneMainThreadDispatcher::EnqueueAsync([] { panel.Refresh(); }).Get();
 
 #include <functional>
 
 #include "platform/engine/Routine.h"
+#include "platform/engine/Task.h"
 #include "sdk/core/singletons/SingletonBehaviour.h"
 
 namespace QuillmoorGames::Toskel::Utilities {
@@ -31,6 +34,10 @@ class CorvaneMainThreadDispatcher : public SingletonBehaviour<CorvaneMainThreadD
   // Queues an action: Enqueue(ActionWrapper(action)). Any thread.
   static void Enqueue(std::function<void()> action);
 
+  // Queues `action` and gives a task that completes with true after it ran, or carries what it
+  // threw (nothing is logged then). Any thread; a worker may Wait() or Get() on the task.
+  static engine::Task<bool> EnqueueAsync(std::function<void()> action);
+
   // A routine that runs `action`, waits one frame, and ends.
   static engine::Routine ActionWrapper(std::function<void()> action);
 
@@ -38,6 +45,7 @@ class CorvaneMainThreadDispatcher : public SingletonBehaviour<CorvaneMainThreadD
   static std::size_t PendingCount();
 
  protected:
+  void Awake() override;
   void Update() override;
 };
 
