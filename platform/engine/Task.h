@@ -232,6 +232,27 @@ auto RunOnWorker(F work, CancellationToken token = {}) {
   return Task<Result>(std::move(state));
 }
 
+// The current engine's main thread, as a handle that other threads can keep: work posted through
+// it runs on the main thread in the next task drain (in the same drain when posted during one),
+// in the order posted. Work posted after the engine stopped is dropped.
+//
+//   engine::MainThread main = engine::MainThread::Current();    // taken on the main thread
+//   std::thread([main] { main.Post([] { /* back on the main thread */ }); }).detach();
+class MainThread {
+ public:
+  // The current engine's; taken on the main thread. Needs a running Engine.
+  static MainThread Current();
+  MainThread() = default;  // an empty handle: Post drops the work
+
+  bool valid() const { return scheduler_ != nullptr; }
+  // True when called on this main thread.
+  bool IsCurrent() const;
+  void Post(std::function<void()> work) const;
+
+ private:
+  std::shared_ptr<detail::TaskScheduler> scheduler_;
+};
+
 // The current engine's task machinery, for tests and tools.
 class Tasks {
  public:

@@ -458,6 +458,20 @@ Task<std::size_t> WhenAny(std::vector<AnyTask> tasks) {
   return Task<std::size_t>(std::move(combined));
 }
 
+// ---- MainThread ----
+
+MainThread MainThread::Current() {
+  MainThread handle;
+  handle.scheduler_ = detail::RequireTaskScheduler("MainThread");
+  return handle;
+}
+
+bool MainThread::IsCurrent() const { return scheduler_ && scheduler_->IsMainThread(); }
+
+void MainThread::Post(std::function<void()> work) const {
+  if (scheduler_ && work) scheduler_->Post({{}, std::move(work), {}});
+}
+
 // ---- Tasks ----
 
 bool Tasks::IsMainThread() {

@@ -362,3 +362,30 @@ TEST_F(TaskTest, DestroyingTheEngineEndsWhatWaitsWithoutResumingIt) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(TaskTest, WorkPostedToTheMainThreadRunsInTheNextDrainInOrder) {
+  MainThread main = MainThread::Current();
+  EXPECT_TRUE(main.IsCurrent());
+  std::vector<std::string> ran;
+  std::thread other([&] {
+    EXPECT_FALSE(main.IsCurrent());
+    main.Post([&] {
+      ran.push_back("first");
+      main.Post([&] { ran.push_back("posted during the drain"); });
+    });
+    main.Post([&] { ran.push_back("second"); });
+  });
+  other.join();
+  EXPECT_TRUE(ran.empty());
+  engine->RunFrame(0.016);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "posted during the drain"}));
+  engine.reset();
+  main.Post([&] { ran.push_back("after the engine"); });  // dropped, harmlessly
+  EXPECT_EQ(ran.size(), 3u);
+}
+
+}  // namespace
+}  // namespace engine
