@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/LoadHooks.h"
 
 namespace QuillmoorGames::Utilities {
 namespace {
@@ -30,8 +31,8 @@ Registry& State() {
 }
 
 FixedLoggerLevels LevelsFromAsset() {
-  std::optional<LoggerConfig> config = LoggerConfig::Load();
-  return config ? std::move(config->Loggers) : FixedLoggerLevels();
+  std::shared_ptr<LoggerConfig> config = LoggerConfig::Load();
+  return config ? config->FixedLevels() : FixedLoggerLevels();
 }
 
 // Runs with the registry lock held.
@@ -45,7 +46,18 @@ void SetUpLocked(Registry& registry) {
   }
 }
 
+// The settings asset can only be read on the main thread; setting the registry up as the app
+// starts keeps a first use from a worker thread from reading it there.
+void SetUpOnMainThread() { LogManager::SetUp(); }
+ENGINE_LOAD_HOOK(SubsystemRegistration, SetUpOnMainThread);
+
 }  // namespace
+
+void LogManager::SetUp() {
+  Registry& registry = State();
+  std::lock_guard lock(registry.mutex);
+  SetUpLocked(registry);
+}
 
 std::shared_ptr<Logger> LogManager::GetLogger(std::string_view name, Logger::LevelFunction levelFunc) {
   Registry& registry = State();

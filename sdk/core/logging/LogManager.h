@@ -7,7 +7,8 @@
 // On first use the registry reads the fixed levels (by default from the settings asset
 // "Config/LoggerConfig") and makes a fixed-level logger for each listed name before any GetLogger
 // answers, so a listed logger always keeps its fixed level. Every other logger follows the global
-// level (Debug unless set). Thread-safe: loggers are made and used from worker threads too.
+// level (Debug unless set). Thread-safe: loggers are made and used from worker threads too. As the
+// asset is read on the main thread only, a load-time hook sets the registry up as the app starts.
 //
 // Loggers are shared: holders keep theirs alive, so a Reset never leaves a holder dangling.
 
@@ -46,7 +47,11 @@ class LogManager {
   static std::optional<LogMethod> Fatal(ILog& logger) { return Guard(logger, LogLevel::Fatal); }
   static std::optional<LogMethod> Guard(ILog& logger, LogLevel level);
 
-  // The application identifier read when the registry was set up.
+  // Sets the registry up now, if it was not yet (the first use does it otherwise).
+  static void SetUp();
+
+  // The application identifier every logger's lines end with, read from the engine once (again
+  // after a Reset).
   static std::string ApplicationIdentifier();
 
   // Forgets every registered logger and sets the global level back to Debug; the next use sets the

@@ -1,10 +1,12 @@
 #include "sdk/core/logging/LoggerConfig.h"
 
+#include "platform/engine/Engine.h"
+
 namespace QuillmoorGames::Utilities {
 
-std::optional<LoggerConfig> LoggerConfig::Load() {
-  // Settings assets are not loadable yet: every logger follows the global level until they are.
-  return std::nullopt;
+std::shared_ptr<LoggerConfig> LoggerConfig::Load() {
+  if (!engine::Engine::Current()) return nullptr;
+  return engine::Resources::Load<LoggerConfig>(kResourcePath);
 }
 
 }  // namespace QuillmoorGames::Utilities

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -295,6 +298,43 @@ TEST_F(LoggerTest, ConcurrentFirstUseOfOneNameGivesOneLogger) {
   EXPECT_EQ(seen[1]->Level(), LogLevel::Warn);
   EXPECT_EQ(capture.Count(LogType::Warning), static_cast<std::size_t>(kThreads));
   EXPECT_EQ(capture.Count(LogType::Info), static_cast<std::size_t>(kThreads / 2));
+}
+
+// The fixed levels come from the settings asset when no source is handed in.
+TEST(LoggerConfigAsset, FixesTheLevelsItListsAndIsOptional) {
+  namespace fs = std::filesystem;
+  const fs::path content = fs::temp_directory_path() / ("logger_config_test_" + std::to_string(::getpid()));
+  fs::create_directories(content / "Resources" / "Config");
+  auto writeAsset = [&](const std::string& text) {
+    std::ofstream(content / "Resources" / "Config" / "LoggerConfig.json") << text;
+  };
+  struct Case {
+    const char* name;
+    std::optional<std::string> file;  // none: no asset at all
+    LogLevel fendrel;
+    LogLevel ulbrin;  // asked for with a level function that gives Fatal
+    std::size_t errors;
+  };
+  const Case cases[] = {
+      {"levels by name and number", R"({"Loggers": {"Fendrel": "Error", "Ulbrin": 2}})", LogLevel::Error, LogLevel::Warn, 0},
+      {"no asset", std::nullopt, LogLevel::Debug, LogLevel::Fatal, 0},
+      {"damaged asset", R"({"Loggers": {"Fendrel": [1]}})", LogLevel::Debug, LogLevel::Fatal, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(content / "Resources" / "Config" / "LoggerConfig.json");
+    if (c.file) writeAsset(*c.file);
+    engine::ApplicationSettings settings;
+    settings.contentPath = content.string();
+    engine::Engine engine(settings);
+    engine::LogCapture capture;
+    LogManager::Reset();
+    EXPECT_EQ(LogManager::GetLogger("Fendrel")->Level(), c.fendrel);
+    EXPECT_EQ(LogManager::GetLogger("Ulbrin", [] { return LogLevel::Fatal; })->Level(), c.ulbrin);
+    EXPECT_EQ(capture.Count(engine::LogType::Error), c.errors);
+  }
+  LogManager::Reset();
+  fs::remove_all(content);
 }
 
 }  // namespace
