@@ -1,7 +1,9 @@
 #pragma once
-// The simple name of a type, as log lines and singleton object names use it: without namespaces
-// and template arguments ("Fendrel" for QuillmoorGames::FendrelModule::Fendrel, "Holder" for
-// Holder<int>). Thread-safe; each type's name is worked out once.
+// The simple name of a type, as logger names and singleton object names use it: every namespace
+// qualifier dropped, also inside template arguments ("Fendrel" for
+// QuillmoorGames::FendrelModule::Fendrel, "Holder<Item>" for a::Holder<b::Item>), anonymous
+// namespaces included. Worked out once per type, since the logging shortcuts ask on every call.
+// Thread-safe.
 
 #include <string>
 #include <typeinfo>

@@ -10,7 +10,7 @@
 //
 // Receivers:
 //   any object (by reference)     the logger named by the simple name of its type, without namespace
-//                                 or template arguments; an optional context may follow
+//                                 qualifiers ("Holder<Item>"); an optional context may follow
 //   an engine object              (GameObject, Component, Component*) the logger named by the object's
 //                                 name, with the object as context unless another is given
 //   a logger (ILog*, ILog&, shared_ptr)   that logger, with a context; none writes nothing

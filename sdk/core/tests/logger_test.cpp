@@ -217,6 +217,7 @@ TEST_F(LoggerTest, LogMethodWritesContextLinesOnlyThroughALoggerAndNothingAtOff)
 
 namespace shortcuts {
 struct AdmostAnalyticsService {};
+struct Item {};
 template <class T>
 struct Holder {};
 struct FirebaseError : std::runtime_error, ISourcedException {
@@ -227,7 +228,7 @@ struct FirebaseError : std::runtime_error, ISourcedException {
 
 TEST_F(LoggerTest, ShortcutsPickTheirLoggerByTypeObjectOrExceptionSource) {
   shortcuts::AdmostAnalyticsService service;
-  shortcuts::Holder<int> holder;
+  shortcuts::Holder<shortcuts::Item> holder;
   engine::GameObject object = engine::GameObject::Create("[TimeoutManager]");
   engine::GameObject other = engine::GameObject::Create("Other");
   std::shared_ptr<ILog> log = LogManager::GetLogger("Tolvane");
@@ -249,7 +250,7 @@ TEST_F(LoggerTest, ShortcutsPickTheirLoggerByTypeObjectOrExceptionSource) {
   };
   const Expected expected[] = {
       {LogType::Warning, "AdmostAnalyticsService", "no fill\n[com.test.app]", ""},
-      {LogType::Error, "Holder", "broken\n[com.test.app]", ""},
+      {LogType::Error, "Holder<Item>", "broken\n[com.test.app]", ""},
       {LogType::Info, "[TimeoutManager]", "ready\n[com.test.app]", "[TimeoutManager]"},
       {LogType::Info, "[TimeoutManager]", "12 ms\n[com.test.app] ", "Other"},
       {LogType::Warning, "Tolvane", "x\n[com.test.app] ", "[TimeoutManager]"},
