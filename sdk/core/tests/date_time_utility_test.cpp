@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -28,9 +29,9 @@ const DateTimeUtility::TimePoint kDeviceTime = sys_days(year(2031) / June / 15) 
 class ContentFolder {
  public:
   explicit ContentFolder(const std::string& configJson) {
+    static int made = 0;  // ctest runs each test in a process of its own, so the pid tells them apart
     path_ = std::filesystem::temp_directory_path() /
-            ("sniper-ntp-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-             std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+            ("sniper-ntp-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
     std::filesystem::create_directories(path_ / "Resources" / "Config");
     std::ofstream(path_ / "Resources" / "Config" / "DateTimeUtilityConfig.json") << configJson;
   }
