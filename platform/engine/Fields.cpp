@@ -32,6 +32,7 @@ std::string_view ToString(FieldKind kind) {
 
 std::string SimpleTypeName(const std::type_info& type) {
   std::string full = TypeName(type);
+  for (std::size_t at; (at = full.find("(anonymous namespace)::")) != std::string::npos;) full.erase(at, 23);
   // Drop every namespace qualifier, also inside template arguments: "a::B<c::D>" -> "B<D>".
   std::string result;
   std::size_t segmentStart = 0;

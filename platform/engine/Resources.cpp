@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLocal.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ObjectFile.h"
 #include "platform/engine/detail/Content.h"
 
 namespace engine {
@@ -70,10 +71,9 @@ std::shared_ptr<Asset> LoadParsed(const std::string& path, const detail::AssetRe
   }
   std::optional<Json> document = detail::ParseJson(*text, name);
   if (!document) return nullptr;
+  if (request.kind == detail::AssetRequest::Kind::ObjectFile) return ObjectFile::Read(*document, name);
   FieldReader reader;
-  std::shared_ptr<Asset> asset = request.kind == detail::AssetRequest::Kind::ObjectFile
-                                     ? detail::ReadObjectFile(*document, reader)
-                                     : detail::ReadSettings(*document, request, reader);
+  std::shared_ptr<Asset> asset = detail::ReadSettings(*document, request, reader);
   detail::ReportIssues(name, reader);
   return reader.failed() ? nullptr : asset;
 }

@@ -21,8 +21,6 @@ void ReportIssues(std::string_view file, const FieldReader& reader);
 
 // A settings asset from its JSON object (SettingsAsset.cpp); none when the reader failed.
 std::shared_ptr<Asset> ReadSettings(const Json& in, const AssetRequest& request, FieldReader& reader);
-// An object file from its JSON document (ObjectFile.cpp); none when the reader failed.
-std::shared_ptr<Asset> ReadObjectFile(const Json& in, FieldReader& reader);
 
 // The content folder of the current engine ("" without one).
 std::filesystem::path ContentFolder();

@@ -1,0 +1,113 @@
+#pragma once
+// Object files: trees of scene objects written as JSON (level objects under "LevelPrefabs/",
+// scenes, screen layouts), and live copies of them or of live objects.
+//
+//   auto level = engine::Resources::Load<engine::ObjectFile>("LevelPrefabs/Level_3");
+//   engine::GameObject root = engine::Instantiate(*level, position, rotation, parent);
+//   engine::GameObject twin = engine::Instantiate(enemy);   // a copy of a live object
+//
+// The format (every member may be left out):
+//   { "objects": [                                                    the roots, in order
+//       { "id": 1, "name": "Level_3", "tag": "Untagged", "layer": 0, "active": true,
+//         "transform": { "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1] },
+//         "components": [
+//           { "type": "LevelBehaviour", "id": 2, "enabled": true, "fields": { "Boss": 3, "Config": "Config/Level" } } ],
+//         "children": [ { "id": 3, "name": "Boss" } ] } ] }
+// Ids are local to the file and shared by objects and components; reference fields hold them: a
+// GameObject or Transform field the id of an object, a Ref<T> field the id of a component. Fields
+// holding AssetRef<T> name resources by path. The transform is local to the parent; rotation is
+// Euler degrees [x, y, z] or a quaternion [x, y, z, w]. Component types are looked up by name in
+// ComponentTypes, and their fields come from their field tables:
+//
+//   class Spinner : public engine::Component {
+//    public:
+//     float speed = 90;
+//     engine::Transform axle;
+//     static void DeclareFields(engine::FieldList<Spinner>& fields) {
+//       fields.Add("Speed", &Spinner::speed).Add("Axle", &Spinner::axle);
+//     }
+//   };
+//   ENGINE_REGISTER_COMPONENT(Spinner);   // one line, at namespace scope in Spinner's .cpp
+//
+// Loading checks the whole file. Malformed JSON, an unknown component type, a value of the wrong
+// type or an id used twice is an Error naming the file and the place, and the file reads as none.
+// An unknown member or field, a layer out of range or a reference to an id the file doesn't have is
+// a Warning, and that value is skipped.
+//
+// Instantiating builds the copy inside a construction batch (Engine::BeginConstruction): objects,
+// components and every field value first, then Awake and OnEnable for all of it in file order.
+// References inside the copy point into the copy. Copying a live object copies its registered
+// components with their declared fields (others are left out with a Warning); references to objects
+// inside the copied tree point into the copy, references to anything else stay as they were.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Fields.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/TypeRegistry.h"
+
+namespace engine {
+
+class ObjectFile final : public Asset {
+ public:
+  // The file in `document`; none when it doesn't hold. What is wrong is logged under `label`, the
+  // name of the file ("Resources/LevelPrefabs/Level_3.json"), which log lines of copies use too.
+  static std::shared_ptr<ObjectFile> Read(const Json& document, std::string label);
+  // A file of the tree under `root` as it stands now, for copying it.
+  static std::shared_ptr<ObjectFile> Capture(GameObject root);
+
+  std::size_t objectCount() const { return objects_.size(); }
+  std::size_t rootCount() const { return roots_.size(); }
+  // Who the file is, for log lines: its file name, or what it copies.
+  const std::string& label() const { return label_; }
+
+ private:
+  friend struct ObjectFileAccess;
+
+  struct ComponentRecord {
+    const RegisteredType<Component>* type = nullptr;
+    long long id = 0;  // 0: none
+    bool enabled = true;
+    std::vector<std::pair<const Field*, Json>> values;
+  };
+  struct ObjectRecord {
+    long long id = 0;
+    std::string name = "GameObject";
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale = Vector3::one();
+    int parent = -1;   // index in objects_
+    int end = 0;       // one past the last object of this one's subtree
+    std::vector<ComponentRecord> components;
+  };
+
+  std::vector<ObjectRecord> objects_;  // depth first, parents before children
+  std::vector<int> roots_;
+  std::unordered_map<long long, int> objectIds_;                         // id -> object index
+  std::unordered_map<long long, std::pair<int, int>> componentIds_;      // id -> (object, component)
+  bool captured_ = false;  // references may name live objects outside the file
+  std::string label_;
+};
+
+// The file's first root (a level's one object) with its tree: under `parent` at the file's local
+// pose, or a root of the active scene.
+GameObject Instantiate(const ObjectFile& file, Transform parent = {});
+// The same at a world position and rotation.
+GameObject Instantiate(const ObjectFile& file, Vector3 position, Quaternion rotation, Transform parent = {});
+// Every root of the file, as roots of `scene` (scene loading).
+std::vector<GameObject> InstantiateAll(const ObjectFile& file, Scene scene);
+// A copy of a live object and its tree: at the original's world pose as a root of the active scene,
+// or under `parent` at the original's local pose.
+GameObject Instantiate(GameObject original, Transform parent = {});
+GameObject Instantiate(GameObject original, Vector3 position, Quaternion rotation, Transform parent = {});
+
+}  // namespace engine
