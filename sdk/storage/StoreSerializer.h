@@ -32,7 +32,11 @@ inline constexpr int kMaxStoredValueDepth = 48;
 CodecResult<std::vector<std::uint8_t>> SerializeStore(const StoredValues& values);
 
 // The contents of a plaintext: the stream from the start up to its end record; whatever follows
-// (the zero tail) is ignored.
+// (the zero tail) is ignored. Errors for anything else than a text-to-object dictionary of the values
+// above: unknown or untyped records, arrays outside lists and dictionaries, lengths past the end,
+// arrays over 16 Mi slots, duplicate or dangling ids, an object that contains itself, duplicate
+// keys, text that is not UTF-8, a date-time out of range, nesting deeper than kMaxStoredValueDepth,
+// and more than about a million values or 64 MiB of text once shared objects are copied out.
 CodecResult<StoredValues> DeserializeStore(std::span<const std::uint8_t> plaintext);
 
 }  // namespace QuillmoorGames::KordinModule

@@ -150,8 +150,8 @@ struct StoredValue {
     requires(!std::is_same_v<std::remove_cvref_t<T>, StoredValue> &&
              std::is_constructible_v<Variant, std::in_place_type_t<std::remove_cvref_t<T>>, T>)
   StoredValue(T&& alternative) : value(std::in_place_type<std::remove_cvref_t<T>>, std::forward<T>(alternative)) {}
-  StoredValue(const char* text) : value(std::in_place_type<std::string>, text) {}
-  StoredValue(std::string_view text) : value(std::in_place_type<std::string>, text) {}
+  StoredValue(const char* text);
+  StoredValue(std::string_view text);
 
   template <class T>
   bool Is() const {
@@ -182,6 +182,10 @@ struct DictionaryEntry {
   StoredValue value;
   bool operator==(const DictionaryEntry&) const = default;
 };
+
+// Defined once every alternative is complete.
+inline StoredValue::StoredValue(const char* text) : value(std::in_place_type<std::string>, text) {}
+inline StoredValue::StoredValue(std::string_view text) : value(std::in_place_type<std::string>, text) {}
 
 // The contents of a store: text keys to values. Enumeration follows the runtime dictionary the
 // blob format comes from: insertion order, except that a key added after a removal takes the most

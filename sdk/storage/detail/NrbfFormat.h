@@ -47,6 +47,14 @@ enum class BinaryType : std::uint8_t {
 
 enum class BinaryArrayType : std::uint8_t { Single = 0 };
 
+// A member's type as a class record declares it: the code and its additional information.
+struct MemberTypeInfo {
+  BinaryType binaryType = BinaryType::Object;
+  PrimitiveType primitive = PrimitiveType::Int32;  // Primitive, PrimitiveArray
+  std::string className;                           // SystemClass, Class
+  std::int32_t libraryId = 0;                      // Class
+};
+
 inline constexpr std::string_view kCoreLibrary =
     "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 inline constexpr std::string_view kDictionaryName = "System.Collections.Generic.Dictionary`2";

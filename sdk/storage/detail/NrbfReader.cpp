@@ -9,6 +9,7 @@
 #include <limits>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "sdk/storage/StoreSerializer.h"
 #include "sdk/storage/detail/NrbfFormat.h"
@@ -17,6 +18,7 @@ namespace QuillmoorGames::KordinModule {
 namespace {
 
 using detail::BinaryType;
+using detail::MemberTypeInfo;
 using detail::RecordType;
 
 // Records nested in place (value types inside records and arrays) may go this deep while parsing.
@@ -31,18 +33,11 @@ struct ReadFailure {
 
 [[noreturn]] void Fail(std::string message) { throw ReadFailure{std::move(message)}; }
 
-struct MemberType {
-  BinaryType binaryType = BinaryType::Object;
-  PrimitiveType primitive = PrimitiveType::Int32;
-  std::string className;
-  std::int32_t libraryId = 0;
-};
-
 struct Metadata {
   std::string typeName;
   std::int32_t libraryId = 0;  // 0: a type of the core library
   std::vector<std::string> memberNames;
-  std::vector<MemberType> memberTypes;
+  std::vector<MemberTypeInfo> memberTypes;
 };
 
 struct Slot {
@@ -66,7 +61,7 @@ struct ParsedObject {
   std::uint32_t first = 0;     // Class: first slot; Array: first item
   std::uint32_t count = 0;     // Class: slots; Array: items that are not null
   std::int32_t length = 0;     // Array, PrimitiveArray
-  MemberType element;          // Array: element type; PrimitiveArray: element primitive
+  MemberTypeInfo element;          // Array: element type; PrimitiveArray: element primitive
   std::size_t offset = 0;      // String, PrimitiveArray: bytes in the input
   std::size_t size = 0;
   bool visiting = false;
@@ -78,6 +73,10 @@ class StreamReader {
 
   CodecResult<StoredValues> Read() {
     try {
+      // A pair of the store's dictionary takes some twenty bytes at the least.
+      objects_.reserve(input_.size() / 16);
+      objectIndex_.reserve(input_.size() / 16);
+      slots_.reserve(input_.size() / 8);
       const std::int32_t rootId = ParseRecords();
       CheckReferences();
       return BuildRoot(rootId);
@@ -279,8 +278,8 @@ class StreamReader {
     }
   }
 
-  MemberType ReadAdditionalInfo(BinaryType binaryType) {
-    MemberType member;
+  MemberTypeInfo ReadAdditionalInfo(BinaryType binaryType) {
+    MemberTypeInfo member;
     member.binaryType = binaryType;
     switch (binaryType) {
       case BinaryType::Primitive:
@@ -338,25 +337,29 @@ class StreamReader {
       metadata_.push_back(std::move(metadata));
       if (!metadataById_.emplace(object.id, object.metadata).second) Fail("two class records with one id");
     }
-    const std::vector<MemberType> memberTypes = metadata_[object.metadata].memberTypes;
+    // Members may hold records that add metadata, so the member types are looked up afresh each time.
+    const std::size_t memberCount = metadata_[object.metadata].memberTypes.size();
     std::vector<Slot> slots;
-    slots.reserve(memberTypes.size());
-    for (const MemberType& memberType : memberTypes) slots.push_back(ParseMember(memberType, depth));
+    slots.reserve(memberCount);
+    for (std::size_t i = 0; i < memberCount; ++i) {
+      const MemberTypeInfo& memberType = metadata_[object.metadata].memberTypes[i];
+      slots.push_back(ParseMember(memberType.binaryType, memberType.primitive, depth));
+    }
     object.first = static_cast<std::uint32_t>(slots_.size());
     object.count = static_cast<std::uint32_t>(slots.size());
     slots_.insert(slots_.end(), slots.begin(), slots.end());
     return Register(std::move(object));
   }
 
-  Slot ParseMember(const MemberType& memberType, int depth) {
-    if (memberType.binaryType == BinaryType::Primitive) return ReadPrimitive(memberType.primitive);
+  Slot ParseMember(BinaryType declared, PrimitiveType primitive, int depth) {
+    if (declared == BinaryType::Primitive) return ReadPrimitive(primitive);
     for (;;) {
       const auto type = static_cast<RecordType>(ReadByte());
       if (type == RecordType::BinaryLibrary) {
         ReadLibrary();
         continue;
       }
-      return ParseValueRecord(type, memberType.binaryType, depth);
+      return ParseValueRecord(type, declared, depth);
     }
   }
 
@@ -622,22 +625,29 @@ class StreamReader {
     // The pairs' type carries the dictionary's own generic arguments.
     const std::string pairName =
         std::string(detail::kKeyValuePairName) + metadata.typeName.substr(detail::kDictionaryName.size());
-    std::set<std::string> seenKeys;
+    std::unordered_set<std::string> seenKeys;
     parts.entries.reserve(pairs.count);
+    // Every pair normally shares one class record; its shape is checked once.
+    std::uint32_t checkedMetadata = std::numeric_limits<std::uint32_t>::max();
+    std::size_t keyMember = 0;
+    std::size_t valueMember = 0;
     for (std::uint32_t i = 0; i < pairs.count; ++i) {
       const ParsedObject& pair = ObjectOf(items_[pairs.first + i].slot);
-      if (pair.kind != ParsedObject::Kind::Class || metadata_[pair.metadata].typeName != pairName) {
-        Fail("a dictionary pair of another type");
+      if (pair.kind != ParsedObject::Kind::Class) Fail("a dictionary pair of another type");
+      if (pair.metadata != checkedMetadata) {
+        if (metadata_[pair.metadata].typeName != pairName) Fail("a dictionary pair of another type");
+        ExpectOnlyMembers(pair, {"key", "value"});
+        keyMember = static_cast<std::size_t>(MemberSlot(pair, "key") - &slots_[pair.first]);
+        valueMember = static_cast<std::size_t>(MemberSlot(pair, "value") - &slots_[pair.first]);
+        checkedMetadata = pair.metadata;
       }
-      ExpectOnlyMembers(pair, {"key", "value"});
-      const Slot& keySlot = *MemberSlot(pair, "key");
-      StoredValue key = Build(keySlot, depth + 1);
+      StoredValue key = Build(slots_[pair.first + keyMember], depth + 1);
       const bool keyFits = parts.keyType.kind == TypeRef::Kind::String
                                ? key.Is<std::string>()
                                : detail::IsPrimitiveValue(key) && detail::PrimitiveTypeOf(key) == parts.keyType.primitive;
       if (!keyFits) Fail("a dictionary key of another type");
       if (!seenKeys.insert(detail::KeyFingerprint(key)).second) Fail("a dictionary key that appears twice");
-      StoredValue value = Build(*MemberSlot(pair, "value"), depth + 1);
+      StoredValue value = Build(slots_[pair.first + valueMember], depth + 1);
       if (!detail::FitsDeclaredType(parts.valueType, value)) Fail("a dictionary value of another type");
       parts.entries.push_back({std::move(key), std::move(value)});
     }
@@ -727,7 +737,7 @@ class StreamReader {
     return value;
   }
 
-  std::optional<TypeRef> DeclaredType(const MemberType& member) const {
+  std::optional<TypeRef> DeclaredType(const MemberTypeInfo& member) const {
     switch (member.binaryType) {
       case BinaryType::Primitive: return TypeRef::Of(member.primitive);
       case BinaryType::String: return TypeRef::String();

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <deque>
 #include <map>
-#include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "sdk/storage/StoreSerializer.h"
 #include "sdk/storage/detail/NrbfFormat.h"
@@ -18,6 +18,7 @@ namespace QuillmoorGames::KordinModule {
 namespace {
 
 using detail::BinaryType;
+using detail::MemberTypeInfo;
 using detail::RecordType;
 
 // A MemoryStream's buffer: it grows per write call, to the largest of the size needed, 256 and twice
@@ -87,13 +88,6 @@ class GrowingBuffer {
  private:
   std::vector<std::uint8_t> bytes_;
   std::size_t capacity_ = 0;
-};
-
-struct MemberTypeInfo {
-  BinaryType binaryType = BinaryType::Object;
-  PrimitiveType primitive = PrimitiveType::Int32;
-  std::string className;
-  std::int32_t libraryId = 0;
 };
 
 // What a class record declares, to decide whether a later object of that type may refer to it.
@@ -294,7 +288,7 @@ class StreamWriter {
     std::vector<std::string> declaredNames;
     declaredNames.reserve(declared.size());
     for (const TypeRef& type : declared) declaredNames.push_back(DeclaredName(type));
-    WriteClassHeaderWith(id, typeName, library, names, std::move(declaredNames), [&] {
+    WriteClassHeaderWith(id, typeName, library, names, declaredNames, [&] {
       std::vector<MemberTypeInfo> infos;
       infos.reserve(declared.size());
       for (std::size_t i = 0; i < declared.size(); ++i) infos.push_back(InfoFor(declared[i], values[i]));
@@ -306,7 +300,7 @@ class StreamWriter {
   // reference to that object's metadata. `makeInfos` gives the member types when they are written.
   template <class MakeInfos>
   void WriteClassHeaderWith(std::int32_t id, const std::string& typeName, const std::string& library,
-                            const std::vector<std::string>& names, std::vector<std::string> declaredNames,
+                            const std::vector<std::string>& names, const std::vector<std::string>& declaredNames,
                             MakeInfos makeInfos) {
     CheckText(typeName);
     const auto known = metadata_.find(typeName);
@@ -349,7 +343,7 @@ class StreamWriter {
       }
     }
     if (!library.empty()) out_.WriteInt32(libraryId);
-    if (known == metadata_.end()) metadata_.emplace(typeName, ClassMetadata{id, names, std::move(declaredNames)});
+    if (known == metadata_.end()) metadata_.emplace(typeName, ClassMetadata{id, names, declaredNames});
   }
 
   void WritePrimitive(const StoredValue& value) {
@@ -547,8 +541,9 @@ class StreamWriter {
 
   using PairList = std::vector<std::pair<const StoredValue*, const StoredValue*>>;
 
+  // `checkKeys`: whether the keys may repeat (the store's own keys cannot).
   void WritePairs(std::int32_t id, int depth, const TypeRef& keyType, const TypeRef& valueType,
-                  const PairList& pairs) {
+                  const PairList& pairs, bool checkKeys) {
     const std::string pairName = detail::GenericTypeName(detail::kKeyValuePairName, {keyType, valueType});
     out_.WriteRecordType(RecordType::BinaryArray);
     out_.WriteInt32(id);
@@ -557,14 +552,22 @@ class StreamWriter {
     out_.WriteInt32(static_cast<std::int32_t>(pairs.size()));
     out_.WriteByte(static_cast<std::uint8_t>(BinaryType::SystemClass));
     out_.WriteLengthPrefixed(pairName);
-    std::set<std::string> seenKeys;
-    for (const auto& [key, value] : pairs) {
+    const std::vector<std::string> names = {"key", "value"};
+    const std::vector<std::string> declaredNames = {DeclaredName(keyType), DeclaredName(valueType)};
+    std::unordered_set<std::string> seenKeys;
+    for (const auto& pair : pairs) {
+      const StoredValue* key = pair.first;
+      const StoredValue* value = pair.second;
       if (key->IsNull()) Fail("a dictionary key that is null");
-      if (!seenKeys.insert(detail::KeyFingerprint(*key)).second) Fail("a dictionary key that appears twice");
+      if (checkKeys && !seenKeys.insert(detail::KeyFingerprint(*key)).second) {
+        Fail("a dictionary key that appears twice");
+      }
       const std::int32_t pairId = ValueTypeId();
       PrepareLibraries(keyType, key);
       PrepareLibraries(valueType, value);
-      WriteClassHeader(pairId, pairName, {}, {"key", "value"}, {keyType, valueType}, {key, value});
+      WriteClassHeaderWith(pairId, pairName, {}, names, declaredNames, [&] {
+        return std::vector<MemberTypeInfo>{InfoFor(keyType, key), InfoFor(valueType, value)};
+      });
       WriteSlot(keyType, *key, depth);
       WriteSlot(valueType, *value, depth);
     }
@@ -579,7 +582,7 @@ class StreamWriter {
     for (const auto& entry : *job.values) keys.emplace_back(entry.key);
     std::size_t index = 0;
     for (const auto& entry : *job.values) pairs.emplace_back(&keys[index++], &entry.value);
-    WritePairs(id, depth, TypeRef::String(), TypeRef::Object(), pairs);
+    WritePairs(id, depth, TypeRef::String(), TypeRef::Object(), pairs, false);
   }
 
   void WriteJob(std::int32_t id, int depth, const PairsJob& job) {
@@ -587,7 +590,7 @@ class StreamWriter {
     PairList pairs;
     pairs.reserve(dictionary.entries.size());
     for (const DictionaryEntry& entry : dictionary.entries) pairs.emplace_back(&entry.key, &entry.value);
-    WritePairs(id, depth, dictionary.keyType, dictionary.valueType, pairs);
+    WritePairs(id, depth, dictionary.keyType, dictionary.valueType, pairs, true);
   }
 
   static std::int32_t ListCapacity(const List& list) {
@@ -612,10 +615,10 @@ class StreamWriter {
     const std::int32_t capacity = ListCapacity(list);
     LibraryId(element.kind == TypeRef::Kind::Class ? element.library : std::string());
     const std::vector<std::string> names = {"_items", "_size", "_version"};
-    std::vector<std::string> declaredNames = {element.AssemblyQualifiedName() + "[]",
+    const std::vector<std::string> declaredNames = {element.AssemblyQualifiedName() + "[]",
                                               DeclaredName(TypeRef::Of(PrimitiveType::Int32)),
                                               DeclaredName(TypeRef::Of(PrimitiveType::Int32))};
-    WriteClassHeaderWith(id, ListTypeName(list), {}, names, std::move(declaredNames), [&] {
+    WriteClassHeaderWith(id, ListTypeName(list), {}, names, declaredNames, [&] {
       MemberTypeInfo items;
       switch (element.kind) {
         case TypeRef::Kind::Primitive:
