@@ -89,13 +89,19 @@ class Signal<void(Args...)> {
 
   void Emit(Args... args) const {
     std::shared_ptr<Core> core = core_;  // the signal may be destroyed by a slot
-    ++core->emitting;
+    // Counted down even when a slot throws, so disconnected slots are still cleared away.
+    struct EmitScope {
+      Core& core;
+      explicit EmitScope(Core& c) : core(c) { ++core.emitting; }
+      ~EmitScope() {
+        if (--core.emitting == 0) core.Compact();
+      }
+    } scope(*core);
     const std::size_t count = core->entries.size();
     for (std::size_t i = 0; i < count; ++i) {
       std::shared_ptr<Entry> entry = core->entries[i];
       if (entry->connected) entry->slot(args...);
     }
-    if (--core->emitting == 0) core->Compact();
   }
 
   void DisconnectAll() {

@@ -108,3 +108,34 @@ TEST(Handles, SurvivorsOutliveTheirSceneAndWorldPoseIsKeptOnReparent) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(Signals, SlotsConnectedOrCutDuringAnEmitAndAThrowingSlot) {
+  Signal<void(int)> signal;
+  std::vector<std::string> calls;
+  ScopedConnection second;
+  ScopedConnection first = signal.Connect([&](int value) {
+    calls.push_back("first " + std::to_string(value));
+    second.Disconnect();                                            // cut later in this emit: not called
+    signal.Connect([&](int v) { calls.push_back("late " + std::to_string(v)); });  // from the next emit on
+  });
+  second = signal.Connect([&](int) { calls.push_back("second"); });
+  signal.Emit(1);
+  first.Disconnect();
+  signal.Emit(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "late 2"}));
+
+  Signal<void()> throwing;
+  auto cut = throwing.Connect([] {});
+  ScopedConnection thrower = throwing.Connect([] { throw std::runtime_error("slot failed"); });
+  cut.Disconnect();
+  EXPECT_THROW(throwing.Emit(), std::runtime_error);
+  thrower.Disconnect();
+  EXPECT_TRUE(throwing.empty());
+  EXPECT_EQ(throwing.slotCount(), 0u);
+}
+
+}  // namespace
+}  // namespace engine
