@@ -1,6 +1,5 @@
 #include "platform/tween/Ease.h"
 
-#include <array>
 #include <cmath>
 
 #include "platform/engine/Math.h"
@@ -13,19 +12,6 @@ constexpr float kBackInOut = kBack * 1.525f;
 constexpr float kElastic = 2 * Pi / 3;
 constexpr float kElasticInOut = 2 * Pi / 4.5f;
 
-constexpr std::array<std::string_view, 31> kNames = {
-    "Linear",
-    "InSine",    "OutSine",    "InOutSine",
-    "InQuad",    "OutQuad",    "InOutQuad",
-    "InCubic",   "OutCubic",   "InOutCubic",
-    "InQuart",   "OutQuart",   "InOutQuart",
-    "InQuint",   "OutQuint",   "InOutQuint",
-    "InExpo",    "OutExpo",    "InOutExpo",
-    "InCirc",    "OutCirc",    "InOutCirc",
-    "InBack",    "OutBack",    "InOutBack",
-    "InElastic", "OutElastic", "InOutElastic",
-    "InBounce",  "OutBounce",  "InOutBounce",
-};
 
 float OutBounce(float t) {
   constexpr float n = 7.5625f;
@@ -103,13 +89,15 @@ float Evaluate(Ease ease, float t) {
 }
 
 std::string_view ToString(Ease ease) {
-  auto index = std::size_t(ease);
-  return index < kNames.size() ? kNames[index] : "Linear";
+  for (const auto& [value, name] : EnumNames<Ease>::values) {
+    if (value == ease) return name;
+  }
+  return "Linear";
 }
 
 std::optional<Ease> ParseEase(std::string_view name) {
-  for (std::size_t i = 0; i < kNames.size(); ++i) {
-    if (kNames[i] == name) return Ease(i);
+  for (const auto& [value, known] : EnumNames<Ease>::values) {
+    if (known == name) return value;
   }
   return std::nullopt;
 }

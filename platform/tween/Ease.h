@@ -9,6 +9,12 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
+
+namespace engine {
+template <class E>
+struct EnumNames;  // Fields.h: lets data files name an enum's values
+}  // namespace engine
 
 namespace engine::tween {
 
@@ -34,3 +40,22 @@ std::string_view ToString(Ease ease);
 std::optional<Ease> ParseEase(std::string_view name);
 
 }  // namespace engine::tween
+
+// Fields of type Ease read "OutBack" as well as the number.
+template <>
+struct engine::EnumNames<engine::tween::Ease> {
+  using Ease = engine::tween::Ease;
+  static constexpr std::pair<Ease, std::string_view> values[] = {
+      {Ease::Linear, "Linear"},
+      {Ease::InSine, "InSine"},       {Ease::OutSine, "OutSine"},       {Ease::InOutSine, "InOutSine"},
+      {Ease::InQuad, "InQuad"},       {Ease::OutQuad, "OutQuad"},       {Ease::InOutQuad, "InOutQuad"},
+      {Ease::InCubic, "InCubic"},     {Ease::OutCubic, "OutCubic"},     {Ease::InOutCubic, "InOutCubic"},
+      {Ease::InQuart, "InQuart"},     {Ease::OutQuart, "OutQuart"},     {Ease::InOutQuart, "InOutQuart"},
+      {Ease::InQuint, "InQuint"},     {Ease::OutQuint, "OutQuint"},     {Ease::InOutQuint, "InOutQuint"},
+      {Ease::InExpo, "InExpo"},       {Ease::OutExpo, "OutExpo"},       {Ease::InOutExpo, "InOutExpo"},
+      {Ease::InCirc, "InCirc"},       {Ease::OutCirc, "OutCirc"},       {Ease::InOutCirc, "InOutCirc"},
+      {Ease::InBack, "InBack"},       {Ease::OutBack, "OutBack"},       {Ease::InOutBack, "InOutBack"},
+      {Ease::InElastic, "InElastic"}, {Ease::OutElastic, "OutElastic"}, {Ease::InOutElastic, "InOutElastic"},
+      {Ease::InBounce, "InBounce"},   {Ease::OutBounce, "OutBounce"},   {Ease::InOutBounce, "InOutBounce"},
+  };
+};

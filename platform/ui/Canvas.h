@@ -17,12 +17,20 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace engine::ui {
 
 class RectTransform;
 
 class Canvas : public Component {
  public:
+  // Its fields in object files (WidgetFields.cpp).
+  static void DeclareFields(FieldList<Canvas>& fields);
+
   int sortingOrder() const { return sortingOrder_; }
   void setSortingOrder(int order) { sortingOrder_ = order; }
   bool overrideSorting() const { return overrideSorting_; }
@@ -47,6 +55,9 @@ class Canvas : public Component {
 
 class CanvasGroup : public Component {
  public:
+  // Its fields in object files (WidgetFields.cpp).
+  static void DeclareFields(FieldList<CanvasGroup>& fields);
+
   float alpha() const { return alpha_; }
   void setAlpha(float alpha) { alpha_ = mathf::Clamp01(alpha); }
   bool interactable() const { return interactable_; }

@@ -17,6 +17,11 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace engine::ui {
 
 // The drawing material of one graphic: a shader name and its properties. Each graphic has its
@@ -39,6 +44,9 @@ class Material {
 
 class Graphic : public Component {
  public:
+  // Its fields in object files (WidgetFields.cpp).
+  static void DeclareFields(FieldList<Graphic>& fields);
+
   Color color() const { return color_; }
   void setColor(Color color) { color_ = color; }
   // The colour's alpha alone.
@@ -65,6 +73,9 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 class Image : public Graphic {
  public:
+  // Its fields in object files (WidgetFields.cpp).
+  static void DeclareFields(FieldList<Image>& fields);
+
   const std::string& sprite() const { return sprite_; }
   void setSprite(std::string sprite) { sprite_ = std::move(sprite); }
   ImageType type() const { return type_; }
@@ -87,12 +98,16 @@ class Image : public Graphic {
 
 class RawImage : public Graphic {
  public:
+  // Its fields in object files (WidgetFields.cpp).
+  static void DeclareFields(FieldList<RawImage>& fields);
+
   const std::string& texture() const { return texture_; }
   void setTexture(std::string texture) { texture_ = std::move(texture); }
   // The part of the texture shown, in texture coordinates (0..1).
   struct UvRect {
     float x = 0, y = 0, width = 1, height = 1;
     friend bool operator==(const UvRect&, const UvRect&) = default;
+    static void DeclareFields(FieldList<UvRect>& fields);
   };
   UvRect uvRect() const { return uvRect_; }
   void setUvRect(UvRect rect) { uvRect_ = rect; }

@@ -16,14 +16,23 @@
 #include "platform/engine/Component.h"
 #include "platform/ui/RectTransform.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace engine::ui {
 
 struct Padding {
   float left = 0, right = 0, top = 0, bottom = 0;
+  static void DeclareFields(FieldList<Padding>& fields);
 };
 
 class LayoutGroup : public Component {
  public:
+  // Its fields in object files (WidgetFields.cpp).
+  static void DeclareFields(FieldList<LayoutGroup>& fields);
+
   Padding padding() const { return padding_; }
   void setPadding(Padding padding) { padding_ = padding; }
   Alignment childAlignment() const { return childAlignment_; }
@@ -49,6 +58,9 @@ class LayoutGroup : public Component {
 // A row (horizontal) or a column (vertical).
 class LinearLayoutGroup : public LayoutGroup {
  public:
+  // Its fields in object files (WidgetFields.cpp).
+  static void DeclareFields(FieldList<LinearLayoutGroup>& fields);
+
   float spacing() const { return spacing_; }
   void setSpacing(float spacing) { spacing_ = spacing; }
   // When set, the group sizes its children: the main axis is shared out evenly, the cross axis
@@ -72,11 +84,17 @@ class LinearLayoutGroup : public LayoutGroup {
 
 class HorizontalLayoutGroup : public LinearLayoutGroup {
  public:
+  // Its fields in object files (WidgetFields.cpp).
+  static void DeclareFields(FieldList<HorizontalLayoutGroup>& fields);
+
   HorizontalLayoutGroup() : LinearLayoutGroup(Axis::Horizontal) {}
 };
 
 class VerticalLayoutGroup : public LinearLayoutGroup {
  public:
+  // Its fields in object files (WidgetFields.cpp).
+  static void DeclareFields(FieldList<VerticalLayoutGroup>& fields);
+
   VerticalLayoutGroup() : LinearLayoutGroup(Axis::Vertical) {}
 };
 
@@ -85,6 +103,9 @@ enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
 // Cells of one size, row by row from the upper left.
 class GridLayoutGroup : public LayoutGroup {
  public:
+  // Its fields in object files (WidgetFields.cpp).
+  static void DeclareFields(FieldList<GridLayoutGroup>& fields);
+
   Vector2 cellSize() const { return cellSize_; }
   void setCellSize(Vector2 size) { cellSize_ = size; }
   Vector2 spacing() const { return spacing_; }

@@ -20,6 +20,11 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace engine::ui {
 
 struct Rect {
@@ -50,6 +55,9 @@ inline float AlignmentDown(Alignment alignment) { return float(int(alignment) / 
 
 class RectTransform : public Component {
  public:
+  // Its fields in object files (WidgetFields.cpp).
+  static void DeclareFields(FieldList<RectTransform>& fields);
+
   Vector2 anchorMin() const { return anchorMin_; }
   void setAnchorMin(Vector2 anchor);
   Vector2 anchorMax() const { return anchorMax_; }

@@ -15,12 +15,20 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/WidgetEvent.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace engine::ui {
 
 enum class MovementType { Unrestricted, Clamped };
 
 class ScrollView : public Component {
  public:
+  // Its fields in object files (WidgetFields.cpp).
+  static void DeclareFields(FieldList<ScrollView>& fields);
+
   WidgetEvent<Vector2> onValueChanged;  // the new normalized position
 
   RectTransform* content() const { return content_.get(); }

@@ -41,15 +41,15 @@ bool Toggle::Click() {
   return true;
 }
 
-void Slider::setRange(float minValue, float maxValue) {
+void Slider::setRange(float minValue, float maxValue) { Configure(minValue, maxValue, wholeNumbers_, true); }
+
+void Slider::setWholeNumbers(bool value) { Configure(minValue_, maxValue_, value, true); }
+
+void Slider::Configure(float minValue, float maxValue, bool wholeNumbers, bool notify) {
   minValue_ = minValue;
   maxValue_ = maxValue;
-  Apply(value_, true);
-}
-
-void Slider::setWholeNumbers(bool value) {
-  wholeNumbers_ = value;
-  Apply(value_, true);
+  wholeNumbers_ = wholeNumbers;
+  Apply(value_, notify);
 }
 
 float Slider::Constrain(float value) const {

@@ -15,10 +15,18 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/WidgetEvent.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace engine::ui {
 
 class Selectable : public Component, public PointerClickHandler {
  public:
+  // Its fields in object files (WidgetFields.cpp).
+  static void DeclareFields(FieldList<Selectable>& fields);
+
   bool interactable() const { return interactable_; }
   void setInteractable(bool value) { interactable_ = value; }
   // The graphic the widget tints and the screens recolour (its background image, mostly).
@@ -38,6 +46,9 @@ class Selectable : public Component, public PointerClickHandler {
 
 class Button : public Selectable {
  public:
+  // Its fields in object files (WidgetFields.cpp).
+  static void DeclareFields(FieldList<Button>& fields);
+
   WidgetEvent<> onClick;
 
   // Presses the button as a tap would: runs onClick when it can be pressed. True when it ran.
@@ -47,6 +58,9 @@ class Button : public Selectable {
 
 class Toggle : public Selectable {
  public:
+  // Its fields in object files (WidgetFields.cpp).
+  static void DeclareFields(FieldList<Toggle>& fields);
+
   WidgetEvent<bool> onValueChanged;
 
   bool isOn() const { return isOn_; }
@@ -70,6 +84,9 @@ class Toggle : public Selectable {
 
 class Slider : public Selectable {
  public:
+  // Its fields in object files (WidgetFields.cpp).
+  static void DeclareFields(FieldList<Slider>& fields);
+
   WidgetEvent<float> onValueChanged;
 
   float minValue() const { return minValue_; }
@@ -92,6 +109,7 @@ class Slider : public Selectable {
  private:
   float Constrain(float value) const;
   void Apply(float value, bool notify);
+  void Configure(float minValue, float maxValue, bool wholeNumbers, bool notify);
 
   float minValue_ = 0;
   float maxValue_ = 1;

@@ -20,6 +20,11 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace engine::ui {
 
 struct TextLink {
@@ -31,6 +36,9 @@ struct TextLink {
 
 class Text : public Graphic {
  public:
+  // Its fields in object files (WidgetFields.cpp).
+  static void DeclareFields(FieldList<Text>& fields);
+
   const std::string& text() const { return text_; }
   void setText(std::string text);
   int fontSize() const { return fontSize_; }

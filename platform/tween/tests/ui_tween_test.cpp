@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Fields.h"
 #include "platform/tween/Ease.h"
 
 namespace engine::tween {
@@ -55,6 +56,21 @@ TEST(Ease, CurvesStartAndEndExactlyAndHaveTheirShapes) {
   EXPECT_GT(Evaluate(Ease::OutBack, 0.8f), 1.0f);  // overshoots
   EXPECT_LT(Evaluate(Ease::InBack, 0.2f), 0.0f);
   EXPECT_FALSE(ParseEase("outback"));
+}
+
+// A setting that names its ease, as the screens' opening animations do.
+struct Opening {
+  Ease easeMode = Ease::OutBack;
+  static void DeclareFields(FieldList<Opening>& fields) { fields.Add("easeMode", &Opening::easeMode); }
+};
+
+TEST(Ease, DataFilesNameTheCurve) {
+  Opening opening;
+  std::string problem;
+  ASSERT_TRUE(FieldsOf<Opening>().Load(opening, Json::parse(R"({"easeMode": "InOutSine"})"), &problem)) << problem;
+  EXPECT_EQ(opening.easeMode, Ease::InOutSine);
+  ASSERT_TRUE(FieldsOf<Opening>().Load(opening, Json::parse(R"({"easeMode": 0})"), &problem)) << problem;
+  EXPECT_EQ(opening.easeMode, Ease::Linear);
 }
 
 }  // namespace
