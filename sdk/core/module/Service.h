@@ -1,0 +1,133 @@
+#pragma once
+// Service<TService, TModule, TModuleConfig, TModuleDebugger>: the base of a vendor backend of one
+// module (the ads module's mediation service, the analytics services, the remote-configuration
+// providers, the consent platform). It reads its module's settings, registers itself with its
+// module, runs the start-up state machine of StartupStateMachine.h and may give up its start after
+// a named timeout.
+//
+//   class FirebaseAnalyticsService
+//       : public Toskel::Service<FirebaseAnalyticsService, Ondrel, OndrelConfig, OndrelDebugger> {
+//    public:
+//     using Service::Initialize;
+//     Utilities::ILog& Logger() override { return *logger_; }
+//    protected:
+//     void RegisterToModule() override { Ondrel::RegisterService(&Instance()); }
+//     void Initialize(SetResult setResult) override {
+//       StartTimeout(Managers::TimeoutManager::InitializationContext);
+//       vendor.Start([this, setResult] { StopTimeout(Managers::TimeoutManager::InitializationContext);
+//                                        setResult(InitializationResult::Initialized); });
+//     }
+//    private:
+//     std::shared_ptr<Utilities::Logger> logger_ = Utilities::LogManager::GetLogger("FirebaseAnalyticsService");
+//   };
+//   ENGINE_LOAD_HOOK(BeforeSceneLoad, FirebaseAnalyticsService::Inject);   // RegisterToModule()
+//
+// Initialize() has no settings, enabled or network gates: from NotInitialized only (else Error
+// "Initialization already started or done!"), FailureReason Unknown, Initializing, Info
+// "Initializing..." and the service's own Initialize(setResult). A service with remote settings of
+// its own registers them (RemoteConfigRegistration) in its hook before calling Inject().
+//
+// Timeouts (TimeoutManager, real time): StartTimeout(context, abort) listens on the named context
+// (an unknown one is made with the 10 s default; one that has run out calls back at once, inside
+// the call). When it runs out: FailureReason Timeout, whatever the state, and with abort set
+// FailedToInitialize - also for a service that succeeded and never called StopTimeout.
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "sdk/core/managers/TimeoutManager.h"
+#include "sdk/core/module/StartupStateMachine.h"
+#include "sdk/core/singletons/detail/LazyInstance.h"
+
+namespace QuillmoorGames::Toskel {
+
+template <class TService, class TModule, class TModuleConfig, class TModuleDebugger>
+class Service : public StartupStateMachine {
+ public:
+  // The service object, made on the first read (once, even when threads read at the same time).
+  static TService& Instance() {
+    static_assert(std::is_base_of_v<Service, TService>, "TService is the service class deriving from Service");
+    static_assert(requires(TService& service) { service.Initialize(); },
+                  "the service's Initialize(setResult) hides Initialize(): add `using Service::Initialize;`");
+    return detail::LazyInstance<TService>::Get([] { return new TService(); });
+  }
+  // The owning module's instance and settings.
+  static TModule& Module() { return TModule::Instance(); }
+  static auto ModuleConfig() { return TModule::Config(); }
+
+  // The standard load-time hook (before the first scene): RegisterToModule().
+  static void Inject() { static_cast<Service&>(Instance()).RegisterToModule(); }
+
+  void Initialize() override {
+    if (RefuseSecondStart()) return;
+    BeginStart();
+    LogStartLine();
+    Initialize(MakeSetResult());
+  }
+
+  using StartupStateMachine::WhenInitialized;
+  // As WhenInitialized(callback); when it has to wait and `methodName` is not empty, also Warn
+  // "<methodName> will be invoked after successful initialization" now and Info "<methodName>
+  // invoked after successful initialization" right after the callback ran.
+  void WhenInitialized(InitializedCallback callback, std::string_view methodName) {
+    if (Ready() || methodName.empty()) return StartupStateMachine::WhenInitialized(std::move(callback));
+    const std::string name(methodName);
+    Logger().Warn(name + " will be invoked after successful initialization");
+    StartupStateMachine::WhenInitialized([this, name, callback = std::move(callback)] {
+      if (!callback) return;
+      callback();
+      Logger().Info(name + " invoked after successful initialization");
+    });
+  }
+
+ protected:
+  Service() = default;
+  ~Service() override {
+    if (Managers::TimeoutManager* manager = timeoutManager_.get()) {
+      for (const std::string& context : timeoutContexts_) manager->StopListeningForTimeout(context, this, &Service::OnTimeout);
+    }
+  }
+
+  // Hands Instance() to the module's registry of services.
+  virtual void RegisterToModule() = 0;
+  // The service's own start.
+  virtual void Initialize(SetResult setResult) = 0;
+
+  // Whether a timeout fails the start; set by StartTimeout.
+  bool AbortInitializationOnTimeout() const { return abortInitializationOnTimeout_; }
+
+  void StartTimeout(std::string_view context, bool abortInitializationOnTimeout = true) {
+    abortInitializationOnTimeout_ = abortInitializationOnTimeout;
+    Managers::TimeoutManager* manager = Managers::TimeoutManager::Instance();
+    if (!manager) return;
+    timeoutManager_ = manager;
+    if (std::find(timeoutContexts_.begin(), timeoutContexts_.end(), context) == timeoutContexts_.end()) {
+      timeoutContexts_.emplace_back(context);
+    }
+    manager->StartListeningForTimeout(context, this, &Service::OnTimeout);
+  }
+  // Stops listening on the context; nothing when the context is unknown or this service is not
+  // listening on it.
+  void StopTimeout(std::string_view context) {
+    if (Managers::TimeoutManager* manager = timeoutManager_.get()) {
+      manager->StopListeningForTimeout(context, this, &Service::OnTimeout);
+    }
+  }
+
+ private:
+  void OnTimeout() {
+    SetFailureReason(::QuillmoorGames::Toskel::FailureReason::Timeout);
+    if (abortInitializationOnTimeout_) SetState(InitializationResult::FailedToInitialize);
+  }
+
+  bool abortInitializationOnTimeout_ = true;
+  // Where this service listens, so that it stops listening when it goes.
+  engine::Ref<Managers::TimeoutManager> timeoutManager_;
+  std::vector<std::string> timeoutContexts_;
+};
+
+}  // namespace QuillmoorGames::Toskel
