@@ -1,0 +1,73 @@
+#pragma once
+// How a vendor stand-in behaves, read from one JSON file per vendor: the persistent-data folder's
+// "Vendor/<file>.json" when there is one, else the shipped "content/Vendor/<file>.json", else no
+// settings at all (every call succeeds at once). The file is read again at each call, so a person
+// can change a running game's vendors and a test scripts them by writing the file:
+//
+//   vendor::WriteBehaviour(vendor::kAdmost, {{"start", {{"result", "fail"}, {"message", "no fill"}}}});
+//
+// Each scripted call is an operation entry:
+//   { "result": "succeed" | "fail" | "throw",   // "throw": the call itself throws VendorError
+//     "message": "why it failed",
+//     "delaySeconds": 0.5,                       // real time before the answer
+//     "thread": "vendor" | "main" }              // where the answer is delivered
+// plus the vendor's own fields ("status", "state", "values", ...), read by that vendor.
+// A damaged file is logged (Error, the vendor's tag, with its path) and the next source is used;
+// a bad field is logged (Warning) and its default used.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace vendor {
+
+// A vendor's name on the log and the name of its behaviour file.
+struct VendorName {
+  std::string_view tag;   // "Firebase"
+  std::string_view file;  // "firebase"
+};
+
+inline constexpr VendorName kFirebase{"Firebase", "firebase"};
+inline constexpr VendorName kAdmost{"Admost", "admost"};
+inline constexpr VendorName kAdjust{"Adjust", "adjust"};
+inline constexpr VendorName kCorvane{"Corvane", "corvane"};
+
+// What a stand-in throws for a call scripted to throw (vendors derive their own error types).
+class VendorError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The vendor's behaviour now (an object; empty when no file says anything).
+nlohmann::json LoadBehaviour(VendorName vendor);
+// Writes the vendor's behaviour file into the persistent-data folder (tests, tools). False, with
+// an Error line, when there is no persistent-data folder or the file cannot be written.
+bool WriteBehaviour(VendorName vendor, const nlohmann::json& behaviour);
+
+enum class Outcome { Succeed, Fail, Throw };
+enum class Delivery { VendorThread, MainThread };
+
+// One scripted call.
+struct Operation {
+  Outcome outcome = Outcome::Succeed;
+  std::string message;
+  double delaySeconds = 0;
+  Delivery delivery = Delivery::VendorThread;
+  nlohmann::json entry = nlohmann::json::object();  // the whole entry, for the vendor's own fields
+};
+
+// The entry at `path` ("start", "remoteConfig/fetch") of `behaviour`; `defaults` fills what the
+// entry leaves out. Bad fields are logged with the vendor's tag and the path.
+Operation ReadOperation(VendorName vendor, const nlohmann::json& behaviour, std::string_view path,
+                        const Operation& defaults = {});
+// A copy of the JSON value at `path` ("remoteConfig/values"), or null.
+nlohmann::json Section(const nlohmann::json& behaviour, std::string_view path);
+
+// The engine log lines of a stand-in: "call <text>" for what the game asked, "answer <text>" for
+// what the vendor delivered, both with the vendor's tag.
+void LogCall(VendorName vendor, std::string_view text);
+void LogAnswer(VendorName vendor, std::string_view text);
+
+}  // namespace vendor
