@@ -1,6 +1,5 @@
 #include "sdk/core/logging/LogManager.h"
 
-#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -21,8 +20,6 @@ struct Registry {
   // Apart from the registry lock: loggers made during the set-up read it.
   std::mutex identifierMutex;
   std::optional<std::string> identifier;
-
-  std::atomic<LogLevel> globalLevel{LogLevel::Debug};
 };
 
 Registry& State() {
@@ -77,10 +74,6 @@ void LogManager::CreateLogger(std::string_view name, LogLevel level) {
   registry.loggers.emplace(std::string(name), std::make_shared<Logger>(std::string(name), level));
 }
 
-LogLevel LogManager::GlobalLevel() { return State().globalLevel.load(std::memory_order_relaxed); }
-
-void LogManager::SetGlobalLevel(LogLevel level) { State().globalLevel.store(level, std::memory_order_relaxed); }
-
 std::optional<LogMethod> LogManager::Guard(ILog& logger, LogLevel level) {
   bool enabled = false;
   switch (level) {
@@ -114,7 +107,7 @@ void LogManager::Reset(FixedLevelSource source) {
     std::lock_guard lock(registry.identifierMutex);
     registry.identifier.reset();
   }
-  registry.globalLevel.store(LogLevel::Debug, std::memory_order_relaxed);
+  detail::globalLogLevel.store(LogLevel::Debug, std::memory_order_relaxed);
 }
 
 }  // namespace QuillmoorGames::Utilities

@@ -36,8 +36,8 @@ class LogManager {
   // Registers a logger fixed at `level`, unless the name is registered already.
   static void CreateLogger(std::string_view name, LogLevel level);
 
-  static LogLevel GlobalLevel();
-  static void SetGlobalLevel(LogLevel level);
+  static LogLevel GlobalLevel() { return detail::globalLogLevel.load(std::memory_order_relaxed); }
+  static void SetGlobalLevel(LogLevel level) { detail::globalLogLevel.store(level, std::memory_order_relaxed); }
 
   // The level guards: a LogMethod of `logger` at that level when the level is enabled, else none.
   static std::optional<LogMethod> Debug(ILog& logger) { return Guard(logger, LogLevel::Debug); }

@@ -32,15 +32,8 @@ Logger::Logger(std::string name, LevelFunction levelFunc)
 Logger::Logger(std::string name, LogLevel level)
     : Logger(std::move(name), LevelFunction([level] { return level; })) {}
 
-bool Logger::IsEnabled(LogLevel level) const {
-  if (level > LogLevel::Fatal) return false;
-  // The global level first: when it already says no, the level function is not asked.
-  return LogManager::GlobalLevel() <= level && levelFunc_() <= level;
-}
-
-void Logger::Write(LogLevel level, std::string_view message, const std::exception* exception,
-                   std::optional<LogContext> context) {
-  if (!IsEnabled(level)) return;
+void Logger::WriteLine(LogLevel level, std::string_view message, const std::exception* exception,
+                       const std::optional<LogContext>& context) {
   std::string text;
   text.reserve(message.size() + applicationIdentifier_.size() + 8);
   AppendLinePrefix(text, level);
@@ -56,9 +49,8 @@ void Logger::Write(LogLevel level, std::string_view message, const std::exceptio
   }
 }
 
-void Logger::WriteFormat(LogLevel level, std::optional<LogContext> context, std::string_view format,
-                         FormatArgs args) {
-  if (!IsEnabled(level)) return;
+void Logger::WriteFormattedLine(LogLevel level, const std::optional<LogContext>& context, std::string_view format,
+                                FormatArgs args) {
   std::string text;
   text.reserve(format.size() + applicationIdentifier_.size() + 16);
   AppendLinePrefix(text, level);

@@ -18,6 +18,7 @@
 
 #include "sdk/core/logging/ILog.h"
 #include "sdk/core/logging/LogContext.h"
+#include "sdk/core/logging/detail/GlobalLevel.h"
 
 namespace QuillmoorGames::Utilities {
 
@@ -41,7 +42,11 @@ class Logger final : public ILog {
   bool IsWarnEnabled() const override { return IsEnabled(LogLevel::Warn); }
   bool IsErrorEnabled() const override { return IsEnabled(LogLevel::Error); }
   bool IsFatalEnabled() const override { return IsEnabled(LogLevel::Fatal); }
-  bool IsEnabled(LogLevel level) const;
+  bool IsEnabled(LogLevel level) const {
+    // The global level first: when it already says no, the level function is not asked.
+    return level <= LogLevel::Fatal && detail::globalLogLevel.load(std::memory_order_relaxed) <= level &&
+           levelFunc_() <= level;
+  }
 
   using ILog::Debug;
   using ILog::DebugFormat;
@@ -124,10 +129,18 @@ class Logger final : public ILog {
 
   // The level-generic forms the others forward to; a level outside Debug..Fatal writes nothing.
   void Write(LogLevel level, std::string_view message, const std::exception* exception,
-             std::optional<LogContext> context);
-  void WriteFormat(LogLevel level, std::optional<LogContext> context, std::string_view format, FormatArgs args);
+             std::optional<LogContext> context) {
+    if (IsEnabled(level)) WriteLine(level, message, exception, context);
+  }
+  void WriteFormat(LogLevel level, std::optional<LogContext> context, std::string_view format, FormatArgs args) {
+    if (IsEnabled(level)) WriteFormattedLine(level, context, format, args);
+  }
 
  private:
+  void WriteLine(LogLevel level, std::string_view message, const std::exception* exception,
+                 const std::optional<LogContext>& context);
+  void WriteFormattedLine(LogLevel level, const std::optional<LogContext>& context, std::string_view format,
+                          FormatArgs args);
   void Send(LogLevel level, const std::string& text, const std::optional<LogContext>& context) const;
 
   std::string name_;
