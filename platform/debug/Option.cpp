@@ -6,21 +6,12 @@
 #include <exception>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Task.h"
 
 namespace debug {
 namespace {
 
 constexpr const char* kTag = "DebugPanel";
-
-std::string Describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& exception) {
-    return exception.what();
-  } catch (...) {
-    return "unknown exception";
-  }
-}
 
 template <class Number>
 std::string Shortest(Number value) {
@@ -85,7 +76,7 @@ std::optional<OptionValue> Option::Read() const {
     if (!readFailureLogged_) {
       readFailureLogged_ = true;
       engine::Log::Error(kTag, "Option \"" + name_ + "\" (" + category_ +
-                                   ") could not be read: " + Describe(std::current_exception()));
+                                   ") could not be read: " + engine::DescribeException(std::current_exception()));
     }
     return std::nullopt;
   }
@@ -149,7 +140,7 @@ bool Option::Write(const OptionValue& value) {
     return true;
   } catch (...) {
     engine::Log::Error(kTag, "Option \"" + name_ + "\" (" + category_ +
-                                 ") could not be set: " + Describe(std::current_exception()));
+                                 ") could not be set: " + engine::DescribeException(std::current_exception()));
     return false;
   }
 }
@@ -159,7 +150,7 @@ void Option::Press() {
   try {
     action_();
   } catch (...) {
-    engine::Log::Error(kTag, "Button \"" + name_ + "\" (" + category_ + ") failed: " + Describe(std::current_exception()));
+    engine::Log::Error(kTag, "Button \"" + name_ + "\" (" + category_ + ") failed: " + engine::DescribeException(std::current_exception()));
   }
 }
 

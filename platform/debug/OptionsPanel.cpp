@@ -37,13 +37,7 @@ bool OptionsPanel::AddOption(std::shared_ptr<Option> option) {
   return true;
 }
 
-bool OptionsPanel::RemoveOption(const std::shared_ptr<Option>& option) {
-  auto found = std::find(entries_.begin(), entries_.end(), Entry(option));
-  if (!option || found == entries_.end()) return false;
-  entries_.erase(found);
-  changed.Emit();
-  return true;
-}
+bool OptionsPanel::RemoveOption(const std::shared_ptr<Option>& option) { return option && RemoveEntry(Entry(option)); }
 
 bool OptionsPanel::AddContainer(std::shared_ptr<OptionContainer> container) {
   if (!container || HasContainer(container)) return false;
@@ -53,8 +47,12 @@ bool OptionsPanel::AddContainer(std::shared_ptr<OptionContainer> container) {
 }
 
 bool OptionsPanel::RemoveContainer(const std::shared_ptr<OptionContainer>& container) {
-  auto found = std::find(entries_.begin(), entries_.end(), Entry(container));
-  if (!container || found == entries_.end()) return false;
+  return container && RemoveEntry(Entry(container));
+}
+
+bool OptionsPanel::RemoveEntry(const Entry& entry) {
+  auto found = std::find(entries_.begin(), entries_.end(), entry);
+  if (found == entries_.end()) return false;
   entries_.erase(found);
   changed.Emit();
   return true;

@@ -55,6 +55,7 @@ class OptionsPanel {
 
  private:
   using Entry = std::variant<std::shared_ptr<Option>, std::shared_ptr<OptionContainer>>;
+  bool RemoveEntry(const Entry& entry);
 
   bool initialized_ = false;
   bool open_ = false;

@@ -115,10 +115,8 @@ void CancellationTokenSource::Cancel() {
     lock.unlock();
     try {
       callback();
-    } catch (const std::exception& error) {
-      Log::Exception("Tasks", std::string("A cancellation callback failed: ") + error.what());
     } catch (...) {
-      Log::Exception("Tasks", "A cancellation callback failed with an unknown exception");
+      Log::Exception("Tasks", "A cancellation callback failed: " + DescribeException(std::current_exception()));
     }
     callback = nullptr;
     lock.lock();

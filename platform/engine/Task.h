@@ -36,6 +36,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -163,6 +164,9 @@ class TaskCompletionSource {
  private:
   std::shared_ptr<detail::TaskState<T>> state_;
 };
+
+// A failure as one line for the log: its what(), or "unknown exception" ("no failure" for null).
+std::string DescribeException(const std::exception_ptr& error);
 
 // Completed tasks.
 template <class T>

@@ -215,10 +215,8 @@ class TaskScheduler {
     }
     try {
       continuation.callback();
-    } catch (const std::exception& error) {
-      Log::Exception(kTag, std::string("A task continuation failed: ") + error.what());
     } catch (...) {
-      Log::Exception(kTag, "A task continuation failed with an unknown exception");
+      Log::Exception(kTag, "A task continuation failed: " + DescribeException(std::current_exception()));
     }
   }
 
@@ -294,7 +292,9 @@ void BlockUntilDone(const TaskStateBase& state) {
   scheduler->Block(state);
 }
 
-std::string Describe(const std::exception_ptr& error) {
+}  // namespace detail
+
+std::string DescribeException(const std::exception_ptr& error) {
   if (!error) return "no failure";
   try {
     std::rethrow_exception(error);
@@ -304,6 +304,8 @@ std::string Describe(const std::exception_ptr& error) {
     return "unknown exception";
   }
 }
+
+namespace detail {
 
 bool IsCancellation(const std::exception_ptr& error) {
   if (!error) return false;
@@ -324,7 +326,7 @@ void TaskMisuse(const char* message) {
 
 TaskStateBase::~TaskStateBase() {
   if (status_.load() == TaskStatus::Faulted && !observed_.load()) {
-    Log::Exception(kTag, "Unobserved task exception: " + Describe(error_));
+    Log::Exception(kTag, "Unobserved task exception: " + DescribeException(error_));
   }
 }
 

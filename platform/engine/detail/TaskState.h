@@ -47,7 +47,6 @@ void NotifyCompleted(TaskScheduler& scheduler);
 void BlockUntilDone(const TaskStateBase& state);  // off the main thread
 void RegisterFrame(TaskScheduler& scheduler, TaskFrame& frame);
 void UnregisterFrame(TaskScheduler& scheduler, TaskFrame& frame);
-std::string Describe(const std::exception_ptr& error);
 bool IsCancellation(const std::exception_ptr& error);
 // A misuse of tasks: logged, asserted, and thrown as std::logic_error where asserts are off.
 void TaskMisuse(const char* message);

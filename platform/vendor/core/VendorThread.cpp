@@ -78,10 +78,9 @@ void VendorThread::Work() {
     lock.unlock();
     try {
       job();
-    } catch (const std::exception& error) {
-      engine::Log::Exception(vendor_.tag, std::string("A callback on the vendor thread failed: ") + error.what());
     } catch (...) {
-      engine::Log::Exception(vendor_.tag, "A callback on the vendor thread failed with an unknown exception");
+      engine::Log::Exception(vendor_.tag, "A callback on the vendor thread failed: " +
+                                              engine::DescribeException(std::current_exception()));
     }
     job = nullptr;
     lock.lock();
