@@ -31,10 +31,12 @@ bool IsPrime(std::int64_t candidate) {
 std::int32_t ExpandPrime(std::int64_t oldSize) {
   const std::int64_t newSize = 2 * oldSize;
   if (newSize > kMaxPrimeArrayLength && kMaxPrimeArrayLength > oldSize) return kMaxPrimeArrayLength;
-  return DictionaryPrime(static_cast<std::int32_t>(std::min<std::int64_t>(newSize, kMaxPrimeArrayLength)));
+  return detail::DictionaryPrime(static_cast<std::int32_t>(std::min<std::int64_t>(newSize, kMaxPrimeArrayLength)));
 }
 
 }  // namespace
+
+namespace detail {
 
 std::int32_t DictionaryPrime(std::int32_t minimum) {
   for (const std::int32_t prime : kPrimes) {
@@ -54,6 +56,8 @@ std::int32_t GrowthBucketCount(std::size_t count) {
   while (size < static_cast<std::int64_t>(count) && size < kMaxPrimeArrayLength) size = ExpandPrime(size);
   return static_cast<std::int32_t>(size);
 }
+
+}  // namespace detail
 
 std::string TypeRef::AssemblyQualifiedName() const {
   std::string name;
@@ -111,7 +115,7 @@ void StoredValues::Set(std::string key, StoredValue value) {
     slots_[found->second].entry.value = std::move(value);
     return;
   }
-  if (bucketCount_ == 0) bucketCount_ = DictionaryPrime(0);
+  if (bucketCount_ == 0) bucketCount_ = detail::DictionaryPrime(0);
   std::size_t slot = 0;
   if (!freeSlots_.empty()) {
     slot = freeSlots_.back();

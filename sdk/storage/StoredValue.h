@@ -271,9 +271,4 @@ class StoredValues {
   std::int32_t bucketCount_ = 0;
 };
 
-// The bucket count of a dictionary after `count` entries were added one by one to a new one.
-std::int32_t GrowthBucketCount(std::size_t count);
-// The smallest size of the runtime's prime table (or an odd prime past it) at least `minimum`.
-std::int32_t DictionaryPrime(std::int32_t minimum);
-
 }  // namespace QuillmoorGames::KordinModule

@@ -90,6 +90,10 @@ std::optional<TypeRef> ParseAssemblyQualifiedName(std::string_view name);
 bool FitsDeclaredType(const TypeRef& declared, const StoredValue& value);
 // Dictionary keys compared as their type and value: equal fingerprints are the same key.
 std::string KeyFingerprint(const StoredValue& key);
+// The bucket count of a dictionary after `count` entries were added one by one to a new one.
+std::int32_t GrowthBucketCount(std::size_t count);
+// The smallest size of the runtime's prime table (or an odd prime past it) at least `minimum`.
+std::int32_t DictionaryPrime(std::int32_t minimum);
 // The bucket count a dictionary reaches when `count` entries are added to one read with `hashSize`.
 std::int32_t BucketCountAfterAdding(std::int32_t hashSize, std::size_t count);
 

@@ -529,7 +529,7 @@ class StreamWriter {
     const std::size_t count = dictionary.entries.size();
     const bool hashSizeFits = dictionary.hashSize && *dictionary.hashSize >= 0 &&
                               static_cast<std::size_t>(*dictionary.hashSize) >= count;
-    const std::int32_t hashSize = hashSizeFits ? *dictionary.hashSize : GrowthBucketCount(count);
+    const std::int32_t hashSize = hashSizeFits ? *dictionary.hashSize : detail::GrowthBucketCount(count);
     const std::int32_t version = dictionary.version.value_or(static_cast<std::int32_t>(count));
     WriteDictionary(id, depth, dictionary.keyType, dictionary.valueType, version, hashSize, &dictionary.entries,
                     PairsJob{job.dictionary});
