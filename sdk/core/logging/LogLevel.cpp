@@ -12,16 +12,6 @@ std::string_view ToString(LogLevel level) {
   return index < kNames.size() ? kNames[index] : std::string_view("?");
 }
 
-bool TryParseLogLevel(std::string_view text, LogLevel& level) {
-  for (std::size_t i = 0; i < kNames.size(); ++i) {
-    if (kNames[i] == text) {
-      level = static_cast<LogLevel>(i);
-      return true;
-    }
-  }
-  return false;
-}
-
 void AppendFormatted(std::string& out, LogLevel level, std::string_view) { out += ToString(level); }
 
 }  // namespace QuillmoorGames::Utilities

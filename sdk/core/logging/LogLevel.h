@@ -10,8 +10,6 @@ namespace QuillmoorGames::Utilities {
 enum class LogLevel : std::uint8_t { Debug = 0, Info = 1, Warn = 2, Error = 3, Fatal = 4, Off = 5 };
 
 std::string_view ToString(LogLevel level);
-// The level named `text` ("Warn"); none for any other text.
-bool TryParseLogLevel(std::string_view text, LogLevel& level);
 
 void AppendFormatted(std::string& out, LogLevel level, std::string_view spec);
 
