@@ -49,9 +49,7 @@ class Module : public StartupStateMachine {
   // The module object, made on the first read (once, even when threads read at the same time).
   static TModule& Instance() {
     static_assert(std::is_base_of_v<Module, TModule>, "TModule is the module class deriving from Module");
-    static_assert(requires(TModule& module) { module.Initialize(); },
-                  "the module's Initialize(setResult) hides Initialize(): add `using Module::Initialize;`");
-    return detail::LazyInstance<TModule>::Get([] { return new TModule(); });
+    return InstanceOf<TModule>();
   }
 
   // The settings asset, or none. Loaded on the first read and kept once found; while none is found

@@ -19,7 +19,6 @@
 // FailedToInitialize with NoInternet, and a Late restart once the network returns.
 
 #include "sdk/core/module/StartupStateMachine.h"
-#include "sdk/core/singletons/detail/LazyInstance.h"
 
 namespace QuillmoorGames::Toskel {
 
@@ -29,9 +28,7 @@ class SDKBridge : public StartupStateMachine {
   // The bridge object, made on the first read (once, even when threads read at the same time).
   static TSDKBridge& Instance() {
     static_assert(std::is_base_of_v<SDKBridge, TSDKBridge>, "TSDKBridge is the bridge class deriving from SDKBridge");
-    static_assert(requires(TSDKBridge& bridge) { bridge.Initialize(); },
-                  "the bridge's Initialize(setResult) hides Initialize(): add `using SDKBridge::Initialize;`");
-    return detail::LazyInstance<TSDKBridge>::Get([] { return new TSDKBridge(); });
+    return InstanceOf<TSDKBridge>();
   }
 
   // The standard load-time hook (after the first scene): starts the bridge.

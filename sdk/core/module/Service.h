@@ -41,7 +41,6 @@
 #include "platform/engine/Component.h"
 #include "sdk/core/managers/TimeoutManager.h"
 #include "sdk/core/module/StartupStateMachine.h"
-#include "sdk/core/singletons/detail/LazyInstance.h"
 
 namespace QuillmoorGames::Toskel {
 
@@ -51,9 +50,7 @@ class Service : public StartupStateMachine {
   // The service object, made on the first read (once, even when threads read at the same time).
   static TService& Instance() {
     static_assert(std::is_base_of_v<Service, TService>, "TService is the service class deriving from Service");
-    static_assert(requires(TService& service) { service.Initialize(); },
-                  "the service's Initialize(setResult) hides Initialize(): add `using Service::Initialize;`");
-    return detail::LazyInstance<TService>::Get([] { return new TService(); });
+    return InstanceOf<TService>();
   }
   // The owning module's instance and settings.
   static TModule& Module() { return TModule::Instance(); }

@@ -38,6 +38,7 @@
 #include "sdk/core/contracts/IAsyncInitialize.h"
 #include "sdk/core/contracts/IInitializeHandler.h"
 #include "sdk/core/logging/ILog.h"
+#include "sdk/core/singletons/detail/LazyInstance.h"
 
 namespace QuillmoorGames::Toskel {
 
@@ -79,6 +80,16 @@ class StartupStateMachine : public IAsyncInitialize, public IInitializeHandler {
  protected:
   StartupStateMachine();
   ~StartupStateMachine() override;
+
+  // The process-wide object of the deriving class T (Instance() of the bases): made on the first
+  // read, once, even when threads read at the same time; kept until SingletonRegistry::Reset.
+  template <class T>
+  static T& InstanceOf() {
+    static_assert(requires(T& object) { object.Initialize(); },
+                  "the class's own Initialize(setResult) hides Initialize(): add `using Module::Initialize;` "
+                  "(or Service::, SDKBridge::)");
+    return detail::LazyInstance<T>::Get([] { return new T(); });
+  }
 
   // Why the start failed; set it before reporting FailedToInitialize.
   void SetFailureReason(::QuillmoorGames::Toskel::FailureReason reason) { failureReason_ = reason; }
