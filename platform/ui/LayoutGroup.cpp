@@ -23,8 +23,7 @@ Rect LayoutGroup::InnerRect() const {
           area.height - padding_.top - padding_.bottom};
 }
 
-void LayoutGroup::Place(RectTransform* child, Vector2 upperLeft) {
-  Vector2 size = child->size();
+void LayoutGroup::Place(RectTransform* child, Vector2 upperLeft, Vector2 size) {
   Vector2 pivot = child->pivot();
   Vector3 local = child->transform().localPosition();
   child->transform().setLocalPosition(
@@ -43,25 +42,37 @@ void LinearLayoutGroup::Arrange() {
   const bool controlCross = horizontal ? controlChildHeight_ : controlChildWidth_;
   const Axis crossAxis = horizontal ? Axis::Vertical : Axis::Horizontal;
 
+  // Each child's size is worked out once: asking a rectangle its size walks up to the canvas.
+  std::vector<Vector2> sizes;
+  sizes.reserve(children.size());
   float total = spacing_ * (count - 1);
   for (RectTransform* child : children) {
-    if (controlMain) child->SetSizeWithCurrentAnchors(axis_, (mainInner - spacing_ * (count - 1)) / count);
-    if (controlCross) child->SetSizeWithCurrentAnchors(crossAxis, crossInner);
     Vector2 size = child->size();
-    total += horizontal ? size.x : size.y;
+    float& mainSize = horizontal ? size.x : size.y;
+    float& crossSize = horizontal ? size.y : size.x;
+    if (controlMain && mainSize != (mainInner - spacing_ * (count - 1)) / count) {
+      mainSize = (mainInner - spacing_ * (count - 1)) / count;
+      child->SetSizeWithCurrentAnchors(axis_, mainSize);
+    }
+    if (controlCross && crossSize != crossInner) {
+      crossSize = crossInner;
+      child->SetSizeWithCurrentAnchors(crossAxis, crossSize);
+    }
+    sizes.push_back(size);
+    total += mainSize;
   }
 
   const float across = AlignmentAcross(childAlignment());
   const float down = AlignmentDown(childAlignment());
   const float top = inner.y + inner.height;
   float cursor = horizontal ? inner.x + (inner.width - total) * across : top - (inner.height - total) * down;
-  for (RectTransform* child : children) {
-    Vector2 size = child->size();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    Vector2 size = sizes[i];
     if (horizontal) {
-      Place(child, {cursor, top - (inner.height - size.y) * down});
+      Place(children[i], {cursor, top - (inner.height - size.y) * down}, size);
       cursor += size.x + spacing_;
     } else {
-      Place(child, {inner.x + (inner.width - size.x) * across, cursor});
+      Place(children[i], {inner.x + (inner.width - size.x) * across, cursor}, size);
       cursor -= size.y + spacing_;
     }
   }
@@ -96,11 +107,13 @@ void GridLayoutGroup::Arrange() {
   float top = inner.y + inner.height - (inner.height - blockHeight) * AlignmentDown(childAlignment());
   for (int i = 0; i < count; ++i) {
     RectTransform* child = children[std::size_t(i)];
-    child->SetSizeWithCurrentAnchors(Axis::Horizontal, cellSize_.x);
-    child->SetSizeWithCurrentAnchors(Axis::Vertical, cellSize_.y);
+    if (child->size() != cellSize_) {
+      child->SetSizeWithCurrentAnchors(Axis::Horizontal, cellSize_.x);
+      child->SetSizeWithCurrentAnchors(Axis::Vertical, cellSize_.y);
+    }
     int column = i % columns;
     int row = i / columns;
-    Place(child, {left + column * (cellSize_.x + spacing_.x), top - row * (cellSize_.y + spacing_.y)});
+    Place(child, {left + column * (cellSize_.x + spacing_.x), top - row * (cellSize_.y + spacing_.y)}, cellSize_);
   }
 }
 

@@ -47,8 +47,9 @@ class LayoutGroup : public Component {
   void LateUpdate() override { Arrange(); }
   // The rectangle inside the padding, in this object's local space.
   Rect InnerRect() const;
-  // Puts a child's rectangle with its upper left corner at `upperLeft` (local space of this object).
-  static void Place(RectTransform* child, Vector2 upperLeft);
+  // Puts a child's rectangle of `size` with its upper left corner at `upperLeft` (local space of
+  // this object).
+  static void Place(RectTransform* child, Vector2 upperLeft, Vector2 size);
 
  private:
   Padding padding_;

@@ -21,7 +21,15 @@ void CollectSubtree(RectTransform* rect, std::vector<std::pair<RectTransform*, V
 
 RectTransform* RectTransform::parentRectTransform() const {
   Transform parent = transform().parent();
-  return parent ? parent.gameObject().GetComponent<RectTransform>() : nullptr;
+  if (!parent) return nullptr;
+  if (parent.id() == parentObject_) {
+    // The id was taken from a RectTransform of that object; a live id still names it.
+    if (Component* known = engine::detail::ResolveComponent(parentRect_)) return static_cast<RectTransform*>(known);
+  }
+  auto* found = parent.gameObject().GetComponent<RectTransform>();
+  parentObject_ = found ? parent.id() : ObjectId{};
+  parentRect_ = found ? found->id() : ComponentId{};
+  return found;
 }
 
 Rect RectTransform::parentRect() const {

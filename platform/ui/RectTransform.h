@@ -91,6 +91,11 @@ class RectTransform : public Component {
   template <class F>
   void KeepingAnchoredPositions(F&& change);
 
+  // The parent's RectTransform as last found, checked against the current parent before use:
+  // layouts ask for it many times a frame.
+  mutable ObjectId parentObject_;
+  mutable ComponentId parentRect_;
+
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
   Vector2 pivot_{0.5f, 0.5f};

@@ -15,17 +15,17 @@ namespace engine::tween::detail {
 
 using Values = std::array<float, 4>;
 
-// How a value tween writes its value.
+// How a value tween writes its value. What each frame reads comes first.
 struct Track {
   enum class Mix : std::uint8_t { Lerp, Rotation, Punch };
   Mix mix = Mix::Lerp;
-  int count = 1;  // components used in Values
   bool integer = false;
-  std::function<void(Values&)> read;
-  std::function<void(const Values&)> write;
-  Values end{};  // the end value; the punch for Mix::Punch; a quaternion (x, y, z, w) for Mix::Rotation
+  int count = 1;  // components used in Values
   int vibrato = 10;
   float elasticity = 1;
+  Values end{};  // the end value; the punch for Mix::Punch; a quaternion (x, y, z, w) for Mix::Rotation
+  std::function<void(const Values&)> write;
+  std::function<void(Values&)> read;
 };
 
 constexpr std::uint32_t kNoSlot = 0xffffffffu;
@@ -36,38 +36,38 @@ struct SequenceItem {
   std::function<void()> callback;
 };
 
+// One tween. The fields each frame reads come first, so that a frame over many tweens touches
+// as few cache lines as it can.
 struct TweenData {
-  std::uint32_t generation = 1;
   bool live = false;
-  bool isSequence = false;
-  bool started = false;
-  bool completeFired = false;
   bool paused = false;
   bool unscaled = false;
+  bool started = false;
+  bool completeFired = false;
+  bool isSequence = false;
   bool relative = false;
-  std::uint32_t owner = kNoSlot;  // the sequence that drives it
-  std::uint64_t createdFrame = 0;
-  Target target;
-  std::string id;
-
-  float duration = 0;
-  float delay = 0;
-  int loops = 1;
   LoopType loopType = LoopType::Restart;
   Ease ease = Ease::OutQuad;
-  double elapsed = 0;
+  std::uint32_t owner = kNoSlot;  // the sequence that drives it
+  std::uint32_t generation = 1;
+  int loops = 1;
   int completedLoops = 0;
-
-  Track track;
+  float duration = 0;
+  float delay = 0;
+  std::uint64_t createdFrame = 0;
+  double elapsed = 0;
+  Target target;
   Values start{};
   Values change{};
+  Track track;
+  std::function<void()> onUpdate;
 
+  std::function<void()> onStart, onStepComplete, onComplete, onKill;
+  std::string id;
   std::vector<SequenceItem> items;
   double sequenceTime = -1;  // where the sequence's items were last rendered, within the loop
   int sequenceLoop = 0;
   double lastItemStart = 0;
-
-  std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
 };
 
 class TweenRunner {
