@@ -112,7 +112,8 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path, const detail::Asse
     return nullptr;
   }
   if (!IsResourcePath(path)) {
-    Log::Warning(kContentTag, "\"" + std::string(path) + "\" is not a resource path; nothing loaded");
+    std::string quoted(path);  // GCC 12 warns falsely about "..." + std::string&& here
+    Log::Warning(kContentTag, '"' + quoted + "\" is not a resource path; nothing loaded");
     return nullptr;
   }
   ResourceCache& cache = EngineLocal<ResourceCache>::Get(*engine);
