@@ -90,7 +90,10 @@ class Task {
     });
   }
 
-  detail::TaskAwaiter<T> operator co_await() const { return detail::TaskAwaiter<T>(state_); }
+  detail::TaskAwaiter<T> operator co_await() const {
+    State();  // an empty Task is a misuse, said before anything waits on it
+    return detail::TaskAwaiter<T>(state_);
+  }
 
  private:
   friend class AnyTask;
