@@ -8,6 +8,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace engine::anim {
 namespace {
@@ -130,6 +131,25 @@ TEST_F(AnimatorTest, UnknownNamesAndMissingHandlersAreReportedOnce) {
   engine.RunFrame(0.3);
   EXPECT_EQ(log.Count(LogType::Warning), 3u);
   EXPECT_TRUE(log.Contains(LogType::Warning, "The animation event \"OnOpened\" has no handler"));
+}
+
+TEST_F(AnimatorTest, AnAnimatorLoadsFromAnObjectFileWithItsController) {
+  ASSERT_NE(ComponentTypes::Find("Animator"), nullptr);
+  ASSERT_NE(ComponentTypes::Find("Animation"), nullptr);
+  auto* loaded = GameObject::Create("Loaded").AddComponent<Animator>();
+  std::string problem;
+  ASSERT_TRUE(FieldsOf<Animator>().Load(*loaded, Json::parse(R"({
+    "updateMode": "UnscaledTime",
+    "controller": {"type": "AnimatorController", "states": [ {"name": "Shine", "length": 2} ]}
+  })"),
+                                        &problem))
+      << problem;
+  EXPECT_EQ(loaded->updateMode(), UpdateMode::UnscaledTime);
+  Time::setTimeScale(0);
+  engine.RunFrame(0.5);
+  AnimatorStateInfo info = loaded->GetCurrentAnimatorStateInfo();
+  EXPECT_EQ(info.name, "Shine");
+  EXPECT_FLOAT_EQ(info.normalizedTime, 0.25f);
 }
 
 TEST_F(AnimatorTest, ADisabledAnimatorStandsStill) {
