@@ -20,6 +20,12 @@
 //   co_await Other()              runs a nested routine to its end on the same host
 // A routine ends when its body returns, when it is stopped, when its host is destroyed or its
 // host's object is deactivated; an exception that escapes it is logged and ends it.
+//
+// Compiler note (g++ 12): a temporary with a destructor inside a co_await expression is destroyed
+// twice when the routine is stopped while suspended on it. Build such a wait in a local first:
+//   auto untilLoaded = engine::WaitUntil([state] { return state->loaded; });  // captures a shared_ptr
+//   co_await untilLoaded;
+// Captures without destructors (references, raw pointers, numbers) are fine inline.
 
 #include <coroutine>
 #include <exception>

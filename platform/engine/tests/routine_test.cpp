@@ -182,3 +182,23 @@ TEST(LoadHooks, RunByPhaseThenOrderAndSurviveAThrowingHook) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(Routines, AStoppedWaitOnALocalConditionReleasesItsCapturesOnce) {
+  Engine engine;
+  auto state = std::make_shared<bool>(false);
+  Host* host = GameObject::Create("host").AddComponent<Host>();
+  RoutineHandle handle = host->StartRoutine([](std::shared_ptr<bool> loaded) -> Routine {
+    auto untilLoaded = WaitUntil([loaded] { return *loaded; });
+    co_await untilLoaded;
+  }(state));
+  engine.RunFrame(0.02);
+  EXPECT_GT(state.use_count(), 1);
+  host->StopRoutine(handle);
+  EXPECT_EQ(state.use_count(), 1);
+}
+
+}  // namespace
+}  // namespace engine
