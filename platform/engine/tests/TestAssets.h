@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/SettingsAsset.h"
 
 namespace engine::testing {
@@ -99,6 +100,13 @@ class LinkedConfig : public SettingsAsset {
     fields.Add("Plain", &LinkedConfig::plain).Add("Inline", &LinkedConfig::inlined).Add("Missing", &LinkedConfig::missing);
   }
 };
+
+// Every captured line as (type, message), for comparing with a table.
+inline std::vector<std::pair<LogType, std::string>> LogLines(const LogCapture& log) {
+  std::vector<std::pair<LogType, std::string>> lines;
+  for (const LogEntry& entry : log.entries()) lines.emplace_back(entry.type, entry.message);
+  return lines;
+}
 
 inline std::string TestDataPath() { return std::string(SNIPER_SOURCE_DIR) + "/platform/engine/tests/data"; }
 

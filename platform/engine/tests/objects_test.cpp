@@ -172,9 +172,7 @@ TEST_F(ObjectFileTest, DamagedFilesNameThePlaceAndReadAsNone) {
     log.Clear();
     std::shared_ptr<ObjectFile> file = Parse(test.text);
     EXPECT_EQ(bool(file), test.loaded);
-    std::vector<std::pair<LogType, std::string>> lines;
-    for (const LogEntry& entry : log.entries()) lines.emplace_back(entry.type, entry.message);
-    EXPECT_EQ(lines, test.lines);
+    EXPECT_EQ(testing::LogLines(log), test.lines);
     if (file) {
       // What was skipped keeps its default; the rest is set.
       GameObject made = Instantiate(*file);

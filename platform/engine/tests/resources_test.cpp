@@ -104,9 +104,7 @@ TEST_F(ResourcesTest, DamagedFilesReadAsNoneAndNameTheFileAndThePlace) {
     log.Clear();
     std::shared_ptr<TestConfig> config = Resources::Load<TestConfig>(test.path);
     EXPECT_EQ(bool(config), test.loaded);
-    std::vector<std::pair<LogType, std::string>> lines;
-    for (const LogEntry& entry : log.entries()) lines.emplace_back(entry.type, entry.message);
-    EXPECT_EQ(lines, test.lines);
+    EXPECT_EQ(testing::LogLines(log), test.lines);
     if (config) {
       EXPECT_EQ(config->frameRate, test.path == std::string("Config/Partial") ? 45 : 30);
       EXPECT_EQ(config->scene, "Game");  // fields the file leaves out, or that are skipped, keep their defaults
