@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/LoadHooks.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
 
 #ifndef SNIPER_CONTENT_DIR
 #define SNIPER_CONTENT_DIR "content"
@@ -42,6 +43,8 @@ int RunGame(const HostOptions& options) {
                                settings.persistentDataPath);
   engine::LoadHooks::Run(engine::LoadPhase::SubsystemRegistration);
   engine::LoadHooks::Run(engine::LoadPhase::BeforeSceneLoad);
+  // The first scene of the build list is the loading scene; it starts the rest.
+  if (!engine::SceneManager::LoadScene(0)) engine::Log::Error("App", "The first scene of the build list could not load");
   engine::LoadHooks::Run(engine::LoadPhase::AfterSceneLoad);
 
   using Clock = std::chrono::steady_clock;
