@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -54,29 +55,69 @@ std::vector<RaycastHit> EventSystem::RaycastAll(Vector2 screenPoint) {
   return hits;
 }
 
-GameObject EventSystem::Tap(Vector2 screenPoint) {
+GameObject EventSystem::ReceiverAt(Vector2 screenPoint) {
   std::vector<RaycastHit> hits = RaycastAll(screenPoint);
-  GameObject receiver;
-  if (!hits.empty()) {
-    for (Transform at = hits.front().object.transform(); at; at = at.parent()) {
-      bool hasHandler = false;
-      for (PointerClickHandler* handler : at.gameObject().GetComponents<PointerClickHandler>()) {
-        auto* component = dynamic_cast<Component*>(handler);
-        hasHandler = hasHandler || (component && component->isActiveAndEnabled());
-      }
-      if (hasHandler) {
-        receiver = at.gameObject();
-        break;
-      }
+  if (hits.empty()) return {};
+  for (Transform at = hits.front().object.transform(); at; at = at.parent()) {
+    for (PointerClickHandler* handler : at.gameObject().GetComponents<PointerClickHandler>()) {
+      auto* component = dynamic_cast<Component*>(handler);
+      if (component && component->isActiveAndEnabled()) return at.gameObject();
     }
   }
+  return {};
+}
+
+GameObject EventSystem::Tap(Vector2 screenPoint) {
+  GameObject receiver = ReceiverAt(screenPoint);
   if (EventSystem* system = current()) {
     bool selectable = receiver && receiver.GetComponent<Selectable>() != nullptr;
     system->SetSelectedGameObject(selectable ? receiver : GameObject{});
   }
   if (!receiver) return {};
-  PointerEventData event{screenPoint, hits.front().object, 1};
+  std::vector<RaycastHit> hits = RaycastAll(screenPoint);
+  PointerEventData event{screenPoint, hits.empty() ? GameObject{} : hits.front().object, 1};
   return Click(receiver, event) ? receiver : GameObject{};
+}
+
+void EventSystem::Update() {
+  for (int i = 0, n = Input::touchCount(); i < n; ++i) {
+    Touch touch = Input::GetTouch(i);
+    switch (touch.phase) {
+      case TouchPhase::Began:
+        pressedTouches_[touch.fingerId] = ReceiverAt(touch.position);
+        break;
+      case TouchPhase::Ended:
+        if (auto pressed = pressedTouches_.find(touch.fingerId); pressed != pressedTouches_.end()) {
+          GameObject receiver = pressed->second;
+          pressedTouches_.erase(pressed);
+          Release(receiver, touch.position);
+        }
+        break;
+      case TouchPhase::Canceled:
+        pressedTouches_.erase(touch.fingerId);
+        break;
+      case TouchPhase::Moved:
+      case TouchPhase::Stationary:
+        break;
+    }
+  }
+  if (Input::GetMouseButtonDown(0)) {
+    pressedMouse_ = ReceiverAt(Input::mousePosition());
+    mousePressed_ = true;
+  }
+  if (Input::GetMouseButtonUp(0) && mousePressed_) {
+    mousePressed_ = false;
+    Release(pressedMouse_, Input::mousePosition());
+  }
+}
+
+void EventSystem::Release(GameObject pressed, Vector2 position) {
+  // A press that slid off its receiver is no tap: nothing is clicked, and the selection clears.
+  if (!pressed || ReceiverAt(position) != pressed) {
+    SetSelectedGameObject({});
+    return;
+  }
+  Tap(position);
 }
 
 bool EventSystem::Click(GameObject target, const PointerEventData& event) {

@@ -9,9 +9,12 @@
 // raycastTarget that are enabled and active, under a canvas, with canvas groups that block
 // raycasts, are hit. The click then goes to the first object, from the hit one up through its
 // parents, that has an enabled PointerClickHandler component, and to each such component on it.
-// The scene's EventSystem component, when there is one, keeps the selected widget: a tap on a
-// selectable widget selects it, any other tap clears the selection.
+// The scene's EventSystem component, when there is one, keeps the selected widget (a tap on a
+// selectable widget selects it, any other tap clears the selection) and turns the frame's input
+// into taps: a touch (or the left mouse button) that goes down and up over the same receiver
+// clicks it when it goes up; one that ends over another receiver, or is cancelled, clicks nothing.
 
+#include <map>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -53,12 +56,23 @@ class EventSystem : public Component {
   static bool IsPointerOverWidget(Vector2 screenPoint) { return !RaycastAll(screenPoint).empty(); }
   // A tap at the point. Gives the object that took the click, or an empty handle.
   static GameObject Tap(Vector2 screenPoint);
+  // The object a tap at the point would click (the first with a click handler from the topmost
+  // graphic up), or an empty handle.
+  static GameObject ReceiverAt(Vector2 screenPoint);
   // Delivers a click to the handlers on `target` when a tap could reach it (active in the
   // hierarchy, canvas groups blocking raycasts). False when refused or it has no handler.
   static bool Click(GameObject target, const PointerEventData& event = {});
 
+ protected:
+  void Update() override;
+
  private:
+  void Release(GameObject pressed, Vector2 position);
+
   GameObject selected_;
+  std::map<int, GameObject> pressedTouches_;  // by finger id
+  GameObject pressedMouse_;
+  bool mousePressed_ = false;
 };
 
 }  // namespace engine::ui

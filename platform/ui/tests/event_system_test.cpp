@@ -80,5 +80,32 @@ TEST_F(EventSystemTest, ATapSelectsAButtonAndATapElsewhereClearsIt) {
   EXPECT_FALSE(system->currentSelectedGameObject());
 }
 
+TEST_F(EventSystemTest, ATouchClicksWhatItWentDownAndUpOn) {
+  GameObject::Create("EventSystem").AddComponent<EventSystem>();
+  ClickCounter* left = Receiver("Left", {0, 0, 100, 100});
+  ClickCounter* right = Receiver("Right", {200, 0, 100, 100});
+  engine.RunFrame(1.0 / 60);  // the event system starts
+  auto touch = [&](Vector2 at, TouchPhase phase, int finger = 0) {
+    engine.input().SetTouches({Touch{finger, at, {}, phase}});
+    engine.RunFrame(1.0 / 60);
+  };
+  touch({50, 50}, TouchPhase::Began);
+  touch({50, 50}, TouchPhase::Ended);
+  EXPECT_EQ(left->clicks, 1);
+  touch({50, 50}, TouchPhase::Began);
+  touch({250, 50}, TouchPhase::Ended);  // slid off onto another receiver
+  touch({250, 50}, TouchPhase::Began, 1);
+  touch({250, 50}, TouchPhase::Canceled, 1);
+  EXPECT_EQ(left->clicks, 1);
+  EXPECT_EQ(right->clicks, 0);
+  // The mouse's left button does the same.
+  engine.input().SetMousePosition({250, 50});
+  engine.input().PressMouseButton(0);
+  engine.RunFrame(1.0 / 60);
+  engine.input().ReleaseMouseButton(0);
+  engine.RunFrame(1.0 / 60);
+  EXPECT_EQ(right->clicks, 1);
+}
+
 }  // namespace
 }  // namespace engine::ui
