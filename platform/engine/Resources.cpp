@@ -31,7 +31,7 @@ const char* BuiltInText(std::string_view path) {
 std::filesystem::path FileOf(std::string_view path, std::string_view extension) {
   std::string file(path);
   file += extension;
-  return detail::ContentFolder() / "Resources" / file;
+  return detail::ContentFile("Resources/" + file);
 }
 
 bool IsFile(const std::filesystem::path& path) {
@@ -168,7 +168,10 @@ void ReportIssues(std::string_view file, const FieldReader& reader) {
   }
 }
 
-std::filesystem::path ContentFolder() { return Application::contentPath(); }
+std::filesystem::path ContentFile(std::string_view relative) {
+  const std::string& folder = Application::contentPath();
+  return folder.empty() ? std::filesystem::path() : std::filesystem::path(folder) / relative;
+}
 
 }  // namespace detail
 

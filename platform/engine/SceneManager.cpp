@@ -120,7 +120,7 @@ class SceneLoader {
   void ReadBuildList() {
     listRead_ = true;
     const std::string file = "Scenes/BuildList.json";
-    std::optional<std::string> text = detail::ReadTextFile(detail::ContentFolder() / file);
+    std::optional<std::string> text = detail::ReadTextFile(detail::ContentFile(file));
     if (!text) {
       Log::Error(kTag, file + " is missing; no scene can be loaded");
       return;
@@ -142,7 +142,7 @@ class SceneLoader {
 
   bool ReadFile(SceneOperationState& operation) {
     const std::string path = ScenePath(operation.name);
-    std::optional<std::string> text = detail::ReadTextFile(detail::ContentFolder() / path);
+    std::optional<std::string> text = detail::ReadTextFile(detail::ContentFile(path));
     std::optional<Json> document = text ? detail::ParseJson(*text, path) : std::nullopt;
     operation.file = document ? ObjectFile::Read(*document, path) : nullptr;
     if (operation.file) return true;

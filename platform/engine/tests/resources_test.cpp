@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/engine/Log.h"
 #include "platform/engine/tests/TestAssets.h"
 
@@ -51,6 +53,21 @@ TEST_F(ResourcesTest, AMissingResourceReadsAsNoneQuietly) {
   EXPECT_FALSE(Resources::Load<TestConfig>("Config/NoSuchConfig"));
   EXPECT_FALSE(Resources::Load<TextAsset>("Texts/NoSuchText"));
   EXPECT_FALSE(Resources::Exists("Config/NoSuchConfig"));
+  EXPECT_TRUE(log.entries().empty());
+}
+
+TEST(Resources, WithoutAContentFolderNothingIsReadFromTheWorkingFolder) {
+  LogCapture log;
+  Engine engine;  // no content folder
+  // Run where a Resources/ folder is at hand.
+  std::filesystem::path working = std::filesystem::current_path();
+  std::filesystem::current_path(testing::TestDataPath());
+  struct Restore {
+    std::filesystem::path path;
+    ~Restore() { std::filesystem::current_path(path); }
+  } restore{working};
+  EXPECT_FALSE(Resources::Exists("Config/Partial"));
+  EXPECT_FALSE(Resources::Load<TextAsset>("Config/Partial"));
   EXPECT_TRUE(log.entries().empty());
 }
 
