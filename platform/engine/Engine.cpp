@@ -46,7 +46,9 @@ Engine::~Engine() {
   order.push_back(survivors_);
   for (SceneId id : order) {
     if (SceneData* scene = impl_->scenes.Find(id)) {
-      std::vector<ObjectId> roots = scene->roots;
+      // Taken out first, so that each root's detach does not search the whole list.
+      std::vector<ObjectId> roots = std::move(scene->roots);
+      scene->roots.clear();
       for (ObjectId root : roots) impl_->DestroyObjectNow(root);
     }
   }
@@ -190,7 +192,8 @@ void Engine::MarkSceneLoaded(Scene scene) {
 void Engine::UnloadScene(Scene scene) {
   SceneData* data = impl_->scenes.Find(scene.id());
   if (!data || scene.id() == survivors_) return;
-  std::vector<ObjectId> roots = data->roots;
+  std::vector<ObjectId> roots = std::move(data->roots);
+  data->roots.clear();
   for (ObjectId root : roots) impl_->DestroyObjectNow(root);
   impl_->scenes.Remove(scene.id());
   std::erase(impl_->sceneOrder, scene.id());
