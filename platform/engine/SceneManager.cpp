@@ -39,8 +39,10 @@ using detail::SceneOperationState;
 using OperationPointer = std::shared_ptr<SceneOperationState>;
 
 constexpr std::string_view kTag = "Scenes";
-// The progress after each step of a load; the last is where it waits for its activation.
-constexpr float kLoadProgress[] = {0.3f, 0.6f, 0.9f};
+// The progress after each step of a load; the last is where it waits for its activation. That one
+// is the float just above 0.9f: 0.9f itself is below the double 0.9, and a caller that waits for
+// `progress() >= 0.9` would wait for ever.
+constexpr float kLoadProgress[] = {0.3f, 0.6f, 0.90000004f};
 constexpr int kLoadSteps = int(std::size(kLoadProgress));
 
 std::string ScenePath(const std::string& name) { return "Scenes/" + name + ".json"; }

@@ -14,7 +14,8 @@
 //
 // Frame by frame (the work runs in the Update phase, after the routines): the call makes the scene,
 // not yet loaded, and queues the load. Each frame the first operation of the queue takes one step:
-// a load reads its file in the first step and goes 0.3, 0.6, 0.9; at 0.9 it waits until activation
+// a load reads its file in the first step and goes 0.3, 0.6, 0.9 (a hair above, so that both
+// `progress() >= 0.9f` and `>= 0.9` hold there); at 0.9 it waits until activation
 // is allowed, and the frame after that it activates: the objects are made and woken, the scene is
 // loaded, and in single mode it becomes the active scene (activeSceneChanged with the old and the
 // new one) and every other loaded scene is unloaded, all but the objects marked with

@@ -81,7 +81,8 @@ TEST_F(ScenesTest, AHeldLoadStopsAtNineTenthsUntilActivationIsAllowed) {
     Frame();
     progress.push_back(load.progress());
   }
-  EXPECT_EQ(progress, (std::vector<float>{0.3f, 0.6f, 0.9f, 0.9f, 0.9f, 0.9f}));
+  EXPECT_EQ(progress, (std::vector<float>{0.3f, 0.6f, 0.90000004f, 0.90000004f, 0.90000004f, 0.90000004f}));
+  EXPECT_TRUE(load.progress() >= 0.9);  // a double 0.9, as a caller may well write it
   EXPECT_FALSE(load.isDone());
   EXPECT_EQ(SceneManager::GetActiveScene(), loading);
   EXPECT_FALSE(GameObject::Find("GameRoot"));
@@ -121,7 +122,7 @@ TEST_F(ScenesTest, AdditiveLoadsKeepTheActiveSceneAndUnloadInTheBackground) {
     Frame();
     progress.push_back(load.progress());
   }
-  EXPECT_EQ(progress, (std::vector<float>{0.3f, 0.6f, 0.9f, 1.0f}));  // allowed from the start
+  EXPECT_EQ(progress, (std::vector<float>{0.3f, 0.6f, 0.90000004f, 1.0f}));  // allowed from the start
   EXPECT_TRUE(load.isDone());
   EXPECT_EQ(completions, 1);
   EXPECT_EQ(loaded, (std::vector<LoadSceneMode>{LoadSceneMode::Additive}));
