@@ -1,0 +1,89 @@
+#include "sdk/analytics/Ondrel.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/engine/LoadHooks.h"
+#include "sdk/core/SimpleTypeName.h"
+#include "sdk/core/logging/LogManager.h"
+#include "sdk/core/singletons/Singleton.h"
+
+namespace QuillmoorGames::OndrelModule {
+
+using Toskel::InitializationResult;
+
+namespace {
+
+// The hub's class-level state: one per process, forgotten by SingletonRegistry::Reset.
+struct OndrelState : Toskel::Singleton<OndrelState> {
+  std::vector<std::shared_ptr<IAnalyticsService>> services;
+  Toskel::StartupStateMachine::SetResult setResultCallback;
+  int initializedServiceCount = 0;
+};
+
+std::string ClassName(const IAnalyticsService& service) { return SimpleTypeName(typeid(service)); }
+
+}  // namespace
+
+Ondrel::Ondrel() : logger_(Utilities::LogManager::GetLogger("Ondrel")) {}
+
+void Ondrel::RegisterService(IAnalyticsService* service) {
+  // Not owned: the aliasing pointer shares no ownership with anything.
+  RegisterService(std::shared_ptr<IAnalyticsService>(std::shared_ptr<void>(), service));
+}
+
+void Ondrel::RegisterService(std::shared_ptr<IAnalyticsService> service) {
+  if (!service) return;
+  std::vector<std::shared_ptr<IAnalyticsService>>& services = OndrelState::Instance().services;
+  Utilities::ILog& log = Instance().Logger();
+  const bool present = std::any_of(services.begin(), services.end(),
+                                   [&](const std::shared_ptr<IAnalyticsService>& held) { return held.get() == service.get(); });
+  if (present) {
+    log.Warn(ClassName(*service) + " is already added to Ondrel");
+    return;
+  }
+  log.Debug(ClassName(*service) + " is registered to Ondrel");
+  services.push_back(std::move(service));
+}
+
+std::vector<IAnalyticsService*> Ondrel::Services() {
+  std::vector<IAnalyticsService*> services;
+  for (const auto& service : OndrelState::Instance().services) services.push_back(service.get());
+  return services;
+}
+
+void Ondrel::Initialize(SetResult setResult) {
+  OndrelState::Instance().setResultCallback = std::move(setResult);
+  InitializeServices();
+}
+
+void Ondrel::InitializeServices() {
+  OndrelState& state = OndrelState::Instance();
+  if (state.services.empty()) {
+    Logger().Error("There is no service registered!");
+    SetFailureReason(Toskel::FailureReason::NoService);
+    state.setResultCallback(InitializationResult::FailedToInitialize);
+    return;
+  }
+  // A copy: a service that registers another one while it starts must not move the list underneath.
+  const std::vector<std::shared_ptr<IAnalyticsService>> services = state.services;
+  for (const std::shared_ptr<IAnalyticsService>& service : services) {
+    Logger().Info("Initializing " + ClassName(*service));
+    service->Initialize();
+    service->WhenReady([this, held = service.get()](InitializationResult result) { OnServiceReported(*held, result); });
+  }
+}
+
+void Ondrel::OnServiceReported(IAnalyticsService& service, InitializationResult result) {
+  OndrelState& state = OndrelState::Instance();
+  ++state.initializedServiceCount;
+  const int total = static_cast<int>(state.services.size());
+  Logger().InfoFormat("Service {0} / {1}: \"{2}\" initialization result: {3}", state.initializedServiceCount, total,
+                      ClassName(service), result);
+  if (state.initializedServiceCount == total) state.setResultCallback(InitializationResult::Initialized);
+}
+
+// Before the first scene: the debug page, and the start when the settings say AutoInitialize.
+ENGINE_LOAD_HOOK(BeforeSceneLoad, Ondrel::Inject);
+
+}  // namespace QuillmoorGames::OndrelModule

@@ -1,0 +1,21 @@
+#include "sdk/analytics/OndrelConfig.h"
+
+namespace QuillmoorGames::OndrelModule {
+
+void OndrelConfig::DeclareFields(engine::FieldList<OndrelConfig>& fields) {
+  fields.Base<ModuleConfig>()
+      .Add("Enabled", &OndrelConfig::enabled)
+      .Add("events", &OndrelConfig::events)
+      .Add("DefaultECPMEventTag", &OndrelConfig::DefaultECPMEventTag)
+      .Add("DefaultECPMEventFormatter", &OndrelConfig::DefaultECPMEventFormatter)
+      .Add("DefaultCumulativeRevenueEventTag", &OndrelConfig::DefaultCumulativeRevenueEventTag)
+      .Add("DefaultCumulativeRevenueEventFormatter", &OndrelConfig::DefaultCumulativeRevenueEventFormatter)
+      .Add("DefaultCumulativeRevenueCountEventTag", &OndrelConfig::DefaultCumulativeRevenueCountEventTag)
+      .Add("DefaultCumulativeRevenueCountEventFormatter", &OndrelConfig::DefaultCumulativeRevenueCountEventFormatter)
+      .Add("DefaultIAPEventTag", &OndrelConfig::DefaultIAPEventTag)
+      .Add("DefaultLevelEventTag", &OndrelConfig::DefaultLevelEventTag)
+      .Add("DefaultLevelEventFormatter", &OndrelConfig::DefaultLevelEventFormatter)
+      .Add("DefaultAdImpressionEventTag", &OndrelConfig::DefaultAdImpressionEventTag);
+}
+
+}  // namespace QuillmoorGames::OndrelModule

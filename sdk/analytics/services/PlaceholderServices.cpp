@@ -1,0 +1,27 @@
+// The placeholders' load-time hooks: each registers a new placeholder with the hub, whatever the
+// settings, so that a caller asking for an absent vendor gets an object that says so.
+#include <memory>
+
+#include "platform/engine/LoadHooks.h"
+#include "sdk/analytics/Ondrel.h"
+#include "sdk/analytics/services/facebook/NullFacebookAnalyticsService.h"
+#include "sdk/analytics/services/gameanalytics/NullGameAnalyticsService.h"
+#include "sdk/analytics/services/zebrin/NullZebrinAnalyticsService.h"
+
+namespace QuillmoorGames::OndrelModule::Services {
+
+void GameAnalytics::NullGameAnalyticsService::Inject() {
+  Ondrel::RegisterService(std::make_shared<NullGameAnalyticsService>());
+}
+void ZebrinOndrel::NullZebrinAnalyticsService::Inject() {
+  Ondrel::RegisterService(std::make_shared<NullZebrinAnalyticsService>());
+}
+void Facebook::NullFacebookAnalyticsService::Inject() {
+  Ondrel::RegisterService(std::make_shared<NullFacebookAnalyticsService>());
+}
+
+ENGINE_LOAD_HOOK(BeforeSceneLoad, GameAnalytics::NullGameAnalyticsService::Inject);
+ENGINE_LOAD_HOOK(BeforeSceneLoad, ZebrinOndrel::NullZebrinAnalyticsService::Inject);
+ENGINE_LOAD_HOOK(BeforeSceneLoad, Facebook::NullFacebookAnalyticsService::Inject);
+
+}  // namespace QuillmoorGames::OndrelModule::Services
