@@ -1,7 +1,8 @@
 #pragma once
 // The fixture of the SDK module tests that read the settings the game ships (content/Resources):
 // fresh singletons, a device clock the test moves by hand, an engine over the shipped content, the
-// engine log captured, the phone's network set by the test, frames stepped on real time.
+// engine log captured, the main-thread dispatcher running (as the app's first load-time hook makes
+// it), the phone's network set by the test, frames stepped on real time.
 //
 //   class ConsentStart : public ShippedContentFixture {};
 //   TEST_F(ConsentStart, ...) { SetOnline(false); module.Initialize(); RunSeconds(7); ... }
@@ -16,6 +17,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "sdk/core/tests/ProbeModules.h"
+#include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
 
 namespace QuillmoorGames::Toskel::testing {
 
@@ -33,6 +35,7 @@ class ShippedContentFixture : public ::testing::Test {
  protected:
   ShippedContentFixture() {
     engine.SetClock(&clock);
+    Utilities::CorvaneMainThreadDispatcher::Instance();
     SetOnline(true);
   }
   ~ShippedContentFixture() override { engine.SetClock(nullptr); }

@@ -1,0 +1,17 @@
+#include "sdk/consent/DataUsageConsentConfig.h"
+
+namespace QuillmoorGames::DataUsageConsent {
+
+void DataUsageConsentConfig::DeclareFields(engine::FieldList<DataUsageConsentConfig>& fields) {
+  fields.Base<ModuleConfig>()
+      .Add("Enabled", &DataUsageConsentConfig::enabled)
+      .Add("DataRegulationLookupService", &DataUsageConsentConfig::DataRegulationLookupService)
+      .Add("DefaultPopupTemplate", &DataUsageConsentConfig::DefaultPopupTemplate)
+      .Add("AgeRestriction", &DataUsageConsentConfig::AgeRestriction, engine::Range{0, 99})
+      .Add("LocalizationDataStore", &DataUsageConsentConfig::LocalizationDataStore)
+      .Add("UseNativeTexts", &DataUsageConsentConfig::UseNativeTexts)
+      .Add("PreATTPopupEnabled", &DataUsageConsentConfig::PreATTPopupEnabled)
+      .Add("UsageDescription", &DataUsageConsentConfig::UsageDescription);
+}
+
+}  // namespace QuillmoorGames::DataUsageConsent

@@ -1,0 +1,336 @@
+#include "sdk/consent/DataUsageConsentManager.h"
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/LoadHooks.h"
+#include "platform/engine/ObjectFile.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Time.h"
+#include "sdk/consent/ConsentPromptViewBase.h"
+#include "sdk/core/SimpleTypeName.h"
+#include "sdk/core/managers/CoroutineManager.h"
+#include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
+#include "sdk/privacy/PrivacyPolicy.h"
+
+namespace QuillmoorGames::DataUsageConsent {
+
+using Toskel::InitializationResult;
+using Toskel::Utilities::CorvaneMainThreadDispatcher;
+
+namespace {
+
+using Self = std::weak_ptr<DataUsageConsentManager*>;
+
+// `action(module)` for as long as the module exists; nothing after it is gone.
+template <class Action>
+auto WhileAlive(Self self, Action action) {
+  return [self = std::move(self), action = std::move(action)](auto&&... args) {
+    if (auto alive = self.lock()) action(**alive, std::forward<decltype(args)>(args)...);
+  };
+}
+
+// Asynchronous waits of the module end with CoroutineManager.
+engine::CancellationToken HostToken() {
+  if (auto* host = Toskel::Managers::CoroutineManager::Instance()) return host->destroyCancellationToken();
+  return {};
+}
+
+bool IsUserResponse(int value) { return value >= 0 && value <= static_cast<int>(UserResponse::No); }
+
+}  // namespace
+
+DataUsageConsentManager::~DataUsageConsentManager() = default;
+
+// ---- hooks and registration ----
+
+void DataUsageConsentManager::PreInitialize() {
+  DataUsageConsentManager& module = Instance();
+  std::shared_ptr<DataUsageConsentConfig> config = Config();
+  std::shared_ptr<IGetAreaResultAsyncHandler> lookup = config ? config->DataRegulationLookupService.get() : nullptr;
+  if (lookup) {
+    try {
+      module.lookupTask_ = lookup->GetResultAsync();
+      return;
+    } catch (const std::exception& error) {
+      // A lookup promises never to fail; one that does counts as one that failed to fetch.
+      module.logger_->Error("Error while fetching data regulation", error);
+      module.lookupTask_ = engine::FromResult(Area::Safe);
+      return;
+    }
+  }
+  module.logger_->Error("DataRegulationLookupService is null, service won't be initialized");
+  module.lookupTask_ = engine::FromResult(Area::Safe);
+}
+
+void DataUsageConsentManager::RegisterService(ConsentService* service) {
+  DataUsageConsentManager& module = Instance();
+  if (!module.service_) module.service_ = service;
+  if (module.service_) module.logger_->Debug("Registering Service: " + SimpleTypeName(typeid(*module.service_)));
+}
+
+DataUsageConsentManager::ConsentService* DataUsageConsentManager::Service() { return Instance().service_; }
+
+// ---- queries ----
+
+Area DataUsageConsentManager::CurrentArea() {
+  DataUsageConsentManager& module = Instance();
+  if (module.service_) {
+    if (std::optional<Area> area = module.service_->CurrentArea()) return *area;
+  }
+  return module.area_;
+}
+
+bool DataUsageConsentManager::GeoLocationFetchingFailed() { return Instance().geoLocationFetchingFailed_; }
+
+bool DataUsageConsentManager::IsConsentRequiredInThisLocationFromCmp() {
+  ConsentService* service = Service();
+  return service && service->IsConsentRequiredInThisLocation();
+}
+
+bool DataUsageConsentManager::ShouldCollectConsentFromCmp() {
+  ConsentService* service = Service();
+  return service && service->ShouldCollectConsent();
+}
+
+std::optional<std::string> DataUsageConsentManager::CountryCode() {
+  ConsentService* service = Service();
+  return service ? service->CountryCode() : std::nullopt;
+}
+
+std::optional<std::string> DataUsageConsentManager::RegionCode() {
+  ConsentService* service = Service();
+  return service ? service->RegionCode() : std::nullopt;
+}
+
+void DataUsageConsentManager::ShowBasicConsentForm() {
+  if (ConsentService* service = Service()) service->ShowBasicConsentForm();
+}
+
+void DataUsageConsentManager::ShowAdvancedConsentForm() {
+  if (ConsentService* service = Service()) service->ShowAdvancedConsentForm();
+}
+
+engine::Signal<void()>& DataUsageConsentManager::ConsentUpdated() { return Instance().consentUpdated_; }
+
+UserResponse DataUsageConsentManager::UserConsent() {
+  const int stored = engine::PlayerPrefs::Current().GetInt(UserConsentKey, 0);
+  // Stored preferences are outside input: a number that is no answer means none was given.
+  return IsUserResponse(stored) ? static_cast<UserResponse>(stored) : UserResponse::Unknown;
+}
+
+void DataUsageConsentManager::SetUserConsent(UserResponse response) {
+  engine::PlayerPrefs::Current().SetInt(UserConsentKey, static_cast<int>(response));
+  Instance().logger_->InfoFormat("Setting user consent as {0}", response);
+}
+
+UserResponse DataUsageConsentManager::GetConsent(std::string_view templateID) {
+  Utilities::ILog& log = *Instance().logger_;
+  const std::string id(templateID);
+  if (!IsConsentRequiredInThisLocationFromCmp()) {
+    log.Debug("Consent not required in this location from CMP. Returning Yes for " + id);
+    return UserResponse::Yes;
+  }
+  const ConsentService::ConsentMapType* map = Service()->ConsentMap();
+  if (!map) {
+    log.Warn("ConsentMap is null. Returning Unknown");
+    return UserResponse::Unknown;
+  }
+  auto found = map->find(id);
+  if (found == map->end()) {
+    log.Warn("Consent for " + id + " is not found in ConsentMap. Returning Unknown");
+    return UserResponse::Unknown;
+  }
+  log.DebugFormat("Consent for {0} is {1}", id, found->second);
+  return found->second ? UserResponse::Yes : UserResponse::No;
+}
+
+bool DataUsageConsentManager::IsATTRequired() { return Instance().isATTRequired_; }
+void DataUsageConsentManager::SetIsATTRequired(bool required) { Instance().isATTRequired_ = required; }
+UserAdTrackingState DataUsageConsentManager::UserAdTracking() { return Instance().userAdTracking_; }
+
+// ---- start ----
+
+void DataUsageConsentManager::Initialize(SetResult setResult) {
+  setResult_ = std::move(setResult);
+  // The localization singleton starts here once the localization module is part of the SDK.
+  PrivacyPolicyPopup::PrivacyPolicy& privacy = PrivacyPolicyPopup::PrivacyPolicy::Instance();
+  if (!privacy.Ready()) {
+    logger_->Warn("PrivacyPolicy is required for DataUsageConsentManager. Will continue after PrivacyPolicy initialization");
+  }
+  privacy.WhenReady(WhileAlive(self_, [](DataUsageConsentManager& module, InitializationResult) { module.DecideArea(); }));
+}
+
+engine::Task<void> DataUsageConsentManager::DecideArea() {
+  Self self = self_;
+  logger_->InfoFormat("User Response: {0}", UserConsent());
+  if (!lookupTask_.valid()) PreInitialize();  // a start before the load-time hooks ran
+  engine::Task<void> timeout = engine::Delay(LookupTimeoutSeconds, HostToken());
+  engine::Task<std::size_t> first = engine::WhenAny({lookupTask_, timeout});
+  const std::size_t winner = co_await first;
+  if (self.expired()) co_return;
+
+  if (winner == 0) {
+    area_ = Area::Safe;
+    if (lookupTask_.isCompletedSuccessfully()) {
+      area_ = lookupTask_.Get();
+    } else {
+      logger_->Error("Error while fetching data regulation",
+                     std::runtime_error(engine::DescribeException(lookupTask_.exception())));
+    }
+  } else {
+    area_ = Area::Safe;
+    logger_->Warn("GDPR fetching timeout");
+    geoLocationFetchingFailed_ = true;
+  }
+  logger_->InfoFormat("User Area: {0}", area_);
+  if (area_ == Area::Safe) {
+    logger_->Debug("User area is safe; thus, overriding the service as null.");
+    service_ = nullptr;
+  }
+  ServiceStep();
+}
+
+void DataUsageConsentManager::ServiceStep() {
+  if (!service_) {
+    logger_->Warn("No service registered. Continuing with default consent flow...");
+    DefaultFlow();
+    return;
+  }
+  logger_->Debug("Initializing Service: " + SimpleTypeName(typeid(*service_)));
+  serviceConsentUpdated_ =
+      service_->ConsentUpdated().Connect(WhileAlive(self_, [](DataUsageConsentManager& module) { module.ServiceOnConsentUpdated(); }));
+  service_->Initialize();
+  service_->WhenReady(
+      WhileAlive(self_, [](DataUsageConsentManager& module, InitializationResult result) { module.OnServiceReady(result); }));
+}
+
+void DataUsageConsentManager::OnServiceReady(InitializationResult result) {
+  if (result != InitializationResult::Initialized) {
+    logger_->Warn("Service failed to initialize. Continuing with default consent flow...");
+    DefaultFlow();
+    return;
+  }
+  logger_->DebugFormat("Consent required from CMP: {0}", ShouldCollectConsentFromCmp());
+  logger_->DebugFormat("Consent collected from CMP: {0}", IsConsentRequiredInThisLocationFromCmp());
+  if (ShouldCollectConsentFromCmp()) {
+    logger_->Debug("Consent required from CMP. Starting CMP Consent Flow...");
+    ConsentPlatformFlow();
+  } else if (const UserResponse given = UserConsent(); given != UserResponse::Unknown) {
+    logger_->Debug("UserConsent is already given: " + ToString(given) + ". Finishing initialization...");
+    Finish();
+  } else {
+    logger_->Debug("Consent not required from CMP and UserConsent is unknown. Starting Default Consent Flow...");
+    DefaultFlow();
+  }
+}
+
+void DataUsageConsentManager::ServiceOnConsentUpdated() { consentUpdated_.Emit(); }
+
+void DataUsageConsentManager::DefaultFlow() {
+  logger_->Debug("Default Consent Flow started");
+  if (const UserResponse given = UserConsent(); given != UserResponse::Unknown) {
+    logger_->Debug("UserConsent is already given: " + ToString(given) + ". Finishing initialization...");
+    Finish();
+  } else if (isATTRequired_) {
+    logger_->Debug("Requesting ATT...");
+    WaitForAdTracking(WhileAlive(self_, [](DataUsageConsentManager& module) {
+      module.logger_->Debug("Pre ATT Popup was not enabled. Opening Default Popup...");
+      module.OpenDefaultPopup();
+    }));
+  } else {
+    logger_->Debug("ATT is not required. Opening Default Popup...");
+    OpenDefaultPopup();
+  }
+}
+
+void DataUsageConsentManager::OpenDefaultPopup() {
+  logger_->Debug("Opening Default Popup...");
+  CorvaneMainThreadDispatcher::Enqueue(
+      std::function<void()>(WhileAlive(self_, [](DataUsageConsentManager& module) { module.ShowDefaultPopup(); })));
+}
+
+void DataUsageConsentManager::ShowDefaultPopup() {
+  std::shared_ptr<DataUsageConsentConfig> config = Config();
+  std::shared_ptr<engine::ObjectFile> popupTemplate = config ? config->DefaultPopupTemplate.get() : nullptr;
+  engine::GameObject popup = popupTemplate ? engine::Instantiate(*popupTemplate) : engine::GameObject();
+  ConsentPromptViewBase* view = popup ? popup.GetComponent<ConsentPromptViewBase>() : nullptr;
+  if (!view) {
+    // Without a popup nobody could ever dismiss it, and the whole start-up would wait forever.
+    logger_->Error("DefaultPopupTemplate has no ConsentPromptViewBase at its root. Finishing initialization without the default popup...");
+    if (popup) engine::GameObject::Destroy(popup);
+    Finish();
+    return;
+  }
+  view->Initialize();
+  const auto openedAt = engine::DeviceTime::UtcNow();
+  auto dismissed = std::make_shared<bool>(false);
+  view->OnPromptDismissed = WhileAlive(self_, [popup, openedAt, dismissed](DataUsageConsentManager& module) {
+    if (*dismissed) return;  // one answer finishes the start once
+    *dismissed = true;
+    const double seconds = std::chrono::duration<double>(engine::DeviceTime::UtcNow() - openedAt).count();
+    module.userResponseDuration_ += seconds;
+    module.logger_->InfoFormat("Dismissed at prompt instantiated at {0}. Duration: {1} seconds", "OpenDefaultPopup",
+                               seconds);
+    module.Finish();
+    engine::GameObject::Destroy(popup);
+  });
+}
+
+void DataUsageConsentManager::ConsentPlatformFlow() {
+  logger_->Debug("CMP Consent Flow started");
+  logger_->Debug("Showing Basic Consent Form...");
+  basicFormOpenedAt_ = engine::DeviceTime::UtcNow();
+  basicFormClosed_ = service_->BasicConsentFormClosed().Connect(
+      WhileAlive(self_, [](DataUsageConsentManager& module) { module.OnBasicConsentFormClosed(); }));
+  service_->ShowBasicConsentForm();
+}
+
+void DataUsageConsentManager::OnBasicConsentFormClosed() {
+  basicFormClosed_.Disconnect();
+  const double seconds = std::chrono::duration<double>(engine::DeviceTime::UtcNow() - basicFormOpenedAt_).count();
+  userResponseDuration_ += seconds;
+  logger_->DebugFormat("Basic Consent Form closed. Duration: {0} seconds", seconds);
+  if (const UserResponse given = UserConsent(); given != UserResponse::Unknown) {
+    logger_->Debug("Before CMP, UserConsent is already given: " + ToString(given) + ". Finishing initialization...");
+    Finish();
+    return;
+  }
+  // The platform's own per-vendor choices arrive through ConsentUpdated; this records that the
+  // player went through a consent form.
+  SetUserConsent(UserResponse::Yes);
+  if (isATTRequired_) {
+    logger_->Debug("Requesting ATT...");
+    WaitForAdTracking(WhileAlive(self_, [](DataUsageConsentManager& module) { module.Finish(); }));
+  } else {
+    logger_->Debug("ATT is not required. Finishing initialization...");
+    Finish();
+  }
+}
+
+engine::Task<void> DataUsageConsentManager::WaitForAdTracking(std::function<void()> then) {
+  Self self = self_;
+  const engine::CancellationToken stop = HostToken();
+  for (;;) {
+    engine::Task<void> wait = engine::Delay(0.1, stop);
+    co_await wait;
+    if (self.expired()) co_return;
+    if (userAdTracking_ != UserAdTrackingState::Unknown) break;
+    logger_->Debug("Waiting for UserAdTracking to be determined...");
+  }
+  then();
+}
+
+void DataUsageConsentManager::Finish() {
+  CorvaneMainThreadDispatcher::Enqueue(std::function<void()>(WhileAlive(self_, [](DataUsageConsentManager& module) {
+    module.setResult_(module.geoLocationFetchingFailed_ ? InitializationResult::FailedToInitialize
+                                                        : InitializationResult::Initialized);
+  })));
+}
+
+ENGINE_LOAD_HOOK(SubsystemRegistration, DataUsageConsentManager::PreInitialize);
+ENGINE_LOAD_HOOK(AfterSceneLoad, DataUsageConsentManager::Inject);
+
+}  // namespace QuillmoorGames::DataUsageConsent

@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/ObjectFile.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Task.h"
+#include "platform/engine/TypeRegistry.h"
+#include "sdk/consent/ConsentPromptViewBase.h"
+#include "sdk/consent/DataUsageConsentManager.h"
+#include "sdk/core/module/Service.h"
+#include "sdk/privacy/PrivacyPolicy.h"
+#include "sdk/privacy/tests/ShippedContentFixture.h"
+
+namespace QuillmoorGames::DataUsageConsent {
+namespace {
+
+using namespace Toskel::testing;
+using R = Toskel::InitializationResult;
+using PrivacyPolicyPopup::PrivacyPolicy;
+using PrivacyPolicyPopup::RedirectMode;
+
+// ---- stand-ins the tests script ----
+
+// A regulation lookup that answers when the test says.
+class ProbeLookup : public IGetAreaResultAsyncHandler {
+ public:
+  engine::Task<Area> GetResultAsync() override {
+    ++asked;
+    return answer.task();
+  }
+  engine::TaskCompletionSource<Area> answer;
+  int asked = 0;
+};
+
+class ProbeCmpConfig : public IDataUsageConsentServiceConfig {};
+
+// A consent platform on the service base, as the real one is built.
+class ProbeCmpService : public Toskel::Service<ProbeCmpService, DataUsageConsentManager, DataUsageConsentConfig,
+                                               DataUsageConsentDebugger>,
+                        public IDataUsageConsentService<ProbeCmpConfig> {
+ public:
+  void Initialize() override { Service::Initialize(); }
+  void WhenReady(ReadyCallback callback) override { Service::WhenReady(std::move(callback)); }
+  bool Ready() const override { return Service::Ready(); }
+  Utilities::ILog& Logger() override { return *logger_; }
+
+  std::shared_ptr<ProbeCmpConfig> ServiceConfig() const override { return config_; }
+  bool IsConsentRequiredInThisLocation() const override { return required; }
+  bool ShouldCollectConsent() const override { return shouldCollect; }
+  engine::Signal<void()>& BasicConsentFormClosed() override { return basicClosed; }
+  engine::Signal<void()>& AdvancedConsentFormClosed() override { return advancedClosed; }
+  engine::Signal<void()>& ConsentUpdated() override { return updated; }
+  std::optional<Area> CurrentArea() const override { return area; }
+  const ConsentMapType* ConsentMap() const override { return map ? &*map : nullptr; }
+  std::optional<std::string> TCString() const override { return std::nullopt; }
+  std::optional<std::string> ACString() const override { return std::nullopt; }
+  std::optional<std::string> CountryCode() const override { return "DE"; }
+  std::optional<std::string> RegionCode() const override { return std::nullopt; }
+  void ShowBasicConsentForm() override { ++basicShown; }
+  void ShowAdvancedConsentForm() override {}
+  void LogTCFData() override {}
+  void LogACData() override {}
+
+  bool required = false;
+  bool shouldCollect = false;
+  std::optional<Area> area;
+  std::optional<ConsentMapType> map;
+  engine::Signal<void()> basicClosed, advancedClosed, updated;
+  int starts = 0;
+  int basicShown = 0;
+  SetResult report;
+
+ protected:
+  void RegisterToModule() override { DataUsageConsentManager::RegisterService(this); }
+  void Initialize(SetResult setResult) override {
+    ++starts;
+    report = std::move(setResult);
+  }
+
+ private:
+  std::shared_ptr<ProbeCmpConfig> config_ = std::make_shared<ProbeCmpConfig>();
+  std::shared_ptr<Utilities::Logger> logger_ = Utilities::LogManager::GetLogger("ProbeCmpService");
+};
+
+// The root of a default popup.
+class ProbePrompt : public ConsentPromptViewBase {
+ public:
+  void Initialize() override { ++initialized; }
+  int initialized = 0;
+  static void DeclareFields(engine::FieldList<ProbePrompt>&) {}
+};
+ENGINE_REGISTER_COMPONENT(ProbePrompt);
+
+class ConsentStart : public ShippedContentFixture {
+ protected:
+  ConsentStart() {
+    PrivacyPolicy::Config()->Mode = RedirectMode::OpenWebpage;  // ready at once
+    config.DataRegulationLookupService = engine::AssetRef<IGetAreaResultAsyncHandler>(lookup);
+    config.DefaultPopupTemplate = engine::AssetRef<engine::ObjectFile>(PopupTemplate("ProbePrompt"));
+    DataUsageConsentManager::PreInitialize();
+  }
+
+  static std::shared_ptr<engine::ObjectFile> PopupTemplate(const std::string& component) {
+    engine::Json file = {{"objects", {{{"name", "ConsentPopup"}, {"components", {{{"type", component}}}}}}}};
+    return engine::ObjectFile::Read(file, "ConsentPopup");
+  }
+  static ProbePrompt* OpenPrompt() { return engine::FindObjectOfType<ProbePrompt>(); }
+  static void StoreUserConsent(int value) { engine::PlayerPrefs::Current().SetInt("userConsent", value); }
+
+  // The consent module's lines from `from` on.
+  std::vector<Line> Lines(std::size_t from = 0) const {
+    std::vector<Line> lines = LinesOf(capture, "DataUsageConsentManager");
+    return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())), lines.end()};
+  }
+  void StartPrivacyAndConsent() {
+    PrivacyPolicy::Instance().Initialize();
+    DataUsageConsentManager::Instance().Initialize();
+  }
+
+  DataUsageConsentManager& module = DataUsageConsentManager::Instance();
+  DataUsageConsentConfig& config = *DataUsageConsentManager::Config();
+  std::shared_ptr<ProbeLookup> lookup = std::make_shared<ProbeLookup>();
+};
+
+TEST_F(ConsentStart, TheShippedSettingsHaveNoLookupYetSoTheAreaIsSafe) {
+  FreshState::Reset();
+  capture.Clear();
+  // A fresh engine reads the shipped asset again; the fixture changed the cached one.
+  engine::Engine shippedEngine{ShippedApplication()};
+  std::shared_ptr<DataUsageConsentConfig> shipped = DataUsageConsentManager::Config();
+  ASSERT_NE(shipped, nullptr);
+  EXPECT_FALSE(shipped->AutoInitialize);
+  EXPECT_TRUE(shipped->Enabled());
+  EXPECT_FALSE(shipped->InternetRequired());
+  EXPECT_EQ(shipped->AgeRestriction, 16);
+  EXPECT_TRUE(shipped->UseNativeTexts);
+  EXPECT_EQ(shipped->UsageDescription, "Your data will only be used to deliver personalized ads and content to you");
+  DataUsageConsentManager::PreInitialize();
+  EXPECT_EQ(LinesOf(capture, "DataUsageConsentManager"),
+            std::vector<Line>{Error("DataRegulationLookupService is null, service won't be initialized")});
+}
+
+TEST_F(ConsentStart, WaitsForThePrivacyPolicyThenTakesTheLookupsAreaAndFinishesOnTheNextFrame) {
+  StoreUserConsent(1);
+  lookup->answer.SetResult(Area::Safe);
+  module.Initialize();
+  EXPECT_EQ(Lines(), (std::vector<Line>{Info("Initializing..."),
+                                        Warn("PrivacyPolicy is required for DataUsageConsentManager. Will continue "
+                                             "after PrivacyPolicy initialization")}));
+  RunSeconds(1);
+  EXPECT_EQ(module.State().Value(), R::Initializing);
+
+  PrivacyPolicy::Instance().Initialize();
+  RunFrame();
+  RunFrame();
+  EXPECT_EQ(module.State().Value(), R::Initialized);
+  EXPECT_EQ(Lines(2), (std::vector<Line>{Info("User Response: Yes"), Info("User Area: Safe"),
+                                         Debug("User area is safe; thus, overriding the service as null."),
+                                         Warn("No service registered. Continuing with default consent flow..."),
+                                         Debug("Default Consent Flow started"),
+                                         Debug("UserConsent is already given: Yes. Finishing initialization..."),
+                                         Info("Initialization completed in 1.01 seconds.")}));
+  EXPECT_EQ(OpenPrompt(), nullptr);
+  EXPECT_EQ(lookup->asked, 1);
+}
+
+TEST_F(ConsentStart, ALookupSlowerThanSevenSecondsLeavesTheAreaSafeAndFailsTheStartAfterTheFlow) {
+  ProbeCmpService::Inject();
+  StoreUserConsent(1);
+  StartPrivacyAndConsent();
+  RunSeconds(6.9);
+  EXPECT_EQ(module.State().Value(), R::Initializing);
+  RunSeconds(0.3);
+  EXPECT_EQ(module.State().Value(), R::FailedToInitialize);
+  EXPECT_EQ(module.FailureReason(), Toskel::FailureReason::Unknown);
+  EXPECT_TRUE(DataUsageConsentManager::GeoLocationFetchingFailed());
+
+  lookup->answer.SetResult(Area::EuropeEconomicArea);  // too late for this run
+  RunSeconds(1);
+  EXPECT_EQ(DataUsageConsentManager::CurrentArea(), Area::Safe);
+  EXPECT_EQ(DataUsageConsentManager::Service(), nullptr);
+  EXPECT_EQ(ProbeCmpService::Instance().starts, 0);
+  const std::vector<Line> lines = Lines();
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[2], Info("User Response: Yes"));
+  EXPECT_EQ(lines[3], Warn("GDPR fetching timeout"));
+  EXPECT_EQ(lines.back().type, engine::LogType::Error);
+  EXPECT_EQ(lines.back().text.rfind("Initialization failed with reason: Unknown. It took 7", 0), 0u) << lines.back();
+}
+
+TEST_F(ConsentStart, ASafeAreaDropsTheConsentPlatformAndEveryQueryAnswersYes) {
+  ProbeCmpService& service = ProbeCmpService::Instance();
+  ProbeCmpService::Inject();
+  service.required = true;  // it would say so, were it asked
+  lookup->answer.SetResult(Area::Safe);
+  StoreUserConsent(2);
+  StartPrivacyAndConsent();
+  RunFrame();
+  RunFrame();
+  EXPECT_EQ(module.State().Value(), R::Initialized);
+  EXPECT_EQ(service.starts, 0);
+  EXPECT_EQ(DataUsageConsentManager::Service(), nullptr);
+  EXPECT_EQ(DataUsageConsentManager::CurrentArea(), Area::Safe);
+  EXPECT_EQ(DataUsageConsentManager::GetConsent("template-a"), UserResponse::Yes);
+  EXPECT_EQ(DataUsageConsentManager::CountryCode(), std::nullopt);
+}
+
+TEST_F(ConsentStart, ARegulatedAreaStartsThePlatformWhichDecidesTheFlow) {
+  struct Case {
+    const char* name;
+    bool serviceSucceeds;
+    bool shouldCollect;
+    int storedConsent;
+    int basicFormsShown;
+    bool defaultPopup;
+    std::vector<Line> flow;  // after "Initializing Service: ProbeCmpService"
+  };
+  const std::vector<Case> cases = {
+      {"the platform asks to collect", true, true, 0, 1, false,
+       {Debug("Consent required from CMP: True"), Debug("Consent collected from CMP: True"),
+        Debug("Consent required from CMP. Starting CMP Consent Flow..."), Debug("CMP Consent Flow started"),
+        Debug("Showing Basic Consent Form...")}},
+      {"no need to collect, answered before", true, false, 1, 0, false,
+       {Debug("Consent required from CMP: False"), Debug("Consent collected from CMP: True"),
+        Debug("UserConsent is already given: Yes. Finishing initialization...")}},
+      {"no need to collect, never answered", true, false, 0, 0, true,
+       {Debug("Consent required from CMP: False"), Debug("Consent collected from CMP: True"),
+        Debug("Consent not required from CMP and UserConsent is unknown. Starting Default Consent Flow..."),
+        Debug("Default Consent Flow started"), Debug("ATT is not required. Opening Default Popup..."),
+        Debug("Opening Default Popup...")}},
+      {"the platform fails", false, true, 0, 0, true,
+       {Warn("Service failed to initialize. Continuing with default consent flow..."),
+        Debug("Default Consent Flow started"), Debug("ATT is not required. Opening Default Popup..."),
+        Debug("Opening Default Popup...")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshState::Reset();
+    capture.Clear();
+    auto regulated = std::make_shared<ProbeLookup>();
+    regulated->answer.SetResult(Area::EuropeEconomicArea);
+    DataUsageConsentManager::Config()->DataRegulationLookupService = engine::AssetRef<IGetAreaResultAsyncHandler>(regulated);
+    DataUsageConsentManager::PreInitialize();
+    StoreUserConsent(c.storedConsent);
+    ProbeCmpService& service = ProbeCmpService::Instance();
+    ProbeCmpService::Inject();
+    service.required = true;
+    service.shouldCollect = c.shouldCollect;
+    PrivacyPolicy::Instance().Initialize();
+    DataUsageConsentManager::Instance().Initialize();
+    RunFrame();
+    ASSERT_EQ(service.starts, 1);
+    service.report(c.serviceSucceeds ? R::Initialized : R::FailedToInitialize);
+    RunFrame();
+
+    EXPECT_EQ(service.basicShown, c.basicFormsShown);
+    EXPECT_EQ(OpenPrompt() != nullptr, c.defaultPopup);
+    std::vector<Line> expected = {Info("User Area: EuropeEconomicArea"), Debug("Initializing Service: ProbeCmpService")};
+    expected.insert(expected.end(), c.flow.begin(), c.flow.end());
+    const std::vector<Line> lines = Lines(3);  // after the registration, the start line and the stored answer
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(std::vector<Line>(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
+  }
+}
+
+TEST_F(ConsentStart, ClosingThePlatformsFirstLayerRecordsTheAnswerAndTheTimeSpent) {
+  auto regulated = std::make_shared<ProbeLookup>();
+  regulated->answer.SetResult(Area::EuropeEconomicArea);
+  config.DataRegulationLookupService = engine::AssetRef<IGetAreaResultAsyncHandler>(regulated);
+  DataUsageConsentManager::PreInitialize();
+  ProbeCmpService& service = ProbeCmpService::Instance();
+  ProbeCmpService::Inject();
+  service.required = service.shouldCollect = true;
+  service.map = ProbeCmpService::ConsentMapType{{"template-a", true}, {"template-b", false}};
+  StartPrivacyAndConsent();
+  RunFrame();
+  service.report(R::Initialized);
+  ASSERT_EQ(service.basicShown, 1);
+  int updates = 0;
+  engine::ScopedConnection listening = DataUsageConsentManager::ConsentUpdated().Connect([&] { ++updates; });
+
+  RunSeconds(4);
+  service.updated.Emit();  // the player's choices in the platform's form
+  service.basicClosed.Emit();
+  service.basicClosed.Emit();  // the handler was one-time
+  RunFrame();
+
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(module.State().Value(), R::Initialized);
+  EXPECT_EQ(DataUsageConsentManager::UserConsent(), UserResponse::Yes);
+  EXPECT_DOUBLE_EQ(module.UserResponseDuration(), 4);
+  EXPECT_EQ(DataUsageConsentManager::CurrentArea(), Area::EuropeEconomicArea);  // the module's, as the platform has none
+  const std::vector<Line> lines = Lines();
+  const std::vector<Line> closing = {Debug("Basic Consent Form closed. Duration: 4 seconds"),
+                                     Info("Setting user consent as Yes"),
+                                     Debug("ATT is not required. Finishing initialization...")};
+  EXPECT_NE(std::search(lines.begin(), lines.end(), closing.begin(), closing.end()), lines.end());
+
+  // Template queries answer from the platform's live map.
+  service.area = Area::California;
+  EXPECT_EQ(DataUsageConsentManager::CurrentArea(), Area::California);
+  EXPECT_EQ(DataUsageConsentManager::GetConsent("template-a"), UserResponse::Yes);
+  EXPECT_EQ(DataUsageConsentManager::GetConsent("template-b"), UserResponse::No);
+  EXPECT_EQ(DataUsageConsentManager::GetConsent("template-c"), UserResponse::Unknown);
+  service.map.reset();
+  EXPECT_EQ(DataUsageConsentManager::GetConsent("template-a"), UserResponse::Unknown);
+  const std::vector<Line> queries = Lines(lines.size());
+  EXPECT_EQ(queries,
+            (std::vector<Line>{Debug("Consent for template-a is True"), Debug("Consent for template-b is False"),
+                               Warn("Consent for template-c is not found in ConsentMap. Returning Unknown"),
+                               Warn("ConsentMap is null. Returning Unknown")}));
+}
+
+TEST_F(ConsentStart, TheDefaultPopupFinishesTheStartWhenTheAnswerDismissesIt) {
+  lookup->answer.SetResult(Area::Safe);
+  StartPrivacyAndConsent();
+  RunFrame();
+  ProbePrompt* prompt = OpenPrompt();
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_EQ(prompt->initialized, 1);
+  EXPECT_EQ(module.State().Value(), R::Initializing);
+
+  RunSeconds(2.5);
+  DataUsageConsentManager::SetUserConsent(UserResponse::Yes);  // the popup stores the answer itself
+  prompt->NotifyPromptDismissed();
+  prompt->NotifyPromptDismissed();
+  RunFrame();
+  EXPECT_EQ(module.State().Value(), R::Initialized);
+  EXPECT_EQ(OpenPrompt(), nullptr);
+  EXPECT_DOUBLE_EQ(module.UserResponseDuration(), 2.5);
+  const std::vector<Line> lines = Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       Info("Dismissed at prompt instantiated at OpenDefaultPopup. Duration: 2.5 seconds")),
+            1);
+}
+
+TEST_F(ConsentStart, APopupTemplateWithoutAPromptViewStillLetsTheStartFinish) {
+  struct Case {
+    const char* name;
+    std::shared_ptr<engine::ObjectFile> popup;
+  };
+  const std::vector<Case> cases = {{"no template", nullptr}, {"no view at its root", PopupTemplate("Transform")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshState::Reset();
+    capture.Clear();
+    DataUsageConsentManager::Config()->DefaultPopupTemplate = engine::AssetRef<engine::ObjectFile>(c.popup);
+    auto safe = std::make_shared<ProbeLookup>();
+    safe->answer.SetResult(Area::Safe);
+    DataUsageConsentManager::Config()->DataRegulationLookupService = engine::AssetRef<IGetAreaResultAsyncHandler>(safe);
+    DataUsageConsentManager::PreInitialize();
+    StartPrivacyAndConsent();
+    RunFrame();
+    RunFrame();
+    EXPECT_EQ(DataUsageConsentManager::Instance().State().Value(), R::Initialized);
+    const std::vector<Line> lines = Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        Error("DefaultPopupTemplate has no ConsentPromptViewBase at its root. Finishing initialization "
+                              "without the default popup...")),
+              lines.end());
+    EXPECT_EQ(DataUsageConsentManager::UserConsent(), UserResponse::Unknown);  // asked again next run
+  }
+}
+
+TEST_F(ConsentStart, TheFirstRegisteredPlatformIsKeptAndAStoredAnswerOutsideTheListReadsUnknown) {
+  class OtherCmpService : public ProbeCmpService {};
+  OtherCmpService other;
+  ProbeCmpService::Inject();
+  DataUsageConsentManager::RegisterService(&other);
+  EXPECT_EQ(DataUsageConsentManager::Service(), &ProbeCmpService::Instance());
+  EXPECT_EQ(Lines(), (std::vector<Line>{Debug("Registering Service: ProbeCmpService"),
+                                        Debug("Registering Service: ProbeCmpService")}));
+
+  for (int stored : {-1, 3, 99}) {
+    SCOPED_TRACE(stored);
+    StoreUserConsent(stored);
+    EXPECT_EQ(DataUsageConsentManager::UserConsent(), UserResponse::Unknown);
+  }
+  StoreUserConsent(2);
+  EXPECT_EQ(DataUsageConsentManager::UserConsent(), UserResponse::No);
+}
+
+}  // namespace
+}  // namespace QuillmoorGames::DataUsageConsent
