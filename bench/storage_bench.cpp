@@ -1,11 +1,22 @@
-// The storage codec's costs. A save derives a new key every time, so the budget is stated against
+// The storage module's costs. A save derives a new key every time, so the budget is stated against
 // the derivation: a whole save of a small store (serialize, encrypt, base64) at most 1.3 times it.
+// The store classes are measured too, over the engine's stored preferences (in memory, and in their
+// database, whose every flush reaches the disk) and over their file.
 
 #include <benchmark/benchmark.h>
 #include <mcrypt.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <random>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "sdk/storage/Kordin.h"
+#include "sdk/storage/KordinPersistentPath.h"
+#include "sdk/storage/KordinPlayerPrefs.h"
 
 #include "sdk/storage/Base64.h"
 #include "sdk/storage/Encryptor.h"
@@ -73,29 +84,38 @@ void BM_SaveSmallStore(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveSmallStore);
 
-// The budget itself, measured by alternating the two in one loop so that the machine's load weighs
-// on both alike: save_over_derive must stay at most 1.3.
-void BM_SaveAgainstDerivation(benchmark::State& state) {
+// Times `save` against a key derivation done just before it in each iteration, so that the
+// machine's load weighs on both alike; save_over_derive is the budget's figure (at most 1.3).
+template <class Save>
+void TimeAgainstDerivation(benchmark::State& state, Save save) {
   using Clock = std::chrono::steady_clock;
-  const StoredValues values = SmallStore();
   const Bytes salt = RandomBytes(Encryptor::kSaltSize);
   Clock::duration derivation{};
-  Clock::duration save{};
+  Clock::duration saving{};
   for (auto _ : state) {
     const auto start = Clock::now();
     auto key = Encryptor::DeriveKey(Encryptor::DefaultPassPhrase(), salt);
     benchmark::DoNotOptimize(key);
     const auto derived = Clock::now();
+    save();
+    const auto saved = Clock::now();
+    derivation += derived - start;
+    saving += saved - derived;
+  }
+  const double seconds = std::chrono::duration<double>(saving).count();
+  state.counters["save_over_derive"] = seconds / std::chrono::duration<double>(derivation).count();
+  state.counters["save_ms"] = 1e3 * seconds / static_cast<double>(state.iterations());
+}
+
+// The budget on the codec alone: serialize, encrypt, base64.
+void BM_SaveAgainstDerivation(benchmark::State& state) {
+  const StoredValues values = SmallStore();
+  TimeAgainstDerivation(state, [&] {
     auto plain = SerializeStore(values);
     auto blob = Encryptor::Encrypt(plain.Value(), Encryptor::DefaultPassPhrase());
     std::string text = EncodeBase64(blob.Value());
     benchmark::DoNotOptimize(text);
-    const auto saved = Clock::now();
-    derivation += derived - start;
-    save += saved - derived;
-  }
-  state.counters["save_over_derive"] =
-      std::chrono::duration<double>(save).count() / std::chrono::duration<double>(derivation).count();
+  });
 }
 BENCHMARK(BM_SaveAgainstDerivation);
 
@@ -183,6 +203,71 @@ void BM_Deserialize1000Entries(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Deserialize1000Entries);
+
+// ---- the store classes ----
+
+// An engine whose persistent-data folder is a temporary folder (or none: preferences in memory).
+class StoreEngine {
+ public:
+  explicit StoreEngine(bool onDisk) {
+    if (onDisk) {
+      std::string pattern = (std::filesystem::temp_directory_path() / "kordin_bench.XXXXXX").string();
+      folder_ = ::mkdtemp(pattern.data());
+    }
+    engine::ApplicationSettings settings;
+    settings.persistentDataPath = folder_;
+    engine_ = std::make_unique<engine::Engine>(settings);
+  }
+  ~StoreEngine() {
+    engine_.reset();
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+  }
+
+ private:
+  engine::LogCapture quiet_;
+  std::string folder_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+void Fill(Kordin& store, const StoredValues& values) {
+  for (const auto& entry : values) store.storedValues.Set(entry.key, entry.value);
+}
+
+// Kordin::Save of the small store, against the key derivation: arg 0 keeps the preferences in
+// memory (the store's own work), arg 1 flushes them to their database, arg 2 is the file store (a
+// new file, flushed, renamed over the old).
+void BM_KordinSaveSmallStore(benchmark::State& state) {
+  const int backing = static_cast<int>(state.range(0));
+  StoreEngine engine(backing != 0);
+  std::shared_ptr<Kordin> store;
+  if (backing == 2) {
+    store = Kordin::PersistentPath("bench");
+  } else {
+    store = Kordin::PlayerPrefs("bench");
+  }
+  Fill(*store, SmallStore());
+  TimeAgainstDerivation(state, [&] {
+    if (!store->Save()) state.SkipWithError("the save failed");
+  });
+}
+BENCHMARK(BM_KordinSaveSmallStore)->ArgName("backing")->Arg(0)->Arg(1)->Arg(2);
+
+// A store of 1,000 entries opened (read, decrypted, deserialized) and saved again, through the
+// preference store kept in memory.
+void BM_KordinLoadAndSave1000Entries(benchmark::State& state) {
+  StoreEngine engine(false);
+  {
+    auto store = Kordin::PlayerPrefs("large");
+    Fill(*store, LargeStore(1000));
+    store->Save();
+  }
+  for (auto _ : state) {
+    auto store = Kordin::PlayerPrefs("large");
+    if (store->storedValues.Size() != 1000) state.SkipWithError("the store did not load");
+    store->Save();
+  }
+}
+BENCHMARK(BM_KordinLoadAndSave1000Entries);
 
 }  // namespace
 
