@@ -1,0 +1,39 @@
+#pragma once
+// WistaneConfig: the settings of the local-notification module, loaded from "Config/WistaneConfig"
+// and handed to the remote-settings module by the module's load-time hook: every remote field takes
+// the asset's value as its key's default (RemoteKeys). Whether the module needs the network to
+// start is a setting too.
+
+#include <string_view>
+
+#include "platform/engine/Fields.h"
+#include "sdk/core/module/ModuleConfig.h"
+
+namespace QuillmoorGames::WistaneModule {
+
+class WistaneConfig : public Toskel::ModuleConfig {
+ public:
+  struct RemoteKeys {
+    static constexpr std::string_view Enabled = "notificationsEnabled";
+    static constexpr std::string_view ManualNotificationPermissionRequest = "manualNotificationPermissionRequest";
+    static constexpr std::string_view TimeRangeStart = "notificationTimeRangeStart";
+    static constexpr std::string_view TimeRangeEnd = "notificationTimeRangeEnd";
+  };
+
+  bool enabled = true;
+  // Kept and remotely settable; the module does not read it.
+  bool _manualNotificationPermissionRequest = false;
+  // The daily delivery window, in hours of the local day.
+  float timeRangeStart = 7;
+  float timeRangeEnd = 22;
+  bool _internetRequiredOnAndroid = false;
+
+  bool Enabled() const override { return enabled; }
+  void SetEnabled(bool value) override { enabled = value; }
+  bool InternetRequired() const override { return _internetRequiredOnAndroid; }
+  bool ManualNotificationPermissionRequest() const { return _manualNotificationPermissionRequest; }
+
+  static void DeclareFields(engine::FieldList<WistaneConfig>& fields);
+};
+
+}  // namespace QuillmoorGames::WistaneModule
