@@ -102,13 +102,7 @@ CodecResult<std::size_t> KordinUtils::WriteToDisk(const std::string& path, std::
     FileDescriptor file{::open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
     if (file.fd < 0) return SystemError("can't create", next);
     // The new blob must be on the disk before the rename makes it the store.
-    if (!WriteAll(file.fd, bytes) || ::fsync(file.fd) != 0) {
-      CodecError failed = SystemError("can't write", next);
-      ::unlink(next.c_str());
-      return failed;
-    }
-    const int closed = ::close(std::exchange(file.fd, -1));
-    if (closed != 0) {
+    if (!WriteAll(file.fd, bytes) || ::fsync(file.fd) != 0 || ::close(std::exchange(file.fd, -1)) != 0) {
       CodecError failed = SystemError("can't write", next);
       ::unlink(next.c_str());
       return failed;
