@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,15 @@ TEST_F(WistaneStart, TheShippedSettingsOfferEveryWindowFieldToRemoteSettingsWith
   }
   EXPECT_EQ(keys, (std::vector<std::string>{"notificationsEnabled", "manualNotificationPermissionRequest",
                                             "notificationTimeRangeStart", "notificationTimeRangeEnd"}));
+}
+
+TEST_F(WistaneStart, TheLoadTimeHookHandsTheSettingsToRemoteSettings) {
+  Cavish::PreInitialize();
+  Wistane::Inject();
+  const auto registered = Cavish::ConfigList();
+  EXPECT_NE(std::find(registered.begin(), registered.end(), Wistane::Config()), registered.end());
+  EXPECT_EQ(capture.Count(engine::LogType::Error), 0u);
+  EXPECT_EQ(Wistane::Instance().State().Value(), R::NotInitialized);  // the start-up chain starts it
 }
 
 TEST_F(WistaneStart, WaitsForRemoteSettingsAndThenGoesByThePermission) {

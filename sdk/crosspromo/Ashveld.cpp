@@ -1,0 +1,77 @@
+#include "sdk/crosspromo/Ashveld.h"
+
+#include <utility>
+
+#include "platform/engine/LoadHooks.h"
+#include "sdk/remoteconfig/Cavish.h"
+
+namespace QuillmoorGames::AshveldModule {
+
+using Toskel::InitializationResult;
+using Toskel::Managers::TimeoutManager;
+
+Ashveld::~Ashveld() { StopListening(); }
+
+Models::CrossPromoData Ashveld::CrossPromoData() {
+  std::shared_ptr<AshveldConfig> config = Config();
+  return config ? config->CrossPromoData : Models::CrossPromoData{};
+}
+
+bool Ashveld::CanShowCrossPromo() {
+  std::shared_ptr<AshveldConfig> config = Config();
+  return Instance().Ready() && config && !config->CrossPromoData.Promos.empty();
+}
+
+std::vector<std::string> Ashveld::ImageUrls(const Models::CrossPromoData& data) {
+  std::vector<std::string> urls;
+  for (const auto& [key, promo] : data.Promos) {
+    for (const auto* list : {&promo.hrImages, &promo.mrImages, &promo.lrImages}) {
+      urls.insert(urls.end(), list->begin(), list->end());
+    }
+  }
+  return urls;
+}
+
+void Ashveld::Initialize(SetResult setResult) {
+  _resultCallback = std::move(setResult);
+  CavishModule::Cavish& remoteSettings = CavishModule::Cavish::Instance();
+  if (!remoteSettings.Ready()) logger_->Warn("Cavish is required for Ashveld. Will continue after Cavish initialization");
+  std::weak_ptr<Ashveld*> self = self_;
+  remoteSettings.WhenReady([self](InitializationResult) {
+    if (auto alive = self.lock()) (*alive)->StartAfterRemoteSettings();
+  });
+}
+
+void Ashveld::StartAfterRemoteSettings() {
+  if (TimeoutManager* manager = TimeoutManager::Instance()) {
+    timeoutManager_ = manager;
+    manager->StartListeningForTimeout(TimeoutManager::InitializationContext, this, &Ashveld::OnTimeout);
+  }
+  StartModule();
+}
+
+void Ashveld::StartModule() {
+  // The download cache's import and the pass that caches ImageUrls(CrossPromoData()) come here;
+  // the pass ends with CompleteStart.
+  CompleteStart();
+}
+
+void Ashveld::CompleteStart() {
+  StopListening();
+  _resultCallback(InitializationResult::Initialized);
+}
+
+void Ashveld::OnTimeout() {
+  SetFailureReason(Toskel::FailureReason::Timeout);
+  if (_resultCallback) _resultCallback(InitializationResult::FailedToInitialize);
+}
+
+void Ashveld::StopListening() {
+  if (TimeoutManager* manager = timeoutManager_.get()) {
+    manager->StopListeningForTimeout(TimeoutManager::InitializationContext, this, &Ashveld::OnTimeout);
+  }
+}
+
+ENGINE_LOAD_HOOK(BeforeSceneLoad, Ashveld::Inject);
+
+}  // namespace QuillmoorGames::AshveldModule
