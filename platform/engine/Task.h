@@ -22,6 +22,11 @@
 //   it goes. Cancellation is not a failure: an OperationCanceled that ends a coroutine makes its
 //   task Canceled, and an unobserved canceled task is not logged.
 // - Only task coroutines may `co_await` a task. A routine waits with WaitUntil(isCompleted).
+// - Compiler note (g++ 12): a temporary lambda with non-trivial captures inside a co_await
+//   expression has its captures destroyed twice. Name the work first:
+//     auto read = [path = std::string(name)] { return ReadRows(path); };
+//     auto rows = engine::RunOnWorker(read);
+//     co_await rows;
 // - Tasks belong to the engine that was current when they were made. When it is destroyed, the
 //   coroutines still waiting are destroyed without being resumed (their locals' destructors run),
 //   queued continuations are dropped, the worker pool stops (running work is waited for, its
