@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/engine/LoadHooks.h"
+#include "sdk/consent/DataUsageConsentManager.h"
 #include "sdk/core/SimpleTypeName.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/singletons/Singleton.h"
@@ -54,7 +55,13 @@ std::vector<IAnalyticsService*> Ondrel::Services() {
 
 void Ondrel::Initialize(SetResult setResult) {
   OndrelState::Instance().setResultCallback = std::move(setResult);
-  InitializeServices();
+  DataUsageConsent::DataUsageConsentManager& consent = DataUsageConsent::DataUsageConsentManager::Instance();
+  if (!consent.Ready()) {
+    Logger().Warn(
+        "DataUsageConsentManager is required for Ondrel. Will continue after DataUsageConsentManager initialization");
+  }
+  // Any final consent result will do: the services ask consent themselves.
+  consent.WhenReady([this](InitializationResult) { InitializeServices(); });
 }
 
 void Ondrel::InitializeServices() {

@@ -8,9 +8,11 @@
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/managers/InternetConnectionManager.h"
 #include "sdk/core/module/RemoteConfigRegistration.h"
+#include "sdk/consent/DataUsageConsentManager.h"
 #include "sdk/core/singletons/Singleton.h"
 #include "sdk/remoteconfig/CavishUtility.h"
-#include "sdk/remoteconfig/detail/PreferenceStore.h"
+#include "sdk/storage/Kordin.h"
+#include "sdk/storage/KordinPlayerPrefs.h"
 
 namespace QuillmoorGames::CavishModule {
 
@@ -40,7 +42,7 @@ struct CavishState : Toskel::Singleton<CavishState> {
   std::vector<std::shared_ptr<engine::SettingsAsset>> configs;
   // In registration order, which is the order every sync walks.
   std::vector<detail::RemoteField> fields;
-  std::unique_ptr<detail::PreferenceStore> cache;
+  std::shared_ptr<KordinModule::KordinPlayerPrefs> cache;
 };
 
 // The cache, read on first use. A cache of another application version is emptied first, so no
@@ -48,16 +50,18 @@ struct CavishState : Toskel::Singleton<CavishState> {
 KordinModule::StoredValues& Cache() {
   CavishState& state = CavishState::Instance();
   if (!state.cache) {
-    state.cache = std::make_unique<detail::PreferenceStore>(std::string(Cavish::kCacheId));
-    KordinModule::StoredValues& values = state.cache->storedValues();
+    state.cache = KordinModule::Kordin::PlayerPrefs(std::string(Cavish::kCacheId));
+    KordinModule::StoredValues& values = state.cache->storedValues;
     const StoredValue* version = values.Find(Cavish::kVersionKey);
     const std::string* text = version ? version->TryGet<std::string>() : nullptr;
     if (!text || *text != engine::Application::version()) {
-      values = KordinModule::StoredValues();
+      std::vector<std::string> keys;
+      for (const auto& entry : values) keys.push_back(entry.key);
+      for (const std::string& key : keys) values.Remove(key);
       values.Set(std::string(Cavish::kVersionKey), engine::Application::version());
     }
   }
-  return state.cache->storedValues();
+  return state.cache->storedValues;
 }
 
 }  // namespace
@@ -236,7 +240,13 @@ void Cavish::Initialize(SetResult setResult) {
         [](os::NetworkReachability reachability) { Instance().OnNetworkReachabilityChanged(reachability); });
     return;
   }
-  InitializeServices();
+  DataUsageConsent::DataUsageConsentManager& consent = DataUsageConsent::DataUsageConsentManager::Instance();
+  if (!consent.Ready()) {
+    Logger().Warn(
+        "DataUsageConsentManager is required for Cavish. Will continue after DataUsageConsentManager initialization");
+  }
+  // Any final consent result will do: the providers' vendors ask consent themselves.
+  consent.WhenReady([this](InitializationResult) { InitializeServices(); });
 }
 
 void Cavish::OnNetworkReachabilityChanged(os::NetworkReachability reachability) {

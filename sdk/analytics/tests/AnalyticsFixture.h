@@ -14,6 +14,7 @@
 #include "platform/engine/Time.h"
 #include "sdk/analytics/AnalyticsService.h"
 #include "sdk/analytics/Ondrel.h"
+#include "sdk/consent/DataUsageConsentManager.h"
 #include "sdk/core/tests/ProbeModules.h"
 
 namespace QuillmoorGames::OndrelModule::testing {
@@ -80,6 +81,10 @@ class AnalyticsFixture : public ::testing::Test {
       engine.RunFrame(step);
     }
   }
+
+  // Gives the consent module a final state: with no settings asset in the tests' content it fails
+  // at once, which lets the hub go on as any final state does.
+  static void FinishConsent() { DataUsageConsent::DataUsageConsentManager::Instance().Initialize(); }
 
   std::vector<Line> HubLines() const { return LinesOf(capture, "Ondrel"); }
 

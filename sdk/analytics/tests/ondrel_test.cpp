@@ -55,5 +55,88 @@ TEST_F(Registry, ServiceGivesTheFirstRegisteredOfTheTypeOrNoneQuietly) {
   EXPECT_TRUE(capture.entries().empty());
 }
 
+constexpr const char* kWaitForConsent =
+    "DataUsageConsentManager is required for Ondrel. Will continue after DataUsageConsentManager initialization";
+
+class HubStart : public AnalyticsFixture {
+ protected:
+  static ProbeAnalyticsService<1>& first() { return ProbeAnalyticsService<1>::Instance(); }
+  static ProbeAnalyticsService<2>& second() { return ProbeAnalyticsService<2>::Instance(); }
+  static Ondrel& hub() { return Ondrel::Instance(); }
+};
+
+// The hub reports once every registered service has reported, whatever each one said, counting
+// the reports as they come.
+TEST_F(HubStart, ReportsInitializedWhenTheLastServiceHasReported) {
+  Ondrel::RegisterService(&first());
+  Ondrel::RegisterService(&second());
+  first().reportAtOnce = R::FailedToInitialize;
+  FinishConsent();
+  capture.Clear();
+
+  hub().Initialize();
+  EXPECT_EQ(hub().State().Value(), R::Initializing);
+  EXPECT_EQ(second().State().Value(), R::Initializing);
+  second().Report(R::Initialized);
+
+  EXPECT_EQ(hub().State().Value(), R::Initialized);
+  EXPECT_EQ(hub().FailureReason(), F::Unknown);
+  const std::vector<Line> lines = HubLines();
+  const std::vector<Line> expected = {
+      Warn(kWaitForConsent),
+      Info("Initializing ProbeAnalyticsService<1>"),
+      Info("Service 1 / 2: \"ProbeAnalyticsService<1>\" initialization result: FailedToInitialize"),
+      Info("Initializing ProbeAnalyticsService<2>"),
+      Info("Service 2 / 2: \"ProbeAnalyticsService<2>\" initialization result: Initialized")};
+  ASSERT_GE(lines.size(), expected.size() + 1);
+  EXPECT_EQ(std::vector<Line>(lines.begin() + 1, lines.begin() + 1 + expected.size()), expected)
+      << "after the base's \"Initializing...\"";
+}
+
+TEST_F(HubStart, WithoutServicesFailsWithNoServiceOnceConsentIsFinal) {
+  hub().Initialize();
+  EXPECT_EQ(hub().State().Value(), R::Initializing) << "waiting for consent";
+  EXPECT_EQ(HubLines(), (std::vector<Line>{Info("Initializing..."), Warn(kWaitForConsent)}));
+
+  FinishConsent();
+  EXPECT_EQ(hub().State().Value(), R::FailedToInitialize);
+  EXPECT_EQ(hub().FailureReason(), F::NoService);
+  EXPECT_EQ(HubLines().at(2), Error("There is no service registered!"));
+}
+
+TEST_F(HubStart, StartsTheServicesOnlyOnceConsentIsFinal) {
+  Ondrel::RegisterService(&first());
+  first().reportAtOnce = R::Initialized;
+  hub().Initialize();
+  EXPECT_EQ(first().State().Value(), R::NotInitialized);
+
+  FinishConsent();
+  EXPECT_EQ(first().State().Value(), R::Initialized);
+  EXPECT_EQ(hub().State().Value(), R::Initialized);
+}
+
+// The hub needs the network: offline it fails and, once the network returns, starts over.
+TEST_F(HubStart, OfflineFailsWithNoInternetAndStartsAgainWhenTheNetworkReturns) {
+  Ondrel::RegisterService(&first());
+  first().reportAtOnce = R::Initialized;
+  FinishConsent();
+  SetOnline(false);
+  int reports = 0;
+  hub().WhenReady([&reports](R) { ++reports; });
+  capture.Clear();
+
+  hub().Initialize();
+  EXPECT_EQ(hub().State().Value(), R::FailedToInitialize);
+  EXPECT_EQ(hub().FailureReason(), F::NoInternet);
+  EXPECT_EQ(HubLines().front(), Warn("App is offline, will initialize again after being online."));
+  EXPECT_EQ(first().State().Value(), R::NotInitialized);
+
+  SetOnline(true);
+  EXPECT_EQ(hub().State().Value(), R::Initialized);
+  EXPECT_TRUE(hub().LateInitialized());
+  EXPECT_EQ(first().State().Value(), R::Initialized);
+  EXPECT_EQ(reports, 1);
+}
+
 }  // namespace
 }  // namespace QuillmoorGames::OndrelModule::testing
