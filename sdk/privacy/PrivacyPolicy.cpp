@@ -88,6 +88,7 @@ engine::Task<std::string> PrivacyPolicy::Request(const std::string& url) const {
 }
 
 engine::Routine PrivacyPolicy::FetchTexts() {
+  std::weak_ptr<PrivacyPolicy*> self = self_;
   if (TimeoutManager* manager = TimeoutManager::Instance()) {
     timeoutManager_ = manager;
     manager->StartListeningForTimeout(TimeoutContext, this, &PrivacyPolicy::OnTimeout);
@@ -100,6 +101,7 @@ engine::Routine PrivacyPolicy::FetchTexts() {
     if (!privacyRequest.isCompleted()) {
       auto untilDone = engine::WaitUntil([privacyRequest] { return privacyRequest.isCompleted(); });
       co_await untilDone;
+      if (self.expired()) co_return;
     }
     if (!TakeBody(privacyRequest, config->privacyPolicyText)) logger_->Error("Privacy Policy couldn't be fetched");
   } else if (config->privacyPolicyText.empty()) {
@@ -112,6 +114,7 @@ engine::Routine PrivacyPolicy::FetchTexts() {
     if (!termsRequest.isCompleted()) {
       auto untilDone = engine::WaitUntil([termsRequest] { return termsRequest.isCompleted(); });
       co_await untilDone;
+      if (self.expired()) co_return;
     }
     if (!TakeBody(termsRequest, config->termsAndConditionsText)) {
       logger_->Error("Terms and conditions couldn't be fetched");

@@ -82,6 +82,8 @@ class PrivacyPolicy : public Toskel::Module<PrivacyPolicy, PrivacyPolicyConfig, 
   TextFetch textFetch_;
   // Where this module listens for its timeout, so that it stops listening when it goes.
   engine::Ref<Toskel::Managers::TimeoutManager> timeoutManager_;
+  // The fetch routine holds it weakly: it never resumes into a module that is gone.
+  std::shared_ptr<PrivacyPolicy*> self_ = std::make_shared<PrivacyPolicy*>(this);
   std::shared_ptr<Utilities::Logger> logger_ = Utilities::LogManager::GetLogger("PrivacyPolicy");
 };
 
