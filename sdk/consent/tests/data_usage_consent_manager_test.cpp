@@ -147,6 +147,7 @@ TEST_F(ConsentStart, TheShippedSettingsHaveNoLookupYetSoTheAreaIsSafe) {
 }
 
 TEST_F(ConsentStart, WaitsForThePrivacyPolicyThenTakesTheLookupsAreaAndFinishesOnTheNextFrame) {
+  SetOnline(false);  // consent needs no network
   StoreUserConsent(1);
   lookup->answer.SetResult(Area::Safe);
   module.Initialize();

@@ -8,6 +8,7 @@
 #include "sdk/core/managers/TimeoutManager.h"
 #include "sdk/core/module/RemoteSettingAttribute.h"
 #include "sdk/crosspromo/Ashveld.h"
+#include "sdk/notifications/tests/ReadyRemoteSettings.h"
 #include "sdk/privacy/tests/ShippedContentFixture.h"
 #include "sdk/remoteconfig/Cavish.h"
 
@@ -26,7 +27,6 @@ constexpr const char* kCavishWait = "Cavish is required for Ashveld. Will contin
 class AshveldStart : public ShippedContentFixture {
  protected:
   std::vector<Line> Lines() const { return LinesOf(capture, "Ashveld"); }
-  static void FinishRemoteSettings() { Cavish::Instance().Initialize(); }  // no provider: fails at once
   static std::size_t Listeners() {
     return TimeoutManager::Instance()->ListenerCount(TimeoutManager::InitializationContext);
   }
@@ -90,7 +90,7 @@ TEST_F(AshveldStart, WaitsForRemoteSettingsThenStartsUnderTheSharedTimeout) {
   EXPECT_EQ(module.State().Value(), R::Initializing);
   EXPECT_EQ(Listeners(), 0u);
 
-  FinishRemoteSettings();
+  FinishRemoteSettings(false);
   EXPECT_EQ(module.State().Value(), R::Initialized);
   EXPECT_EQ(Listeners(), 0u);
   EXPECT_FALSE(Ashveld::CanShowCrossPromo());  // no promotions shipped
@@ -100,11 +100,19 @@ TEST_F(AshveldStart, WaitsForRemoteSettingsThenStartsUnderTheSharedTimeout) {
   EXPECT_TRUE(Ashveld::CanShowCrossPromo());
 }
 
+TEST_F(AshveldStart, RemoteSettingsReadyFirstLetTheStartGoOnWithoutWaiting) {
+  FinishRemoteSettings(true);
+  ASSERT_TRUE(Cavish::Instance().Ready());
+  Ashveld::Instance().Initialize();
+  EXPECT_EQ(Ashveld::Instance().State().Value(), R::Initialized);
+  EXPECT_EQ(Lines(), (std::vector<Line>{Info("Initializing..."), Info("Initialization completed in 0 seconds.")}));
+}
+
 TEST_F(AshveldStart, AStartAfterTheSharedTimeoutRanOutFailsAtOnceAndSucceedsWhenItsPassEnds) {
   TimeoutManager::Instance()->StartListeningForTimeout(TimeoutManager::InitializationContext, [] {});
   RunSeconds(10.1);
   ASSERT_TRUE(TimeoutManager::Instance()->HasTimedOut(TimeoutManager::InitializationContext));
-  FinishRemoteSettings();
+  FinishRemoteSettings(false);
 
   std::vector<R> ready;
   Ashveld& module = Ashveld::Instance();
@@ -118,7 +126,7 @@ TEST_F(AshveldStart, AStartAfterTheSharedTimeoutRanOutFailsAtOnceAndSucceedsWhen
 }
 
 TEST_F(AshveldStart, OfflineItWaitsForTheNetworkAndStartsLateWhenItReturns) {
-  FinishRemoteSettings();
+  FinishRemoteSettings(false);
   SetOnline(false);
   Ashveld& module = Ashveld::Instance();
   module.Initialize();

@@ -7,6 +7,7 @@
 
 #include "sdk/core/module/RemoteSettingAttribute.h"
 #include "sdk/notifications/Wistane.h"
+#include "sdk/notifications/tests/ReadyRemoteSettings.h"
 #include "sdk/privacy/tests/ShippedContentFixture.h"
 #include "sdk/remoteconfig/Cavish.h"
 
@@ -41,7 +42,6 @@ class WistaneStart : public ShippedContentFixture {
  protected:
   WistaneStart() { Wistane::SetPermissionService(permissions); }
   std::vector<Line> Lines() const { return LinesOf(capture, "Wistane"); }
-  static void FinishRemoteSettings() { Cavish::Instance().Initialize(); }  // no provider: fails at once
 
   std::shared_ptr<ProbePermissions> permissions = std::make_shared<ProbePermissions>();
 };
@@ -97,7 +97,7 @@ TEST_F(WistaneStart, WaitsForRemoteSettingsAndThenGoesByThePermission) {
     RunSeconds(1);
     EXPECT_EQ(module.State().Value(), R::Initializing);
 
-    FinishRemoteSettings();
+    FinishRemoteSettings(false);
     RunFrame();
     EXPECT_EQ(module.State().Value(), c.state);
     EXPECT_EQ(module.FailureReason(), c.reason);
@@ -108,8 +108,18 @@ TEST_F(WistaneStart, WaitsForRemoteSettingsAndThenGoesByThePermission) {
   }
 }
 
+TEST_F(WistaneStart, RemoteSettingsReadyFirstLetTheStartGoOnWithoutWaiting) {
+  FinishRemoteSettings(true);
+  ASSERT_TRUE(Cavish::Instance().Ready());
+  permissions->status = PermissionStatus::Allowed;
+  Wistane::Instance().Initialize();
+  RunFrame();
+  EXPECT_EQ(Wistane::Instance().State().Value(), R::Initialized);
+  EXPECT_EQ(Lines(), (std::vector<Line>{Info("Initializing..."), Info("Initialization completed in 0.01 seconds.")}));
+}
+
 TEST_F(WistaneStart, AskingForThePermissionGoesOnWhateverTheAnswerAndTimesIt) {
-  FinishRemoteSettings();  // final, though not ready: the wait line still shows
+  FinishRemoteSettings(false);  // final, though not ready: the wait line still shows
   Wistane& module = Wistane::Instance();
   module.Initialize();
   ASSERT_NE(permissions->prompt, nullptr);
@@ -128,14 +138,14 @@ TEST_F(WistaneStart, AskingForThePermissionGoesOnWhateverTheAnswerAndTimesIt) {
   FreshState::Reset();
   permissions->status = PermissionStatus::Denied;
   Wistane::SetPermissionService(permissions);
-  FinishRemoteSettings();
+  FinishRemoteSettings(false);
   Wistane::Instance().Initialize();
   EXPECT_EQ(Wistane::Instance().FailureReason(), F::Disabled);
 }
 
 TEST_F(WistaneStart, ARequestPendingFromBeforeIsWaitedForAndThenDecides) {
   permissions->status = PermissionStatus::RequestPending;
-  FinishRemoteSettings();
+  FinishRemoteSettings(false);
   Wistane& module = Wistane::Instance();
   module.Initialize();
   RunSeconds(2);
@@ -149,7 +159,7 @@ TEST_F(WistaneStart, ARequestPendingFromBeforeIsWaitedForAndThenDecides) {
 
 TEST_F(WistaneStart, WithoutANotificationServiceTheStartFailsWithNoService) {
   Wistane::SetPermissionService(nullptr);
-  FinishRemoteSettings();
+  FinishRemoteSettings(false);
   Wistane::Instance().Initialize();
   EXPECT_EQ(Wistane::Instance().State().Value(), R::FailedToInitialize);
   EXPECT_EQ(Wistane::Instance().FailureReason(), F::NoService);
@@ -161,7 +171,7 @@ TEST_F(WistaneStart, WithoutANotificationServiceTheStartFailsWithNoService) {
 TEST_F(WistaneStart, WhenTheSettingsNeedTheNetworkAnOfflineStartWaitsForItsReturn) {
   Wistane::Config()->_internetRequiredOnAndroid = true;
   permissions->status = PermissionStatus::Allowed;
-  FinishRemoteSettings();
+  FinishRemoteSettings(false);
   SetOnline(false);
   Wistane& module = Wistane::Instance();
   module.Initialize();
