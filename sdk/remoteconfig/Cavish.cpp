@@ -287,28 +287,29 @@ void Cavish::AllServicesInitialized() {
 }
 
 void Cavish::SyncValues() {
-  const std::vector<RemoteField> fields = CavishState::Instance().fields;
-  for (const RemoteField& remote : fields) {
-    std::string name;
-    IRemoteSettingsService* provider = ProviderOf(remote, &name);
-    if (!provider) continue;
-    Logger().DebugFormat("{0} is synced by {1}", remote.mark.Name(), name);
-    UpdateCache(*provider, remote);
+  ForEachProvidedField([](const RemoteField& remote, IRemoteSettingsService& provider, const std::string& name) {
+    Instance().Logger().DebugFormat("{0} is synced by {1}", remote.mark.Name(), name);
+    UpdateCache(provider, remote);
     if (const StoredValue* entry = Cache().Find(remote.cacheId)) SyncValue(remote, *entry);
-  }
+  });
   SaveCache();
 }
 
 void Cavish::LateSyncValues() {
+  ForEachProvidedField([](const RemoteField& remote, IRemoteSettingsService& provider, const std::string& name) {
+    Instance().Logger().DebugFormat("{0} cache value is synced by {1} [LATE INITIALIZE]", remote.mark.Name(), name);
+    UpdateCache(provider, remote);
+  });
+  SaveCache();
+}
+
+void Cavish::ForEachProvidedField(
+    const std::function<void(const RemoteField&, IRemoteSettingsService&, const std::string&)>& sync) {
   const std::vector<RemoteField> fields = CavishState::Instance().fields;
   for (const RemoteField& remote : fields) {
     std::string name;
-    IRemoteSettingsService* provider = ProviderOf(remote, &name);
-    if (!provider) continue;
-    Logger().DebugFormat("{0} cache value is synced by {1} [LATE INITIALIZE]", remote.mark.Name(), name);
-    UpdateCache(*provider, remote);
+    if (IRemoteSettingsService* provider = ProviderOf(remote, &name)) sync(remote, *provider, name);
   }
-  SaveCache();
 }
 
 void Cavish::OfflineSyncValues() {

@@ -22,6 +22,7 @@
 // Registration, the syncs and the cache run on the main thread. Class-level state lives until
 // SingletonRegistry::Reset.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -101,6 +102,9 @@ class Cavish : public Toskel::Module<Cavish, CavishConfig, CavishDebugger> {
   static void SyncValue(const RemoteField& remote, const KordinModule::StoredValue& value);
   // The provider the settings name for the field's key; none, with its Error line, when there is none.
   static IRemoteSettingsService* ProviderOf(const RemoteField& remote, std::string* name);
+  // Calls `sync` for every registered field whose key names a registered provider, in order.
+  static void ForEachProvidedField(
+      const std::function<void(const RemoteField&, IRemoteSettingsService&, const std::string&)>& sync);
 
   void SetReady(Toskel::InitializationResult result, Toskel::FailureReason reason);
   void InitializeServices();
