@@ -1,0 +1,123 @@
+#include "sdk/startup/gravish/UpdateRequiredPopup.h"
+
+// Before the managers: their Toskel::Utilities namespace would hide the loggers' Utilities from
+// the module bases.
+#include "sdk/startup/gravish/Gravish.h"
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Fields.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/TypeRegistry.h"
+#include "sdk/core/managers/GlobalEventsManager.h"
+#include "sdk/core/managers/detail/ClassState.h"
+
+namespace QuillmoorGames::GravishModule {
+
+using Toskel::Managers::GlobalEventsManager;
+
+namespace {
+
+struct PopupEvents {
+  engine::Signal<void()> closed;
+};
+
+void ShowOnly(const engine::Ref<engine::ui::Button>& button, bool shown) {
+  if (engine::ui::Button* widget = button.get()) widget->gameObject().SetActive(shown);
+}
+
+engine::Connection OnClick(const engine::Ref<engine::ui::Button>& button, UpdateRequiredPopup* popup,
+                           void (UpdateRequiredPopup::*action)()) {
+  engine::ui::Button* widget = button.get();
+  if (!widget) return {};
+  return widget->onClick.AddListener([popup, action] { (popup->*action)(); });
+}
+
+}  // namespace
+
+const int UpdateRequiredPopup::close = engine::anim::Animator::StringToHash("close");
+
+engine::Signal<void()>& UpdateRequiredPopup::Closed() {
+  return Toskel::Managers::detail::ClassState<PopupEvents>::Get().closed;
+}
+
+void UpdateRequiredPopup::OnValidate() const {
+  auto error = [this](std::string_view message) {
+    engine::Log::Write(engine::LogType::Error, ActiveUIName, message, name());
+  };
+  if (!animator) error("Animator component is missing.");
+  if (!updateButton) error("updateButton is null.");
+  if (!skipVersionButton) error("skipVersionButton is null.");
+  if (!updateSoftButton) error("updateSoftButton is null.");
+  std::shared_ptr<GravishConfig> config = Gravish::Config();
+  if (config && config->playStoreLink.empty()) error("playStoreLink is empty.");
+}
+
+void UpdateRequiredPopup::Awake() { OnValidate(); }
+
+void UpdateRequiredPopup::OnEnable() {
+  std::shared_ptr<GravishConfig> config = Gravish::Config();
+  _forceUpdate = config && config->forceUpdate;
+  ShowOnly(updateButton, _forceUpdate);
+  ShowOnly(updateSoftButton, !_forceUpdate);
+  ShowOnly(skipVersionButton, !_forceUpdate);
+  updateClick_ = OnClick(updateButton, this, &UpdateRequiredPopup::OnUpdateClick);
+  updateSoftClick_ = OnClick(updateSoftButton, this, &UpdateRequiredPopup::OnUpdateClick);
+  skipClick_ = OnClick(skipVersionButton, this, &UpdateRequiredPopup::OnSkipVersionButton);
+  if (_forceUpdate) return;
+  backButton_ = GlobalEventsManager::OnSystemBackButtonClickedOnAndroid().Connect(
+      [this](const std::optional<std::string>& activeUi) { OnSystemBackButton(activeUi); });
+  GlobalEventsManager::SetActiveUI(std::string(ActiveUIName));
+}
+
+void UpdateRequiredPopup::OnDisable() {
+  updateClick_ = {};
+  updateSoftClick_ = {};
+  skipClick_ = {};
+  if (_forceUpdate) return;
+  backButton_ = {};
+  // A popup that is gone no longer owns the back key.
+  if (GlobalEventsManager::ActiveUI() == ActiveUIName) GlobalEventsManager::SetActiveUI(std::nullopt);
+}
+
+void UpdateRequiredPopup::OnUpdateClick() {
+  std::shared_ptr<GravishConfig> config = Gravish::Config();
+  if (!config || config->playStoreLink.empty()) {
+    engine::Log::Write(engine::LogType::Error, ActiveUIName, "playStoreLink is empty.", name());
+    return;
+  }
+  engine::Application::OpenURL(config->playStoreLink);
+}
+
+void UpdateRequiredPopup::OnSkipVersionButton() {
+  // The button and the back key in one frame would close it twice.
+  if (closing_) return;
+  closing_ = true;
+  if (engine::anim::Animator* controller = animator.get()) controller->SetTrigger(close);
+  StartRoutine(CloseRoutine());
+}
+
+engine::Routine UpdateRequiredPopup::CloseRoutine() {
+  RaiseCloseEvent();
+  // Real time: a popup shown mid-game while the game is paused (time scale 0) still goes.
+  co_await engine::WaitForSecondsRealtime(CloseSeconds);
+  engine::GameObject::Destroy(gameObject());
+}
+
+void UpdateRequiredPopup::RaiseCloseEvent() { Closed().Emit(); }
+
+void UpdateRequiredPopup::OnSystemBackButton(const std::optional<std::string>& activeUi) {
+  if (activeUi != ActiveUIName || _forceUpdate) return;
+  std::shared_ptr<GravishConfig> config = Gravish::Config();
+  if (config && config->_androidSystemBackButtonEnabled) OnSkipVersionButton();
+}
+
+void UpdateRequiredPopup::DeclareFields(engine::FieldList<UpdateRequiredPopup>& fields) {
+  fields.Add("animator", &UpdateRequiredPopup::animator)
+      .Add("updateButton", &UpdateRequiredPopup::updateButton)
+      .Add("updateSoftButton", &UpdateRequiredPopup::updateSoftButton)
+      .Add("skipVersionButton", &UpdateRequiredPopup::skipVersionButton);
+}
+
+ENGINE_REGISTER_COMPONENT(UpdateRequiredPopup);
+
+}  // namespace QuillmoorGames::GravishModule
