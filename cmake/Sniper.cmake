@@ -29,7 +29,9 @@ endfunction()
 function(sniper_link_whole target)
   foreach(lib IN LISTS ARGN)
     target_link_libraries(${target} PRIVATE ${lib})
-    target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+    # One option per library: CMake folds repeated options, so separate --whole-archive flags would
+    # be kept only once.
+    target_link_options(${target} PRIVATE "LINKER:--whole-archive,$<TARGET_FILE:${lib}>,--no-whole-archive")
     add_dependencies(${target} ${lib})
   endforeach()
 endfunction()
