@@ -119,5 +119,9 @@ void UpdateRequiredPopup::DeclareFields(engine::FieldList<UpdateRequiredPopup>& 
 }
 
 ENGINE_REGISTER_COMPONENT(UpdateRequiredPopup);
+// The layout names the widget types. Registering one of them here links the widgets'
+// registrations in wherever this popup is, also into executables that don't link the widget
+// library whole (the tests).
+ENGINE_REGISTER_COMPONENT(engine::ui::Button);
 
 }  // namespace QuillmoorGames::GravishModule

@@ -148,11 +148,12 @@ TEST(GravishSettings, TheShippedSettingsCheckNothingUntilTheRemoteSettingsSaySo)
 
 TEST(GravishSettings, TheShippedPopupHasEveryPartAndClosesInItsAnimationsTime) {
   GravishRun run;
-  engine::GameObject object = engine::Instantiate(*run.config().popupTemplate.get());
-  auto* popup = object.GetComponent<UpdateRequiredPopup>();
+  std::shared_ptr<engine::ObjectFile> layout = run.config().popupTemplate.get();
+  ASSERT_NE(layout, nullptr) << run.capture.messages().back();
+  auto* popup = engine::Instantiate(*layout).GetComponent<UpdateRequiredPopup>();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(run.capture.Count(engine::LogType::Error) + run.capture.Count(engine::LogType::Warning), 0u)
-      << run.capture.messages().front();
+      << run.capture.messages().back();
   ASSERT_TRUE(popup->animator && popup->updateButton && popup->updateSoftButton && popup->skipVersionButton);
   EXPECT_EQ(popup->animator->updateMode(), engine::anim::UpdateMode::UnscaledTime);
   EXPECT_TRUE(popup->animator->HasParameter(UpdateRequiredPopup::close));
