@@ -77,7 +77,8 @@ TEST_F(ResourcesTest, PathsThatLeaveTheResourcesFolderNameNothing) {
     log.Clear();
     EXPECT_FALSE(Resources::Exists(path));
     EXPECT_FALSE(Resources::Load<TextAsset>(path));
-    EXPECT_TRUE(log.Contains(LogType::Warning, "\"" + std::string(path) + "\" is not a resource path; nothing loaded"));
+    std::string expected = std::string(1, '"').append(path).append("\" is not a resource path; nothing loaded");
+    EXPECT_TRUE(log.Contains(LogType::Warning, expected));
   }
   EXPECT_TRUE(Resources::Exists("Config/Partial"));
 }
