@@ -54,6 +54,6 @@ bool HasRemoteSettings(const engine::FieldTable& fields);
 // "Couldn't set value to: {field} ({field type})" for a value of the wrong type or range; both
 // with the reason. True when the field was set.
 bool SetRemoteField(engine::SettingsAsset& asset, const engine::Field& field, const engine::Json& value,
-                    Utilities::ILog& log);
+                    ::QuillmoorGames::Utilities::ILog& log);
 
 }  // namespace QuillmoorGames::CavishModule

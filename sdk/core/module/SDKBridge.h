@@ -37,7 +37,7 @@ class SDKBridge : public StartupStateMachine {
   void Initialize() override {
     if (RefuseSecondStart()) return;
     BeginStart();
-    if (FailWhileOffline(Utilities::LogLevel::Error)) return;
+    if (FailWhileOffline(::QuillmoorGames::Utilities::LogLevel::Error)) return;
     LogStartLine();
     Initialize(MakeSetResult());
   }

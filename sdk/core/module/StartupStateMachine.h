@@ -75,7 +75,7 @@ class StartupStateMachine : public IAsyncInitialize, public IInitializeHandler {
   double InitializationDuration() const override;
 
   // The object's named logger.
-  virtual Utilities::ILog& Logger() = 0;
+  virtual ::QuillmoorGames::Utilities::ILog& Logger() = 0;
 
  protected:
   StartupStateMachine();
@@ -120,7 +120,7 @@ class StartupStateMachine : public IAsyncInitialize, public IInitializeHandler {
   void Fail(::QuillmoorGames::Toskel::FailureReason reason);
   // While InternetConnectionManager says the network is unreachable: the offline line at `level`,
   // NoInternet, and a restart at its first change to a reachable state. True when it failed.
-  bool FailWhileOffline(Utilities::LogLevel level);
+  bool FailWhileOffline(::QuillmoorGames::Utilities::LogLevel level);
   // "Initializing...", or "LateInitializing..." after a network-return restart.
   void LogStartLine();
   SetResult MakeSetResult();
