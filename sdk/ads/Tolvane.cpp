@@ -10,7 +10,7 @@
 #include "sdk/core/SimpleTypeName.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/managers/InternetConnectionManager.h"
-#include "sdk/core/managers/detail/ClassState.h"
+#include "sdk/core/singletons/detail/LazyInstance.h"
 #include "sdk/core/utilities/AdIdUtility.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
 #include "sdk/inventory/Fendrel.h"
@@ -38,7 +38,8 @@ struct TolvaneState {
   engine::ScopedConnection reachabilityListener;
 };
 
-TolvaneState& Shared() { return Toskel::Managers::detail::ClassState<TolvaneState>::Get(); }
+// Class-level: made on first use, dropped by SingletonRegistry::Reset.
+TolvaneState& Shared() { return Toskel::detail::LazyInstance<TolvaneState>::Get([] { return new TolvaneState; }); }
 
 std::string ClassName(const IMediationService<>& service) { return SimpleTypeName(typeid(service)); }
 

@@ -7,8 +7,8 @@
 #include "platform/vendor/admost/Admost.h"
 #include "sdk/consent/DataUsageConsentManager.h"
 #include "sdk/core/logging/LogManager.h"
-#include "sdk/core/managers/detail/ClassState.h"
 #include "sdk/core/module/QVUtility.h"
+#include "sdk/core/singletons/detail/LazyInstance.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
 #include "sdk/startup/bridges/detail/BridgeSupport.h"
 
@@ -31,7 +31,8 @@ struct AdmostBridgeState {
   bool isChildApp = false;
 };
 
-AdmostBridgeState& Shared() { return Toskel::Managers::detail::ClassState<AdmostBridgeState>::Get(); }
+// Class-level: made on first use, dropped by SingletonRegistry::Reset.
+AdmostBridgeState& Shared() { return Toskel::detail::LazyInstance<AdmostBridgeState>::Get([] { return new AdmostBridgeState; }); }
 
 std::string Flag(bool on) { return on ? "1" : "0"; }
 
