@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/engine/Engine.h"
 #include "platform/engine/LoadHooks.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
@@ -32,13 +31,23 @@ std::string ResolveDataDir(const std::string& requested) {
   return std::filesystem::absolute(path, error).string();
 }
 
-int RunGame(const HostOptions& options) {
+GameHost::GameHost(const HostOptions& options) : options_(options) {
   engine::ApplicationSettings settings;
   settings.persistentDataPath = ResolveDataDir(options.dataDir);
   settings.contentPath = options.contentDir.empty() ? SNIPER_CONTENT_DIR : options.contentDir;
   engine::Log::OpenFile(settings.persistentDataPath + "/engine.log");
+  engine_ = std::make_unique<engine::Engine>(settings);
+}
 
-  engine::Engine engine(settings);
+GameHost::~GameHost() {
+  engine_->Quit();
+  engine::Log::Info("App", "Quit after " + std::to_string(frames_) + " frames");
+  engine_.reset();
+  engine::Log::CloseFile();
+}
+
+void GameHost::Start() {
+  const engine::ApplicationSettings& settings = engine_->application();
   engine::Log::Info("App", "Starting " + settings.productName + " " + settings.version + ", data in " +
                                settings.persistentDataPath);
   engine::LoadHooks::Run(engine::LoadPhase::SubsystemRegistration);
@@ -46,28 +55,29 @@ int RunGame(const HostOptions& options) {
   // The first scene of the build list is the loading scene; it starts the rest.
   if (!engine::SceneManager::LoadScene(0)) engine::Log::Error("App", "The first scene of the build list could not load");
   engine::LoadHooks::Run(engine::LoadPhase::AfterSceneLoad);
+}
 
+int GameHost::Run() {
   using Clock = std::chrono::steady_clock;
   auto previous = Clock::now();
-  long long frame = 0;
-  while (!engine.quitRequested()) {
-    if (options.frames >= 0 && frame >= options.frames) break;
-    if (options.interrupted && options.interrupted()) break;
-    double elapsed = 1.0 / 60;
-    if (options.realTime) {
-      int rate = engine.application().targetFrameRate > 0 ? engine.application().targetFrameRate : 60;
-      auto next = previous + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
-      std::this_thread::sleep_until(next);
-      auto now = Clock::now();
-      elapsed = std::chrono::duration<double>(now - previous).count();
-      previous = now;
-    }
-    engine.RunFrame(elapsed);
-    ++frame;
+  while (!engine_->quitRequested()) {
+    if (options_.frames >= 0 && frames_ >= options_.frames) break;
+    if (options_.interrupted && options_.interrupted()) break;
+    int rate = engine_->application().targetFrameRate > 0 ? engine_->application().targetFrameRate : 60;
+    auto next = previous + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    std::this_thread::sleep_until(next);
+    auto now = Clock::now();
+    engine_->RunFrame(std::chrono::duration<double>(now - previous).count());
+    previous = now;
+    ++frames_;
   }
-  engine.Quit();
-  engine::Log::Info("App", "Quit after " + std::to_string(frame) + " frames");
   return 0;
+}
+
+int RunGame(const HostOptions& options) {
+  GameHost host(options);
+  host.Start();
+  return host.Run();
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/engine/TypeRegistry.h"
 #include "sdk/core/module/RemoteSettingAttribute.h"
 
 namespace QuillmoorGames::GameUtilities::Models {
@@ -26,5 +27,7 @@ void GameConfig::DeclareFields(engine::FieldList<GameConfig>& fields) {
            remote(RemoteKeys::IsInternetRequiredForWistane))
       .Add("CustomProcesses", &GameConfig::CustomProcesses);
 }
+
+ENGINE_REGISTER_ASSET(GameConfig);
 
 }  // namespace QuillmoorGames::GameUtilities::Models

@@ -1,0 +1,182 @@
+// The game's real start-up, end to end: the load-time hooks, the loading scene and every SDK module
+// over the vendor stand-ins, stepped on a virtual clock until the game scene takes over.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "app/GameHost.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Task.h"
+#include "platform/os/Phone.h"
+#include "sdk/core/managers/InternetConnectionManager.h"
+#include "sdk/core/module/QVUtility.h"
+#include "sdk/core/tests/FreshState.h"
+#include "sdk/startup/GameConfig.h"
+#include "sdk/startup/gravish/GravishConfig.h"
+#include "sdk/startup/gravish/UpdateRequiredPopup.h"
+#include "sdk/startup/orchestrator/GameInitializeManager.h"
+
+namespace app {
+namespace {
+
+using QuillmoorGames::GameUtilities::Managers::GameInitializeManager;
+
+constexpr double kFrame = 1.0 / 60;
+
+// The chain's modules in the order their start lines must come.
+const std::vector<std::string> kChainOrder = {"Ulbrin",   "Fendrel", "Vibrator", "PrivacyPolicy", "DataUsageConsentManager",
+                                              "Ondrel",   "Cavish",  "Gravish",  "Wistane",       "Ashveld",
+                                              "Tolvane"};
+
+class StartupTest : public ::testing::Test {
+ protected:
+  StartupTest() {
+    dataDir_ = std::filesystem::temp_directory_path() /
+               ("sniper-startup-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dataDir_);
+    HostOptions options;
+    options.dataDir = dataDir_.string();
+    host_ = std::make_unique<GameHost>(options);
+  }
+  ~StartupTest() override {
+    host_.reset();
+    std::filesystem::remove_all(dataDir_);
+  }
+
+  void SetOnline(bool online) {
+    auto reachability = online ? os::NetworkReachability::ReachableViaLocalAreaNetwork : os::NetworkReachability::NotReachable;
+    os::Phone::Current().OverrideReachability(reachability);
+    QuillmoorGames::Toskel::Managers::InternetConnectionManager::SetNetworkReachability(reachability);
+  }
+
+  // Starts the game and listens to the orchestrator of the loading scene.
+  void Start() {
+    host_->Start();
+    GameInitializeManager* manager = engine::FindObjectOfType<GameInitializeManager>();
+    ASSERT_NE(manager, nullptr);
+    progress_ = manager->InitializationProgressChanged.Connect([this](float value) { progressValues_.push_back(value); });
+    finished_ = manager->InitializationFinished.Connect([this] { ++finishedCount_; });
+  }
+
+  void RunSeconds(double seconds) {
+    for (double at = 0; at < seconds; at += kFrame) {
+      host_->RunFrame(kFrame);
+      engine::Tasks::WaitForWorkers();
+    }
+  }
+
+  // The chain modules in the order their first start line came.
+  std::vector<std::string> ChainStarts() const {
+    std::set<std::string> chain(kChainOrder.begin(), kChainOrder.end());
+    std::vector<std::string> order;
+    for (const engine::LogEntry& entry : log_.entries()) {
+      bool start = entry.message.starts_with("Initializing...") || entry.message.starts_with("LateInitializing...");
+      if (start && chain.contains(entry.tag) && std::find(order.begin(), order.end(), entry.tag) == order.end()) {
+        order.push_back(entry.tag);
+      }
+    }
+    return order;
+  }
+
+  bool HandedOver() const {
+    return engine::SceneManager::GetActiveScene().name() == "Game" &&
+           !engine::SceneManager::GetSceneByName("Loading").IsValid();
+  }
+
+  QuillmoorGames::Toskel::testing::FreshState fresh_;
+  engine::LogCapture log_;
+  std::filesystem::path dataDir_;
+  std::unique_ptr<GameHost> host_;
+  engine::ScopedConnection progress_, finished_;
+  std::vector<float> progressValues_;
+  int finishedCount_ = 0;
+};
+
+TEST_F(StartupTest, TheModulesStartInChainOrderAndTheGameSceneTakesOver) {
+  Start();
+  RunSeconds(3);
+
+  EXPECT_EQ(ChainStarts(), kChainOrder);
+  GameInitializeManager* manager = engine::FindObjectOfType<GameInitializeManager>();
+  ASSERT_NE(manager, nullptr) << "the orchestrator survives the swap";
+  EXPECT_EQ(manager->totalSteps(), 13);
+  EXPECT_EQ(GameInitializeManager::InitializationProgress(), 12);
+  EXPECT_EQ(finishedCount_, 1);
+  EXPECT_TRUE(HandedOver());
+  ASSERT_FALSE(progressValues_.empty());
+  EXPECT_TRUE(std::is_sorted(progressValues_.begin(), progressValues_.end()));
+  EXPECT_NEAR(progressValues_.back(), (0.9f + 12) / 13, 1e-4);
+  EXPECT_EQ(engine::Application::targetFrameRate(), 120);
+}
+
+TEST_F(StartupTest, OfflineAtStartTheChainStillEndsAndTheBridgesStartLateWhenTheNetworkReturns) {
+  SetOnline(false);
+  Start();
+  RunSeconds(3);
+  EXPECT_EQ(finishedCount_, 1);
+  EXPECT_TRUE(HandedOver());
+  EXPECT_TRUE(log_.Contains(engine::LogType::Error, "App is offline, will initialize again after being online.\n[" +
+                                                        engine::Application::identifier() + "]"));
+
+  SetOnline(true);
+  RunSeconds(3);
+  std::set<std::string> late;
+  for (const engine::LogEntry& entry : log_.entries()) {
+    if (entry.message.starts_with("LateInitializing...")) late.insert(entry.tag);
+  }
+  EXPECT_TRUE(late.contains("Firebase Bridge"));
+  EXPECT_TRUE(late.contains("Gravish"));
+}
+
+TEST_F(StartupTest, AnUpdatePopupHoldsStartUpUntilSkippedOrForEverWhenForced) {
+  for (bool forced : {false, true}) {
+    SCOPED_TRACE(forced ? "forced update" : "soft update");
+    host_.reset();  // the last run's engine goes first, as a process would end
+    QuillmoorGames::Toskel::testing::FreshState::Reset();
+    HostOptions options;
+    options.dataDir = (dataDir_ / (forced ? "forced" : "soft")).string();
+    host_ = std::make_unique<GameHost>(options);
+    finishedCount_ = 0;
+    auto gravish = QuillmoorGames::Toskel::QVUtility::LoadConfig<QuillmoorGames::GravishModule::GravishConfig>();
+    ASSERT_TRUE(gravish);
+    gravish->minimumVersion = "9.0.0";
+    gravish->forceUpdate = forced;
+    Start();
+    RunSeconds(3);
+    EXPECT_NE(engine::FindObjectOfType<QuillmoorGames::GravishModule::UpdateRequiredPopup>(), nullptr);
+    EXPECT_EQ(finishedCount_, 0);
+
+    host_->engine().input().TapKey(engine::KeyCode::Escape);
+    RunSeconds(3);
+    EXPECT_EQ(finishedCount_, forced ? 0 : 1);
+    EXPECT_EQ(HandedOver(), !forced);
+  }
+}
+
+TEST_F(StartupTest, TheAdsStepCountsEitherWayWhetherOrNotTheAdsModuleIsEssential) {
+  for (bool essential : {true, false}) {
+    SCOPED_TRACE(essential ? "ads essential" : "ads not essential");
+    host_.reset();  // the last run's engine goes first, as a process would end
+    QuillmoorGames::Toskel::testing::FreshState::Reset();
+    HostOptions options;
+    options.dataDir = (dataDir_ / (essential ? "essential" : "optional")).string();
+    host_ = std::make_unique<GameHost>(options);
+    finishedCount_ = 0;
+    auto config = QuillmoorGames::Toskel::QVUtility::LoadConfig<QuillmoorGames::GameUtilities::Models::GameConfig>();
+    ASSERT_TRUE(config);
+    config->IsTolvaneInitializationEssential = essential;
+    Start();
+    RunSeconds(3);
+    EXPECT_EQ(GameInitializeManager::InitializationProgress(), 12);
+    EXPECT_EQ(finishedCount_, 1);
+    EXPECT_TRUE(HandedOver());
+  }
+}
+
+}  // namespace
+}  // namespace app

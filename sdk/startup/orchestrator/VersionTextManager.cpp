@@ -1,0 +1,32 @@
+#include "sdk/startup/orchestrator/VersionTextManager.h"
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/TypeRegistry.h"
+
+namespace QuillmoorGames::GameUtilities::Managers {
+
+void VersionTextManager::DeclareFields(engine::FieldList<VersionTextManager>& fields) {
+  fields.Add("_versionText", &VersionTextManager::_versionText)
+      .Add("_commitHashSizeLimit", &VersionTextManager::_commitHashSizeLimit);
+}
+
+void VersionTextManager::Awake() {
+  // The label on the same object stands in when none was set, as it would have been at edit time.
+  if (!_versionText) _versionText = gameObject().GetComponent<engine::ui::Text>();
+  UpdateVersionText();
+}
+
+void VersionTextManager::UpdateVersionText() {
+  engine::ui::Text* label = _versionText.get();
+  if (!label) return;
+  std::string text = "v" + engine::Application::version();
+  if (auto commit = engine::Resources::Load<engine::TextAsset>("commit_hash")) {
+    text += "-" + commit->text().substr(0, _commitHashSizeLimit);
+  }
+  label->setText(text);
+}
+
+ENGINE_REGISTER_COMPONENT(VersionTextManager);
+
+}  // namespace QuillmoorGames::GameUtilities::Managers

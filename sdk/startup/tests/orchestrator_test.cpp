@@ -1,0 +1,226 @@
+// The start-up chain driven by probe modules: which module starts when, how steps are counted, the
+// progress raised, and the hand-over from the loading scene to the game scene.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/os/Phone.h"
+#include "sdk/core/managers/InternetConnectionManager.h"
+#include "sdk/core/module/QVUtility.h"
+#include "sdk/core/tests/FreshState.h"
+#include "sdk/startup/GameConfig.h"
+#include "sdk/startup/orchestrator/GameInitializeManager.h"
+
+namespace QuillmoorGames::GameUtilities::Managers {
+namespace {
+
+using Toskel::InitializationResult;
+
+// A module of the chain that reports when the test says so (or at once, when told to).
+struct Probe {
+  std::string name;
+  std::vector<std::string>* starts = nullptr;
+  bool reportAtStart = true;
+  std::optional<InitializationResult> result;
+  std::vector<Toskel::IAsyncInitialize::ReadyCallback> waiters;
+
+  void Report(InitializationResult value) {
+    result = value;
+    auto pending = std::move(waiters);
+    for (auto& waiter : pending) waiter(value);
+  }
+  ChainModule Module() {
+    return {[] {},
+            [this] {
+              starts->push_back(name);
+              if (reportAtStart) Report(InitializationResult::Initialized);
+            },
+            [this](Toskel::IAsyncInitialize::ReadyCallback callback) {
+              if (result) {
+                callback(*result);
+              } else {
+                waiters.push_back(std::move(callback));
+              }
+            }};
+  }
+};
+
+class OrchestratorTest : public ::testing::Test {
+ protected:
+  OrchestratorTest() : engine_(Settings()) {
+    for (const char* name : {"Ulbrin", "PlayerDataManager", "Fendrel", "Vibrator", "PrivacyPolicy",
+                             "DataUsageConsentManager", "Ondrel", "Cavish", "Gravish", "Wistane", "Ashveld", "Tolvane"}) {
+      probes_[name] = Probe{name, &starts_};
+    }
+    config_ = Toskel::QVUtility::LoadConfig<Models::GameConfig>();
+  }
+
+  static engine::ApplicationSettings Settings() {
+    engine::ApplicationSettings settings;
+    settings.contentPath = std::string(SNIPER_SOURCE_DIR) + "/sdk/startup/tests/data/content";
+    return settings;
+  }
+
+  // The loading scene with an orchestrator on the probes, as the app starts it.
+  GameInitializeManager& Boot() {
+    engine::SceneManager::LoadScene(0);
+    GameInitializeManager* manager = engine::FindObjectOfType<GameInitializeManager>();
+    EXPECT_NE(manager, nullptr);
+    StartupChain chain;
+    chain.ulbrin = probes_["Ulbrin"].Module();
+    chain.playerData = probes_["PlayerDataManager"].Module();
+    chain.fendrel = probes_["Fendrel"].Module();
+    chain.vibrator = probes_["Vibrator"].Module();
+    chain.privacyPolicy = probes_["PrivacyPolicy"].Module();
+    chain.consent = probes_["DataUsageConsentManager"].Module();
+    chain.ondrel = probes_["Ondrel"].Module();
+    chain.cavish = probes_["Cavish"].Module();
+    chain.gravish = probes_["Gravish"].Module();
+    chain.wistane = probes_["Wistane"].Module();
+    chain.ashveld = probes_["Ashveld"].Module();
+    chain.tolvane = probes_["Tolvane"].Module();
+    chain.startTracking = [this](const std::string& name) { tracked_.push_back("start " + name); };
+    chain.stopTracking = [this](const std::string& name, const std::string& result) {
+      tracked_.push_back("stop " + name + " " + result);
+    };
+    manager->SetChain(std::move(chain));
+    progressConnection_ = manager->InitializationProgressChanged.Connect([this](float value) { progress_.push_back(value); });
+    finishedConnection_ = manager->InitializationFinished.Connect([this] { ++finished_; });
+    return *manager;
+  }
+
+  void RunSeconds(double seconds) { engine_.RunFor(seconds, 1.0 / 60); }
+
+  Toskel::testing::FreshState fresh_;
+  engine::Engine engine_;
+  engine::LogCapture log_;
+  std::shared_ptr<Models::GameConfig> config_;
+  std::map<std::string, Probe> probes_;
+  std::vector<std::string> starts_;
+  std::vector<std::string> tracked_;
+  std::vector<float> progress_;
+  int finished_ = 0;
+  engine::ScopedConnection progressConnection_, finishedConnection_;
+};
+
+TEST_F(OrchestratorTest, StartsTheChainInOrderAndHandsOverToTheGameScene) {
+  GameInitializeManager& manager = Boot();
+  RunSeconds(0.2);
+  EXPECT_TRUE(starts_.empty()) << "nothing starts before 0.25 s of real time";
+  RunSeconds(2.0);
+
+  EXPECT_EQ(starts_, (std::vector<std::string>{"Ulbrin", "PlayerDataManager", "Fendrel", "Vibrator", "PrivacyPolicy",
+                                               "DataUsageConsentManager", "Ondrel", "Cavish", "Gravish", "Wistane",
+                                               "Ashveld", "Tolvane"}));
+  EXPECT_EQ(manager.totalSteps(), 13);
+  EXPECT_EQ(GameInitializeManager::InitializationProgress(), 12);
+  EXPECT_EQ(finished_, 1);
+  EXPECT_TRUE(manager.IsReady());
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Game");
+  EXPECT_FALSE(engine::SceneManager::GetSceneByName("Loading").IsValid());
+  EXPECT_TRUE(engine::FindObjectOfType<GameInitializeManager>()) << "the orchestrator survives the swap";
+  EXPECT_EQ(engine::Application::targetFrameRate(), 120);
+  ASSERT_FALSE(progress_.empty());
+  EXPECT_TRUE(std::is_sorted(progress_.begin(), progress_.end()));
+  EXPECT_NEAR(progress_.back(), (0.9f + 12) / 13, 1e-4) << "the bar stops just below full";
+  EXPECT_EQ(tracked_, (std::vector<std::string>{"start LoadingScene", "start PlayerDataManager",
+                                                "stop PlayerDataManager Initialized", "stop LoadingScene Initialized"}));
+}
+
+TEST_F(OrchestratorTest, AFailedModuleCountsLikeOneThatStarted) {
+  probes_["PrivacyPolicy"].reportAtStart = false;
+  Boot();
+  RunSeconds(1.0);
+  EXPECT_EQ(starts_.back(), "PrivacyPolicy") << "consent waits for the popup";
+  probes_["PrivacyPolicy"].Report(InitializationResult::FailedToInitialize);
+  RunSeconds(1.0);
+  EXPECT_EQ(starts_.size(), 12u);
+  EXPECT_EQ(finished_, 1);
+}
+
+TEST_F(OrchestratorTest, AModuleThatNeverReportsHoldsStartUpOnTheLoadingScene) {
+  probes_["Gravish"].reportAtStart = false;  // a forced update never reports ready
+  Boot();
+  RunSeconds(5.0);
+  EXPECT_EQ(finished_, 0);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Loading");
+  EXPECT_EQ(std::count(starts_.begin(), starts_.end(), "Tolvane"), 0);
+  EXPECT_LT(progress_.back(), 1.0f);
+}
+
+struct SwitchCase {
+  const char* name;
+  bool essential;
+  bool internetForWistane;
+  bool online;
+  bool wistaneStarts;
+  int countedBeforeTolvaneReports;  // steps counted while Tolvane is still starting
+};
+
+TEST_F(OrchestratorTest, TheAdsAndNotificationSwitches) {
+  const std::vector<SwitchCase> cases = {
+      {"ads essential: counted when the ads module reports", true, false, true, true, 11},
+      {"ads not essential: counted before it starts", false, false, true, true, 12},
+      {"notifications need internet and the device is offline: counted at once, never started", true, true, false,
+       false, 11},
+      {"notifications need internet and the device is online", true, true, true, true, 11},
+  };
+  for (const SwitchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Toskel::testing::FreshState::Reset();
+    engine::Engine engine(Settings());
+    starts_.clear();
+    for (auto& [name, probe] : probes_) probe = Probe{name, &starts_};
+    probes_["Tolvane"].reportAtStart = false;
+    auto config = Toskel::QVUtility::LoadConfig<Models::GameConfig>();
+    config->IsTolvaneInitializationEssential = c.essential;
+    config->IsInternetRequiredForWistane = c.internetForWistane;
+    const auto reachability =
+        c.online ? os::NetworkReachability::ReachableViaLocalAreaNetwork : os::NetworkReachability::NotReachable;
+    os::Phone::Current().OverrideReachability(reachability);
+    Toskel::Managers::InternetConnectionManager::SetNetworkReachability(reachability);
+    Boot();
+    engine.RunFor(1.0, 1.0 / 60);
+    EXPECT_EQ(std::count(starts_.begin(), starts_.end(), "Wistane"), c.wistaneStarts ? 1 : 0);
+    EXPECT_EQ(GameInitializeManager::InitializationProgress(), c.countedBeforeTolvaneReports);
+    probes_["Tolvane"].Report(InitializationResult::FailedToInitialize);
+    engine.RunFor(1.0, 1.0 / 60);
+    EXPECT_EQ(GameInitializeManager::InitializationProgress(), 12);
+    EXPECT_EQ(finished_, 1) << GameInitializeManager::InitializationProgress();
+    finished_ = 0;
+  }
+}
+
+TEST_F(OrchestratorTest, CustomProcessesAddStepsAndAreReportedByName) {
+  config_->CustomProcesses = {"Ads", "Tutorial"};
+  GameInitializeManager& manager = Boot();
+  RunSeconds(1.0);
+  EXPECT_EQ(manager.totalSteps(), 15);
+  EXPECT_TRUE(log_.ContainsFragment("Custom Process Status:\nAds-Waiting\nTutorial-Waiting\n["));
+  EXPECT_EQ(finished_, 0);
+  manager.OnCustomProcessInitializationCompleted("Unknown");
+  manager.OnCustomProcessInitializationCompleted("Tutorial");
+  manager.OnCustomProcessInitializationCompleted("Tutorial");  // a second report changes nothing
+  RunSeconds(0.5);
+  EXPECT_EQ(GameInitializeManager::InitializationProgress(), 13);
+  EXPECT_EQ(finished_, 0);
+  manager.OnCustomProcessInitializationCompleted("Ads");
+  RunSeconds(0.5);
+  EXPECT_EQ(finished_, 1);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Game");
+}
+
+TEST_F(OrchestratorTest, AGameSceneOutsideTheBuildListFallsBackToTheShippedOne) {
+  config_->sceneId = 7;
+  Boot();
+  RunSeconds(2.0);
+  EXPECT_TRUE(log_.ContainsFragment("The game scene 7 is not in the build list; loading 1 instead."));
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Game");
+}
+
+}  // namespace
+}  // namespace QuillmoorGames::GameUtilities::Managers
