@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
+// The test fixture first: sdk/core's test probes name the logging namespace from inside
+// Toskel, where the managers' Toskel::Utilities would hide it.
+#include "sdk/privacy/tests/ShippedContentFixture.h"
 #include "platform/debug/OptionsPanel.h"
 #include "platform/os/Phone.h"
 #include "sdk/ads/MediationService.h"
 #include "sdk/ads/Tolvane.h"
-#include "sdk/inventory/Fendrel.h"
-#include "sdk/privacy/tests/ShippedContentFixture.h"
-// After the fixture: its SDK core headers name the logging namespace unqualified.
-#include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
 #include "sdk/consent/DataUsageConsentManager.h"
+#include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
+#include "sdk/inventory/Fendrel.h"
 #include "sdk/remoteconfig/Cavish.h"
 
 namespace QuillmoorGames::TolvaneModule {

@@ -5,15 +5,16 @@
 #include <string>
 #include <vector>
 
-// The module bases first: sdk/core's managers open Toskel::Utilities, which the bases must not see.
-#include "sdk/core/tests/ProbeModules.h"
+// The test fixture first: sdk/core's test probes name the logging namespace from inside
+// Toskel, where the managers' Toskel::Utilities would hide it.
 #include "sdk/privacy/tests/ShippedContentFixture.h"
 #include "platform/debug/OptionsPanel.h"
 #include "platform/engine/LoadHooks.h"
 #include "platform/vendor/core/VendorThread.h"
 #include "sdk/analytics/Ondrel.h"
-#include "sdk/core/contracts/IUserResponseHandler.h"
 #include "sdk/analytics/services/firebase/IFirebaseAnalyticsService.h"
+#include "sdk/core/contracts/IUserResponseHandler.h"
+#include "sdk/core/tests/ProbeModules.h"
 #include "sdk/startup/bridges/QVFirebaseBridge.h"
 #include "sdk/startup/ulbrin/Ulbrin.h"
 #include "sdk/vibration/Vibrator.h"
