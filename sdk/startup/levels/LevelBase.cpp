@@ -109,6 +109,10 @@ void TemplateLevelBase::Unload(LevelCallback unLoaded, LevelCallback unLoading) 
   engine::GameObject::Destroy(behaviour->gameObject());
 }
 
+void TemplateLevelBase::DeclareFields(engine::FieldList<TemplateLevelBase>& fields) {
+  fields.Add("_levelTemplate", &TemplateLevelBase::_levelTemplate);
+}
+
 void TemplateLevelBase::SetBehaviourBase(LevelBehaviourBase* behaviour) {
   _behaviour = behaviour;
   if (behaviour) {
@@ -148,6 +152,10 @@ void LevelBehaviourBase::OnDestroy() {
 
 std::function<void(float)>& SceneLevelBase::LevelLoadingProgress() { return Progress().loading; }
 std::function<void(float)>& SceneLevelBase::LevelUnloadingProgress() { return Progress().unloading; }
+
+void SceneLevelBase::DeclareFields(engine::FieldList<SceneLevelBase>& fields) {
+  fields.Add("_sceneIndex", &SceneLevelBase::_sceneIndex).Add("_setAsActiveScene", &SceneLevelBase::_setAsActiveScene);
+}
 
 void SceneLevelBase::Load(LevelCallback onLoaded, LevelCallback onLoading) {
   LevelBase::Load(std::move(onLoaded), std::move(onLoading));

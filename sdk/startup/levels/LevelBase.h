@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Fields.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/engine/Resources.h"
 
@@ -53,6 +54,9 @@ class TemplateLevelBase : public LevelBase {
   // Stores the object; then calls Loaded for a live one, UnLoaded for none (each when set).
   void SetBehaviourBase(LevelBehaviourBase* behaviour);
 
+  // In a level settings asset: { "_levelTemplate": "LevelPrefabs/Level_3" }.
+  static void DeclareFields(engine::FieldList<TemplateLevelBase>& fields);
+
   engine::AssetRef<engine::ObjectFile> _levelTemplate;
 
  private:
@@ -78,6 +82,9 @@ class SceneLevelBase : public LevelBase {
   // Unloads the scene with its objects, then runs UnLoaded. A scene that is not loaded any more is
   // an Error line, and UnLoaded runs all the same: there is nothing left of the level.
   void Unload(LevelCallback unLoaded, LevelCallback unLoading = {}) override;
+
+  // In a level settings asset: { "_sceneIndex": 2, "_setAsActiveScene": true }.
+  static void DeclareFields(engine::FieldList<SceneLevelBase>& fields);
 
   int _sceneIndex = 0;
   bool _setAsActiveScene = false;

@@ -17,6 +17,7 @@
 #include "sdk/core/managers/PauseStateManager.h"
 #include "sdk/startup/PlayerData.h"
 #include "sdk/startup/PlayerDataManager.h"
+#include "sdk/startup/levels/LevelBaseSO.h"
 #include "sdk/startup/levels/LevelUtility.h"
 
 namespace QuillmoorGames::GameUtilities {
@@ -176,7 +177,9 @@ class LevelUtilitiesTest : public ::testing::Test {
 using Journal_ = std::vector<std::string>;
 
 TEST_F(LevelUtilitiesTest, TemplateLevelLoadsWithinTheCallRefusesASecondLoadAndUnloadsAtTheEndOfTheFrame) {
-  std::shared_ptr<TemplateLevelBase> level = TemplateLevel();
+  std::shared_ptr<TemplateLevelBase> level =
+      TemplateLevelBaseSO::LevelOf(engine::Resources::Load<TemplateLevelBaseSO>("Levels/Level_1"));
+  ASSERT_TRUE(level);
   LevelUtility::LoadLevel(level, Note("loaded"), Note("loading"));
   EXPECT_EQ(Journal(), (Journal_{"loading", "loaded", "initialize"}));
   EXPECT_EQ(LevelUtility::CurrentLevel(), level);
@@ -240,7 +243,10 @@ TEST_F(LevelUtilitiesTest, SceneLevelLoadsBesideTheOpenScenesWithActivationHeldT
   std::vector<float> loading, unloading;
   SceneLevelBase::LevelLoadingProgress() = [&](float progress) { loading.push_back(progress); };
   SceneLevelBase::LevelUnloadingProgress() = [&](float progress) { unloading.push_back(progress); };
-  auto level = std::make_shared<SceneLevelBase>(1, true);
+  std::shared_ptr<SceneLevelBase> level =
+      SceneLevelBaseSO::LevelOf(engine::Resources::Load<SceneLevelBaseSO>("Levels/SceneLevel"));
+  ASSERT_TRUE(level);
+  EXPECT_EQ(level->_sceneIndex, 1);
 
   LevelUtility::LoadLevel(level, Note("loaded"), Note("loading"));
   EXPECT_EQ(Journal(), (Journal_{"loading"}));
