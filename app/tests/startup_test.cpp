@@ -97,6 +97,18 @@ class StartupTest : public ::testing::Test {
   int finishedCount_ = 0;
 };
 
+TEST(ShippedScenes, TheLoadingSceneAndTheGameSceneLoadCleanly) {
+  QuillmoorGames::Toskel::testing::FreshState fresh;
+  engine::LogCapture log;
+  engine::ApplicationSettings settings;
+  settings.contentPath = std::string(SNIPER_SOURCE_DIR) + "/content";
+  engine::Engine engine(settings);
+  ASSERT_EQ(engine::SceneManager::sceneCountInBuildSettings(), 2);
+  EXPECT_EQ(engine::SceneManager::LoadScene(0).name(), "Loading");
+  EXPECT_EQ(engine::SceneManager::LoadScene(1).name(), "Game");
+  EXPECT_EQ(log.Count(engine::LogType::Error) + log.Count(engine::LogType::Warning), 0u);
+}
+
 TEST_F(StartupTest, TheModulesStartInChainOrderAndTheGameSceneTakesOver) {
   Start();
   RunSeconds(3);

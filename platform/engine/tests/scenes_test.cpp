@@ -198,16 +198,5 @@ TEST_F(ScenesTest, TheBuildList) {
   EXPECT_EQ(SceneManager::GetBuildIndex("Scenes/Game"), -1);
 }
 
-TEST(ShippedScenes, TheLoadingSceneAndTheGameSceneLoad) {
-  LogCapture log;
-  ApplicationSettings settings;
-  settings.contentPath = std::string(SNIPER_SOURCE_DIR) + "/content";
-  Engine engine(settings);
-  ASSERT_EQ(SceneManager::sceneCountInBuildSettings(), 2);
-  EXPECT_EQ(SceneManager::LoadScene(0).name(), "Loading");
-  EXPECT_EQ(SceneManager::LoadScene(1).name(), "Game");
-  EXPECT_EQ(log.Count(LogType::Error) + log.Count(LogType::Warning), 0u);
-}
-
 }  // namespace
 }  // namespace engine
