@@ -12,7 +12,7 @@ constexpr int kMaxPrecision = 100;  // keeps every number within the stack buffe
 
 struct NumberSpec {
   char letter = 0;      // upper case; 0 for none
-  int precision = -1;   // -1 when the spec gives none
+  int precision = -1;   // -1 when the format gives none
   bool lowerCase = false;
 };
 
