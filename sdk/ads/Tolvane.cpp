@@ -15,6 +15,7 @@
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
 #include "sdk/inventory/Fendrel.h"
 #include "sdk/remoteconfig/Cavish.h"
+#include "sdk/core/module/WaitForModule.h"
 
 namespace QuillmoorGames::TolvaneModule {
 
@@ -77,15 +78,11 @@ void Tolvane::Initialize(SetResult setResult) {
     logger_->Error("There isn't any tolvane service registered. Please import a tolvane service");
     return;
   }
-  Cavish& remoteSettings = Cavish::Instance();
-  if (!remoteSettings.Ready()) logger_->Warn("Cavish is required for Tolvane. Will continue after Cavish initialization");
-  remoteSettings.WhenReady([this](InitializationResult) { WaitForInventory(); });
+  Toskel::WaitForModule(Cavish::Instance(), "Tolvane", *logger_, [this](InitializationResult) { WaitForInventory(); });
 }
 
 void Tolvane::WaitForInventory() {
-  Fendrel& inventory = Fendrel::Instance();
-  if (!inventory.Ready()) logger_->Warn("Fendrel is required for Tolvane. Will continue after Fendrel initialization");
-  inventory.WhenReady([this](InitializationResult) { InitializeInternal(); });
+  Toskel::WaitForModule(Fendrel::Instance(), "Tolvane", *logger_, [this](InitializationResult) { InitializeInternal(); });
 }
 
 void Tolvane::InitializeInternal() {

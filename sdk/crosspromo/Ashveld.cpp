@@ -4,6 +4,7 @@
 
 #include "platform/engine/LoadHooks.h"
 #include "sdk/remoteconfig/Cavish.h"
+#include "sdk/core/module/WaitForModule.h"
 
 namespace QuillmoorGames::AshveldModule {
 
@@ -34,10 +35,8 @@ std::vector<std::string> Ashveld::ImageUrls(const Models::CrossPromoData& data) 
 
 void Ashveld::Initialize(SetResult setResult) {
   _resultCallback = std::move(setResult);
-  CavishModule::Cavish& remoteSettings = CavishModule::Cavish::Instance();
-  if (!remoteSettings.Ready()) logger_->Warn("Cavish is required for Ashveld. Will continue after Cavish initialization");
   std::weak_ptr<Ashveld*> self = self_;
-  remoteSettings.WhenReady([self](InitializationResult) {
+  Toskel::WaitForModule(CavishModule::Cavish::Instance(), "Ashveld", *logger_, [self](InitializationResult) {
     if (auto alive = self.lock()) (*alive)->StartAfterRemoteSettings();
   });
 }

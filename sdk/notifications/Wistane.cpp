@@ -7,6 +7,7 @@
 #include "sdk/core/managers/CoroutineManager.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
 #include "sdk/remoteconfig/Cavish.h"
+#include "sdk/core/module/WaitForModule.h"
 
 namespace QuillmoorGames::WistaneModule {
 
@@ -18,10 +19,8 @@ void Wistane::SetPermissionService(std::shared_ptr<INotificationPermissionServic
 
 void Wistane::Initialize(SetResult setResult) {
   setResult_ = std::move(setResult);
-  CavishModule::Cavish& remoteSettings = CavishModule::Cavish::Instance();
-  if (!remoteSettings.Ready()) logger_->Warn("Cavish is required for Wistane. Will continue after Cavish initialization");
   std::weak_ptr<Wistane*> self = self_;
-  remoteSettings.WhenReady([self](InitializationResult) {
+  Toskel::WaitForModule(CavishModule::Cavish::Instance(), "Wistane", *logger_, [self](InitializationResult) {
     if (auto alive = self.lock()) (*alive)->CheckPermission();
   });
 }

@@ -11,6 +11,7 @@
 #include "sdk/startup/gravish/GravishDebugger.h"
 #include "sdk/startup/gravish/UpdateRequiredPopup.h"
 #include "sdk/startup/gravish/VersionNumber.h"
+#include "sdk/core/module/WaitForModule.h"
 
 namespace QuillmoorGames::GravishModule {
 
@@ -23,10 +24,9 @@ Gravish::~Gravish() = default;
 
 void Gravish::Initialize(SetResult setResult) {
   _setResult = std::move(setResult);
-  Cavish& cavish = Cavish::Instance();
-  if (!cavish.Ready()) logger_->Warn("Cavish is required for Gravish. Will continue after Cavish initialization");
   // Whatever Cavish's result: the values in force then (synced, cached or the asset's) are used.
-  cavish.WhenReady([self = std::weak_ptr<Gravish*>(self_)](InitializationResult) {
+  std::weak_ptr<Gravish*> self = self_;
+  Toskel::WaitForModule(Cavish::Instance(), "Gravish", *logger_, [self](InitializationResult) {
     if (std::shared_ptr<Gravish*> alive = self.lock()) (*alive)->CheckVersion();
   });
 }
