@@ -127,7 +127,7 @@ std::string CavishUtility::ToText(const StoredValue& value) {
         } else if constexpr (std::is_same_v<T, KordinModule::Null>) {
           return "null";
         } else {
-          return "(" + FormName(value) + ")";
+          return std::string("(").append(FormName(value)).append(")");
         }
       },
       value.value);

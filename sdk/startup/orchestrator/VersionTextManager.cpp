@@ -20,9 +20,9 @@ void VersionTextManager::Awake() {
 void VersionTextManager::UpdateVersionText() {
   engine::ui::Text* label = _versionText.get();
   if (!label) return;
-  std::string text = "v" + engine::Application::version();
+  std::string text = std::string("v").append(engine::Application::version());
   if (auto commit = engine::Resources::Load<engine::TextAsset>("commit_hash")) {
-    text += "-" + commit->text().substr(0, _commitHashSizeLimit);
+    text.append("-").append(commit->text(), 0, _commitHashSizeLimit);
   }
   label->setText(text);
 }
