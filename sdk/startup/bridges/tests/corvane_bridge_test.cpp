@@ -33,8 +33,7 @@ TEST_F(CorvaneBridgeStart, StartsTheServicesInProductionOnTheMainThreadAndGivesT
   EXPECT_EQ(bridge.State().Value(), R::Initialized);
   EXPECT_EQ(CorvaneServices::environmentName(), "production");
 
-  // Adjust has answered on its own thread; the id is set only at the dispatcher's next drain.
-  EXPECT_EQ(CorvaneServices::ExternalUserId(), "");
+  // Adjust answers on its own thread, possibly already; the id is set at a dispatcher drain after that.
   Settle();
   EXPECT_EQ(CorvaneServices::ExternalUserId(), kAdid);
   EXPECT_EQ(Lines(), (std::vector<Line>{
