@@ -54,6 +54,17 @@ class StartupTest : public ::testing::Test {
     QuillmoorGames::Toskel::Managers::InternetConnectionManager::SetNetworkReachability(reachability);
   }
 
+  // A new run of the game in a data folder of its own: the last run's engine goes first, as a
+  // process would end, then every singleton starts fresh.
+  void Relaunch(const std::string& folder) {
+    host_.reset();
+    QuillmoorGames::Toskel::testing::FreshState::Reset();
+    HostOptions options;
+    options.dataDir = (dataDir_ / folder).string();
+    host_ = std::make_unique<GameHost>(options);
+    finishedCount_ = 0;
+  }
+
   // Starts the game and listens to the orchestrator of the loading scene.
   void Start() {
     host_->Start();
@@ -148,12 +159,7 @@ TEST_F(StartupTest, OfflineAtStartTheChainStillEndsAndTheBridgesStartLateWhenThe
 TEST_F(StartupTest, AnUpdatePopupHoldsStartUpUntilSkippedOrForEverWhenForced) {
   for (bool forced : {false, true}) {
     SCOPED_TRACE(forced ? "forced update" : "soft update");
-    host_.reset();  // the last run's engine goes first, as a process would end
-    QuillmoorGames::Toskel::testing::FreshState::Reset();
-    HostOptions options;
-    options.dataDir = (dataDir_ / (forced ? "forced" : "soft")).string();
-    host_ = std::make_unique<GameHost>(options);
-    finishedCount_ = 0;
+    Relaunch(forced ? "forced" : "soft");
     auto gravish = QuillmoorGames::Toskel::QVUtility::LoadConfig<QuillmoorGames::GravishModule::GravishConfig>();
     ASSERT_TRUE(gravish);
     gravish->minimumVersion = "9.0.0";
@@ -173,12 +179,7 @@ TEST_F(StartupTest, AnUpdatePopupHoldsStartUpUntilSkippedOrForEverWhenForced) {
 TEST_F(StartupTest, TheAdsStepCountsEitherWayWhetherOrNotTheAdsModuleIsEssential) {
   for (bool essential : {true, false}) {
     SCOPED_TRACE(essential ? "ads essential" : "ads not essential");
-    host_.reset();  // the last run's engine goes first, as a process would end
-    QuillmoorGames::Toskel::testing::FreshState::Reset();
-    HostOptions options;
-    options.dataDir = (dataDir_ / (essential ? "essential" : "optional")).string();
-    host_ = std::make_unique<GameHost>(options);
-    finishedCount_ = 0;
+    Relaunch(essential ? "essential" : "optional");
     auto config = QuillmoorGames::Toskel::QVUtility::LoadConfig<QuillmoorGames::GameUtilities::Models::GameConfig>();
     ASSERT_TRUE(config);
     config->IsTolvaneInitializationEssential = essential;
