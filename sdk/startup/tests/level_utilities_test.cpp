@@ -12,7 +12,7 @@
 #include "sdk/analytics/Ondrel.h"
 #include "sdk/analytics/services/adjust/IAdjustAnalyticsService.h"
 #include "sdk/analytics/services/corvane/ICorvaneAnalyticsService.h"
-#include "sdk/analytics/services/firebase/IFirebaseAnalyticsService.h"
+#include "sdk/analytics/tests/SilentFirebaseAnalytics.h"
 #include "sdk/core/managers/CoroutineManager.h"
 #include "sdk/core/managers/PauseStateManager.h"
 #include "sdk/startup/PlayerData.h"
@@ -49,7 +49,7 @@ LevelCallback Note(std::string what) {
 
 // The three analytics vendors the level events go to, in one object that records each call.
 class RecordingAnalytics : public OndrelModule::Services::Adjust::IAdjustAnalyticsService,
-                           public OndrelModule::Services::Firebase::IFirebaseAnalyticsService,
+                           public OndrelModule::testing::SilentFirebaseAnalytics,
                            public OndrelModule::Services::Corvane::ICorvaneAnalyticsService {
  public:
   struct Call {
@@ -62,11 +62,6 @@ class RecordingAnalytics : public OndrelModule::Services::Adjust::IAdjustAnalyti
   };
   std::vector<Call> calls;
 
-  void Initialize() override {}
-  void WhenReady(ReadyCallback callback) override {
-    if (callback) callback(Toskel::InitializationResult::Initialized);
-  }
-  bool Ready() const override { return true; }
   void SendCustom(std::string_view eventName, const EventParameters* parameters) override {
     Record("adjust custom " + std::string(eventName), parameters);
   }
@@ -94,7 +89,7 @@ class RecordingAnalytics : public OndrelModule::Services::Adjust::IAdjustAnalyti
     Record("corvane up " + Describe(index, name), data);
   }
 
-  // The rest of the vendors' interfaces: not used by the level utilities.
+  // The rest of the attribution interface: not used by the level utilities.
   void SendAdRevenue(double, std::string_view, std::string_view, std::string_view, std::string_view,
                      std::string_view) override {}
   void SendECPMEvent(std::string_view, double, std::string_view) override {}
@@ -104,22 +99,6 @@ class RecordingAnalytics : public OndrelModule::Services::Adjust::IAdjustAnalyti
   void UpdateConversion(const OndrelModule::Models::ConversionValue&) override {}
   void GetAttributionWhenReady(std::function<void(const OndrelModule::Services::Adjust::IAttributionInfo&)>) override {}
   void SetAttributionChangeCallback(OndrelModule::Services::Adjust::AttributionChangedDelegate) override {}
-  void SetUserId(std::string_view) override {}
-  engine::Task<std::string> GetFirebaseAnalyticsInstanceIdAsync() override { return engine::FromResult(std::string()); }
-  void SetUserProperty(std::string_view, std::string_view) override {}
-  void SendAppOpen(const EventParameters*) override {}
-  void SendAdImpression(double, std::string_view, std::string_view, std::string_view, std::string_view,
-                        std::string_view, const EventParameters*) override {}
-  void SendCustomInAppPurchase(std::string_view, std::string_view, std::string_view, float,
-                               const EventParameters*) override {}
-  void SendEarnVirtualCurrency(std::string_view, std::int64_t, const EventParameters*) override {}
-  void SendEarnVirtualCurrency(std::string_view, double, const EventParameters*) override {}
-  void SendLevelUp(std::int64_t, std::string_view, const EventParameters*) override {}
-  void SendScreenView(std::string_view, std::string_view, const EventParameters*) override {}
-  void SendSpendVirtualCurrency(std::string_view, std::string_view, std::int64_t, const EventParameters*) override {}
-  void SendSpendVirtualCurrency(std::string_view, std::string_view, double, const EventParameters*) override {}
-  void SendTutorialBegin(const EventParameters*) override {}
-  void SendTutorialEnd(const EventParameters*) override {}
 
  private:
   static std::string Describe(std::optional<int> index, const std::optional<std::string>& name) {

@@ -12,7 +12,7 @@
 #include "platform/engine/LoadHooks.h"
 #include "platform/vendor/core/VendorThread.h"
 #include "sdk/analytics/Ondrel.h"
-#include "sdk/analytics/services/firebase/IFirebaseAnalyticsService.h"
+#include "sdk/analytics/tests/SilentFirebaseAnalytics.h"
 #include "sdk/core/contracts/IUserResponseHandler.h"
 #include "sdk/core/tests/ProbeModules.h"
 #include "sdk/startup/bridges/QVFirebaseBridge.h"
@@ -29,7 +29,7 @@ using R = Toskel::InitializationResult;
 using F = Toskel::FailureReason;
 
 // The Firebase analytics service as the tracker sees it: it records what it is asked to send.
-class RecordingFirebaseAnalytics : public OndrelModule::Services::Firebase::IFirebaseAnalyticsService {
+class RecordingFirebaseAnalytics : public OndrelModule::testing::SilentFirebaseAnalytics {
  public:
   struct Event {
     std::string name;
@@ -37,34 +37,9 @@ class RecordingFirebaseAnalytics : public OndrelModule::Services::Firebase::IFir
   };
   std::vector<Event> events;
 
-  void Initialize() override {}
-  void WhenReady(ReadyCallback callback) override {
-    if (callback) callback(R::Initialized);
-  }
-  bool Ready() const override { return true; }
   void SendCustom(std::string_view eventName, const EventParameters* parameters) override {
     events.push_back({std::string(eventName), parameters ? *parameters : EventParameters{}});
   }
-
-  void SetUserId(std::string_view) override {}
-  engine::Task<std::string> GetFirebaseAnalyticsInstanceIdAsync() override { return engine::FromResult(std::string()); }
-  void SetUserProperty(std::string_view, std::string_view) override {}
-  void SendAppOpen(const EventParameters*) override {}
-  void SendAdImpression(double, std::string_view, std::string_view, std::string_view, std::string_view,
-                        std::string_view, const EventParameters*) override {}
-  void SendCustomInAppPurchase(std::string_view, std::string_view, std::string_view, float,
-                               const EventParameters*) override {}
-  void SendEarnVirtualCurrency(std::string_view, std::int64_t, const EventParameters*) override {}
-  void SendEarnVirtualCurrency(std::string_view, double, const EventParameters*) override {}
-  void SendLevelStart(std::string_view, const EventParameters*) override {}
-  void SendLevelEnd(std::string_view, bool, const EventParameters*) override {}
-  void SendLevelUp(std::int64_t, const EventParameters*) override {}
-  void SendLevelUp(std::int64_t, std::string_view, const EventParameters*) override {}
-  void SendScreenView(std::string_view, std::string_view, const EventParameters*) override {}
-  void SendSpendVirtualCurrency(std::string_view, std::string_view, std::int64_t, const EventParameters*) override {}
-  void SendSpendVirtualCurrency(std::string_view, std::string_view, double, const EventParameters*) override {}
-  void SendTutorialBegin(const EventParameters*) override {}
-  void SendTutorialEnd(const EventParameters*) override {}
 };
 
 // A package that asks the user something during its start.
