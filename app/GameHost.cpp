@@ -7,7 +7,7 @@
 
 #include "platform/engine/LoadHooks.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/SceneManager.h"
+#include "platform/engine/Scenes.h"
 
 #ifndef SNIPER_CONTENT_DIR
 #define SNIPER_CONTENT_DIR "content"
@@ -33,9 +33,9 @@ std::string ResolveDataDir(const std::string& requested) {
 
 GameHost::GameHost(const HostOptions& options) : options_(options) {
   engine::ApplicationSettings settings;
-  settings.persistentDataPath = ResolveDataDir(options.dataDir);
+  settings.dataPath = ResolveDataDir(options.dataDir);
   settings.contentPath = options.contentDir.empty() ? SNIPER_CONTENT_DIR : options.contentDir;
-  engine::Log::OpenFile(settings.persistentDataPath + "/engine.log");
+  engine::Log::OpenFile(settings.dataPath + "/engine.log");
   engine_ = std::make_unique<engine::Engine>(settings);
 }
 
@@ -49,11 +49,11 @@ GameHost::~GameHost() {
 void GameHost::Start() {
   const engine::ApplicationSettings& settings = engine_->application();
   engine::Log::Info("App", "Starting " + settings.productName + " " + settings.version + ", data in " +
-                               settings.persistentDataPath);
+                               settings.dataPath);
   engine::LoadHooks::Run(engine::LoadPhase::SubsystemRegistration);
   engine::LoadHooks::Run(engine::LoadPhase::BeforeSceneLoad);
   // The first scene of the build list is the loading scene; it starts the rest.
-  if (!engine::SceneManager::LoadScene(0)) engine::Log::Error("App", "The first scene of the build list could not load");
+  if (!engine::Scenes::LoadScene(0)) engine::Log::Error("App", "The first scene of the build list could not load");
   engine::LoadHooks::Run(engine::LoadPhase::AfterSceneLoad);
 }
 

@@ -25,7 +25,7 @@ struct HostOptions {
 class GameHost {
  public:
   explicit GameHost(const HostOptions& options);
-  ~GameHost();  // quits as the game would: OnApplicationQuit, the quitting event, stores saved
+  ~GameHost();  // quits as the game would: OnAppQuit, the quitting event, stores saved
 
   // The load-time hooks around the first scene of the build list.
   void Start();

@@ -13,7 +13,7 @@ class Spinner : public engine::Component {
   float angle = 0;
 
  protected:
-  void Update() override { angle += float(engine::Time::deltaTime()); }
+  void OnUpdate() override { angle += float(engine::Time::deltaTime()); }
 };
 
 class Idle : public engine::Component {};
@@ -22,7 +22,7 @@ class Idle : public engine::Component {};
 void BM_FrameWith10kComponents(benchmark::State& state) {
   engine::Engine engine;
   for (int i = 0; i < 1000; ++i) {
-    engine::GameObject object = engine::GameObject::Create("object");
+    engine::SceneObject object = engine::SceneObject::Create("object");
     for (int j = 0; j < 10; ++j) object.AddComponent<Spinner>();
   }
   engine.RunFrame(1.0 / 60);  // starts them all
@@ -31,12 +31,12 @@ void BM_FrameWith10kComponents(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWith10kComponents)->Unit(benchmark::kMicrosecond);
 
-engine::Routine LongWait() { co_await engine::WaitForSeconds(1e9); }
+engine::Routine LongWait() { co_await engine::WaitGameSeconds(1e9); }
 
 // 10,000 routines waiting on scaled seconds: one frame.
 void BM_FrameWith10kWaitingRoutines(benchmark::State& state) {
   engine::Engine engine;
-  auto* host = engine::GameObject::Create("host").AddComponent<Idle>();
+  auto* host = engine::SceneObject::Create("host").AddComponent<Idle>();
   for (int i = 0; i < 10000; ++i) host->StartRoutine(LongWait());
   engine.RunFrame(1.0 / 60);
   for (auto _ : state) engine.RunFrame(1.0 / 60);
@@ -47,14 +47,14 @@ BENCHMARK(BM_FrameWith10kWaitingRoutines)->Unit(benchmark::kMicrosecond);
 // Creating and destroying 1,000 objects with two components each.
 void BM_Create1000ObjectsThenDestroy(benchmark::State& state) {
   engine::Engine engine;
-  std::vector<engine::GameObject> objects(1000);
+  std::vector<engine::SceneObject> objects(1000);
   for (auto _ : state) {
     for (auto& object : objects) {
-      object = engine::GameObject::Create("object");
+      object = engine::SceneObject::Create("object");
       object.AddComponent<Spinner>();
       object.AddComponent<Idle>();
     }
-    for (auto& object : objects) engine::GameObject::Destroy(object);
+    for (auto& object : objects) engine::SceneObject::Destroy(object);
     engine.RunFrame(1.0 / 60);  // the destruction point
   }
   state.SetLabel("budget 2 ms");

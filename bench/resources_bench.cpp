@@ -11,7 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ObjectFile.h"
-#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/StoredPreferences.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace {
@@ -98,8 +98,8 @@ void BM_LoadAndInstantiate500ObjectLevel(benchmark::State& state) {
     state.PauseTiming();
     auto engine = std::make_unique<engine::Engine>(settings);
     state.ResumeTiming();
-    auto level = engine::Resources::Load<engine::ObjectFile>("LevelPrefabs/Big");
-    engine::GameObject made = engine::Instantiate(*level);
+    auto level = engine::BuiltinResources::Load<engine::ObjectFile>("LevelPrefabs/Big");
+    engine::SceneObject made = engine::Instantiate(*level);
     benchmark::DoNotOptimize(made);
     state.PauseTiming();
     if (engine->objectCount() != 500) state.SkipWithError("the level did not make 500 objects");
@@ -114,11 +114,11 @@ BENCHMARK(BM_LoadAndInstantiate500ObjectLevel)->Unit(benchmark::kMillisecond);
 void BM_Instantiate500ObjectLevel(benchmark::State& state) {
   engine::LogCapture quiet;
   engine::Engine engine(LevelContent());
-  auto level = engine::Resources::Load<engine::ObjectFile>("LevelPrefabs/Big");
+  auto level = engine::BuiltinResources::Load<engine::ObjectFile>("LevelPrefabs/Big");
   for (auto _ : state) {
-    engine::GameObject made = engine::Instantiate(*level);
+    engine::SceneObject made = engine::Instantiate(*level);
     state.PauseTiming();
-    engine::GameObject::DestroyImmediate(made);
+    engine::SceneObject::DestroyNow(made);
     state.ResumeTiming();
   }
 }
@@ -127,7 +127,7 @@ BENCHMARK(BM_Instantiate500ObjectLevel)->Unit(benchmark::kMillisecond);
 std::string PrefsWith1000Keys() {
   std::string path = (Folder() / "prefs.sqlite").string();
   if (!fs::exists(path)) {
-    engine::PlayerPrefs prefs(path);
+    engine::StoredPreferences prefs(path);
     for (int i = 0; i < 1000; ++i) {
       std::string key = "Key" + std::to_string(i);
       switch (i % 3) {
@@ -145,7 +145,7 @@ std::string PrefsWith1000Keys() {
 void BM_OpenPreferencesWith1000Keys(benchmark::State& state) {
   std::string path = PrefsWith1000Keys();
   for (auto _ : state) {
-    engine::PlayerPrefs prefs(path);
+    engine::StoredPreferences prefs(path);
     if (prefs.keys().size() != 1000) state.SkipWithError("not 1000 keys");
     benchmark::DoNotOptimize(prefs);
   }
@@ -155,7 +155,7 @@ BENCHMARK(BM_OpenPreferencesWith1000Keys)->Unit(benchmark::kMillisecond);
 
 // One save of 100 changed keys: one transaction, synced to disk.
 void BM_Save100ChangedKeys(benchmark::State& state) {
-  engine::PlayerPrefs prefs(PrefsWith1000Keys());
+  engine::StoredPreferences prefs(PrefsWith1000Keys());
   int round = 0;
   for (auto _ : state) {
     state.PauseTiming();

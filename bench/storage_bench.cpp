@@ -215,7 +215,7 @@ class StoreEngine {
       folder_ = ::mkdtemp(pattern.data());
     }
     engine::ApplicationSettings settings;
-    settings.persistentDataPath = folder_;
+    settings.dataPath = folder_;
     engine_ = std::make_unique<engine::Engine>(settings);
   }
   ~StoreEngine() {

@@ -23,7 +23,7 @@ using namespace engine;
 void BM_FrameWith10kTransformTweens(benchmark::State& state) {
   Engine engine;
   for (int i = 0; i < 10000; ++i) {
-    GameObject object = GameObject::Create("Mover");
+    SceneObject object = SceneObject::Create("Mover");
     tween::LocalMove(object.transform(), {float(i), 1, 0}, 2).SetLoops(-1, tween::LoopType::Yoyo);
   }
   engine.RunFrame(1.0 / 60);
@@ -54,45 +54,45 @@ BENCHMARK(BM_FrameWith10kValueTweens)->Unit(benchmark::kMicrosecond);
 // pulsing, fading and recolouring some of them, and an animator opening the screen.
 void BM_ScreenFrameWith200WidgetsAnd50Tweens(benchmark::State& state) {
   Engine engine;
-  GameObject root = GameObject::Create("Canvas");
+  SceneObject root = SceneObject::Create("Canvas");
   root.AddComponent<ui::Canvas>()->SetScreenSize({1080, 1920});
   root.AddComponent<ui::CanvasGroup>();
-  auto add = [](GameObject parent, const char* name, Vector2 size) {
-    GameObject object = GameObject::Create(name);
+  auto add = [](SceneObject parent, const char* name, Vector2 size) {
+    SceneObject object = SceneObject::Create(name);
     object.transform().SetParent(parent.transform(), false);
     auto* rect = object.AddComponent<ui::RectTransform>();
     rect->setSizeDelta(size);
     return object;
   };
-  std::vector<GameObject> widgets;
+  std::vector<SceneObject> widgets;
   for (int row = 0; row < 20; ++row) {
-    GameObject line = add(root, "Row", {1000, 90});
+    SceneObject line = add(root, "Row", {1000, 90});
     line.AddComponent<ui::Image>();
     line.AddComponent<ui::HorizontalLayoutGroup>()->setSpacing(8);
     widgets.push_back(line);
-    GameObject button = add(line, "Button", {200, 80});
+    SceneObject button = add(line, "Button", {200, 80});
     button.AddComponent<ui::Button>()->setTargetGraphic(button.AddComponent<ui::Image>());
     widgets.push_back(button);
-    GameObject label = add(line, "Label", {300, 80});
+    SceneObject label = add(line, "Label", {300, 80});
     label.AddComponent<ui::Text>()->setText("Level <b>12</b>");
     widgets.push_back(label);
     for (int i = 0; i < 7; ++i) {
-      GameObject icon = add(line, "Icon", {60, 60});
+      SceneObject icon = add(line, "Icon", {60, 60});
       icon.AddComponent<ui::Image>();
       widgets.push_back(icon);
     }
   }
   for (int i = 0; i < 50; ++i) {
-    GameObject widget = widgets[std::size_t(i * 4)];
+    SceneObject widget = widgets[std::size_t(i * 4)];
     switch (i % 3) {
       case 0:
         tween::Scale(widget.transform(), 1.2f, 0.5f).SetLoops(-1, tween::LoopType::Yoyo).SetUnscaledTime();
         break;
       case 1:
-        tween::Fade(widget.GetComponent<ui::Graphic>(), 0.2f, 0.5f).SetLoops(-1, tween::LoopType::Yoyo);
+        tween::Fade(widget.FindComponent<ui::Graphic>(), 0.2f, 0.5f).SetLoops(-1, tween::LoopType::Yoyo);
         break;
       default:
-        tween::Color(widget.GetComponent<ui::Graphic>(), {0, 1, 0, 1}, 0.5f).SetLoops(-1, tween::LoopType::Yoyo);
+        tween::Color(widget.FindComponent<ui::Graphic>(), {0, 1, 0, 1}, 0.5f).SetLoops(-1, tween::LoopType::Yoyo);
         break;
     }
   }

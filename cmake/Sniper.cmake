@@ -2,7 +2,7 @@
 #
 #   sniper_library(NAME SOURCES a.cpp b.cpp DEPS other_lib ...)
 #       One static library per folder. Includes are written from the repository root
-#       ("platform/engine/GameObject.h").
+#       ("platform/engine/SceneObject.h").
 #   sniper_tests(NAME SOURCES tests/x_test.cpp DEPS lib ...)
 #       One GoogleTest executable per library, each test discovered by ctest.
 

@@ -9,7 +9,7 @@
 #include "app/GameHost.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/SceneManager.h"
+#include "platform/engine/Scenes.h"
 #include "platform/engine/Task.h"
 #include "platform/os/Phone.h"
 #include "sdk/core/managers/InternetConnectionManager.h"
@@ -68,7 +68,7 @@ class StartupTest : public ::testing::Test {
   // Starts the game and listens to the orchestrator of the loading scene.
   void Start() {
     host_->Start();
-    GameInitializeManager* manager = engine::FindObjectOfType<GameInitializeManager>();
+    GameInitializeManager* manager = engine::FindFirstOfType<GameInitializeManager>();
     ASSERT_NE(manager, nullptr);
     progress_ = manager->InitializationProgressChanged.Connect([this](float value) { progressValues_.push_back(value); });
     finished_ = manager->InitializationFinished.Connect([this] { ++finishedCount_; });
@@ -95,8 +95,8 @@ class StartupTest : public ::testing::Test {
   }
 
   bool HandedOver() const {
-    return engine::SceneManager::GetActiveScene().name() == "Game" &&
-           !engine::SceneManager::GetSceneByName("Loading").IsValid();
+    return engine::Scenes::GetActiveScene().name() == "Game" &&
+           !engine::Scenes::GetSceneByName("Loading").IsValid();
   }
 
   QuillmoorGames::Toskel::testing::FreshState fresh_;
@@ -114,9 +114,9 @@ TEST(ShippedScenes, TheLoadingSceneAndTheGameSceneLoadCleanly) {
   engine::ApplicationSettings settings;
   settings.contentPath = std::string(SNIPER_SOURCE_DIR) + "/content";
   engine::Engine engine(settings);
-  ASSERT_EQ(engine::SceneManager::sceneCountInBuildSettings(), 2);
-  EXPECT_EQ(engine::SceneManager::LoadScene(0).name(), "Loading");
-  EXPECT_EQ(engine::SceneManager::LoadScene(1).name(), "Game");
+  ASSERT_EQ(engine::Scenes::buildListCount(), 2);
+  EXPECT_EQ(engine::Scenes::LoadScene(0).name(), "Loading");
+  EXPECT_EQ(engine::Scenes::LoadScene(1).name(), "Game");
   EXPECT_EQ(log.Count(engine::LogType::Error) + log.Count(engine::LogType::Warning), 0u);
 }
 
@@ -125,7 +125,7 @@ TEST_F(StartupTest, TheModulesStartInChainOrderAndTheGameSceneTakesOver) {
   RunSeconds(3);
 
   EXPECT_EQ(ChainStarts(), kChainOrder);
-  GameInitializeManager* manager = engine::FindObjectOfType<GameInitializeManager>();
+  GameInitializeManager* manager = engine::FindFirstOfType<GameInitializeManager>();
   ASSERT_NE(manager, nullptr) << "the orchestrator survives the swap";
   EXPECT_EQ(manager->totalSteps(), 13);
   EXPECT_EQ(GameInitializeManager::InitializationProgress(), 12);
@@ -166,7 +166,7 @@ TEST_F(StartupTest, AnUpdatePopupHoldsStartUpUntilSkippedOrForEverWhenForced) {
     gravish->forceUpdate = forced;
     Start();
     RunSeconds(3);
-    EXPECT_NE(engine::FindObjectOfType<QuillmoorGames::GravishModule::UpdateRequiredPopup>(), nullptr);
+    EXPECT_NE(engine::FindFirstOfType<QuillmoorGames::GravishModule::UpdateRequiredPopup>(), nullptr);
     EXPECT_EQ(finishedCount_, 0);
 
     host_->engine().input().TapKey(engine::KeyCode::Escape);

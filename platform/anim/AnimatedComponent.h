@@ -25,8 +25,8 @@ class AnimatedComponent : public Component {
 
  protected:
   // Join and leave the animation pass; a subclass that overrides them calls these.
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
 
  private:
   UpdateMode updateMode_ = UpdateMode::Normal;

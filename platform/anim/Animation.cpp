@@ -166,7 +166,7 @@ void Animation::Advance(double seconds) {
   }
 }
 
-void Animation::Start() {
+void Animation::OnStart() {
   if (playAutomatically_ && !isPlaying()) Play();  // a clip played before the first frame wins
 }
 

@@ -75,7 +75,7 @@ class Animation : public AnimatedComponent {
   static void DeclareFields(FieldList<Animation>& fields);
 
  protected:
-  void Start() override;
+  void OnStart() override;
 
  private:
   struct ClipState {

@@ -56,9 +56,9 @@ class AnimationPass {
 
 }  // namespace
 
-void AnimatedComponent::OnEnable() { EngineLocal<AnimationPass>::Get().Add(this); }
+void AnimatedComponent::OnEnabled() { EngineLocal<AnimationPass>::Get().Add(this); }
 
-void AnimatedComponent::OnDisable() {
+void AnimatedComponent::OnDisabled() {
   if (AnimationPass* pass = EngineLocal<AnimationPass>::Find()) pass->Remove(this);
 }
 

@@ -3,7 +3,7 @@
 // parameters, and delivers the clips' animation events to handlers the object registers.
 //
 //   auto* animator = popup.AddComponent<anim::Animator>();
-//   animator->setController(Resources::Load<anim::AnimatorController>("Animations/Popup"));
+//   animator->setController(BuiltinResources::Load<anim::AnimatorController>("Animations/Popup"));
 //   animator->setUpdateMode(anim::UpdateMode::UnscaledTime);      // plays while the game is paused
 //   animator->SetEventHandler("OnClose", [this](const anim::AnimationEvent&) { Close(); });
 //   animator->SetTrigger("close");                               // or SetTrigger(closeId)
@@ -28,7 +28,7 @@
 
 #include "platform/anim/AnimatedComponent.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/BuiltinResources.h"
 #include "platform/engine/Signal.h"
 
 namespace engine::anim {

@@ -13,7 +13,7 @@ struct ApplicationSettings {
   std::string version = "1.0.0";
   std::string identifier = "com.quillmoorgames.sniper";
   bool isMobilePlatform = false;
-  std::string persistentDataPath;  // empty: resolved by the app (--data-dir, SNIPER_DATA_DIR, ~/.local/share)
+  std::string dataPath;  // empty: resolved by the app (--data-dir, SNIPER_DATA_DIR, ~/.local/share)
   std::string contentPath;         // the shipped content/ folder
   int targetFrameRate = -1;        // -1: the platform default (60 here)
   int vsyncCount = 1;
@@ -26,7 +26,7 @@ class Application {
   static const std::string& version();
   static const std::string& identifier();
   static bool isMobilePlatform();
-  static const std::string& persistentDataPath();
+  static const std::string& dataPath();
   static const std::string& contentPath();
   static std::string streamingAssetsPath();  // contentPath + "/StreamingAssets"
   static int targetFrameRate();

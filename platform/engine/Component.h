@@ -2,17 +2,17 @@
 // The base of everything that lives on a scene object and is called by the frame loop.
 //
 // Callback order (the frame loop in Engine.cpp runs them; tests/callback_order_test.cpp pins it):
-//   Awake        when added to an object that is active in the hierarchy, else when it first becomes so
+//   OnCreate     when added to an object that is active in the hierarchy, else when it first becomes so
 //                (also for a disabled component)
-//   OnEnable     after Awake, and whenever the component or its object becomes enabled and active
-//   Start        once, before the component's first FixedUpdate or Update: at the start of the frame
-//                after it was enabled, or before Update when it was enabled during the fixed steps
-//   FixedUpdate  once per fixed step, Update once per frame, LateUpdate after Update and routines
-//   OnDisable    when the component or its object stops being enabled and active, or before OnDestroy
-//   OnDestroy    at the end of the frame of the Destroy() call, if the component was ever awoken
-//   OnApplicationPause / OnApplicationFocus / OnApplicationQuit  on every enabled component of an
+//   OnEnabled    after OnCreate, and whenever the component or its object becomes enabled and active
+//   OnStart      once, before the component's first OnFixedStep or OnUpdate: at the start of the frame
+//                after it was enabled, or before OnUpdate when it was enabled during the fixed steps
+//   OnFixedStep  once per fixed step, OnUpdate once per frame, OnAfterUpdate after OnUpdate and routines
+//   OnDisabled   when the component or its object stops being enabled and active, or before OnDestroyed
+//   OnDestroyed  at the end of the frame of the Destroy() call, if the component was ever created
+//   OnAppPause / OnAppFocus / OnAppQuit  on every enabled component of an
 //                active object when the application says so
-// Only enabled components of objects active in the hierarchy receive Start, the steps and the
+// Only enabled components of objects active in the hierarchy receive OnStart, the steps and the
 // application callbacks. A component destroyed during a frame gets no further step in that frame.
 // An exception that escapes a callback is logged with the component's type and object name, and
 // the frame goes on.
@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Routine.h"
 
 namespace engine {
@@ -35,9 +35,9 @@ class Component {
   virtual ~Component() = default;
 
   ComponentId id() const { return id_; }
-  GameObject gameObject() const { return GameObject(owner_); }
+  SceneObject sceneObject() const { return SceneObject(owner_); }
   Transform transform() const { return Transform(owner_); }
-  const std::string& name() const { return gameObject().name(); }
+  const std::string& name() const { return sceneObject().name(); }
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
@@ -45,7 +45,7 @@ class Component {
   bool isDestroying() const { return destroying_; }
 
   template <class T>
-  T* GetComponent() const { return gameObject().GetComponent<T>(); }
+  T* FindComponent() const { return sceneObject().FindComponent<T>(); }
 
   // Runs `routine` now up to its first wait, then across frames until it ends, it is stopped, this
   // component is destroyed or its object is deactivated. An inactive host starts nothing (an error
@@ -58,28 +58,28 @@ class Component {
   std::string typeName() const;
 
  protected:
-  virtual void Awake() {}
-  virtual void OnEnable() {}
-  virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void OnDisable() {}
-  virtual void OnDestroy() {}
-  virtual void OnApplicationPause(bool /*paused*/) {}
-  virtual void OnApplicationFocus(bool /*focused*/) {}
-  virtual void OnApplicationQuit() {}
+  virtual void OnCreate() {}
+  virtual void OnEnabled() {}
+  virtual void OnStart() {}
+  virtual void OnFixedStep() {}
+  virtual void OnUpdate() {}
+  virtual void OnAfterUpdate() {}
+  virtual void OnDisabled() {}
+  virtual void OnDestroyed() {}
+  virtual void OnAppPause(bool /*paused*/) {}
+  virtual void OnAppFocus(bool /*focused*/) {}
+  virtual void OnAppQuit() {}
 
  private:
   friend class Engine;
-  friend class GameObject;
+  friend class SceneObject;
 
   ComponentId id_;
   ObjectId owner_;
   bool enabled_ = true;
-  bool awoken_ = false;
+  bool created_ = false;
   bool started_ = false;
-  bool onEnableCalled_ = false;  // between OnEnable and OnDisable
+  bool onEnabledCalled_ = false;  // between OnEnabled and OnDisabled
   bool destroying_ = false;
   bool startQueued_ = false;
   std::vector<RoutineId> routines_;  // started on this host and not yet ended

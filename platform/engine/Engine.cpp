@@ -35,13 +35,13 @@ std::string TypeName(const std::type_info& type) {
 Engine::Engine(ApplicationSettings settings) : impl_(std::make_unique<Impl>(*this)), application_(std::move(settings)) {
   EngineStack().push_back(this);
   auto survivors = std::make_unique<SceneData>();
-  survivors->name = "DontDestroyOnLoad";
+  survivors->name = "KeepAcrossLoads";
   survivors_ = impl_->scenes.Add(std::move(survivors));
   activeScene_ = CreateScene("Untitled").id();
 }
 
 Engine::~Engine() {
-  // Everything dies as if destroyed at a frame's end: OnDisable, OnDestroy, then the memory.
+  // Everything dies as if destroyed at a frame's end: OnDisabled, OnDestroyed, then the memory.
   std::vector<SceneId> order = impl_->sceneOrder;
   order.push_back(survivors_);
   for (SceneId id : order) {
@@ -69,7 +69,7 @@ Engine& Engine::Get() {
 void Engine::RunFrame(double realElapsedSeconds) {
   double real = std::max(0.0, realElapsedSeconds);
   time_.frameCount += 1;
-  time_.realtimeSinceStartup += real;
+  time_.realSecondsSinceStart += real;
   time_.unscaledDeltaTime = real;
   time_.unscaledTime += real;
   time_.deltaTime = std::min(real, time_.maximumDeltaTime) * time_.timeScale;
@@ -81,7 +81,7 @@ void Engine::RunFrame(double realElapsedSeconds) {
   if (time_.fixedDeltaTime > 0) {
     time_.fixedAccumulator += time_.deltaTime;
     int steps = 0;
-    // Read the step anew each time: a FixedUpdate may change it.
+    // Read the step anew each time: a OnFixedStep may change it.
     while (time_.fixedDeltaTime > 0 && time_.fixedAccumulator + 1e-9 >= time_.fixedDeltaTime) {
       if (++steps > kMaxFixedStepsPerFrame) {
         time_.fixedAccumulator = 0;
@@ -91,7 +91,7 @@ void Engine::RunFrame(double realElapsedSeconds) {
       time_.fixedTime += time_.fixedDeltaTime;
       time_.fixedStepCount += 1;
       time_.inFixedStep = true;
-      impl_->ForEachStarted(&Component::FixedUpdate, "FixedUpdate");
+      impl_->ForEachStarted(&Component::OnFixedStep, "OnFixedStep");
       impl_->RunSystems(FramePhase::FixedStep);
       time_.inFixedStep = false;
       impl_->RunRoutines(WaitKind::FixedStep);
@@ -101,11 +101,11 @@ void Engine::RunFrame(double realElapsedSeconds) {
   }
 
   impl_->RunStarts();
-  impl_->ForEachStarted(&Component::Update, "Update");
+  impl_->ForEachStarted(&Component::OnUpdate, "OnUpdate");
   impl_->RunRoutines(WaitKind::None);
   impl_->RunSystems(FramePhase::Update);
-  impl_->ForEachStarted(&Component::LateUpdate, "LateUpdate");
-  impl_->RunSystems(FramePhase::LateUpdate);
+  impl_->ForEachStarted(&Component::OnAfterUpdate, "OnAfterUpdate");
+  impl_->RunSystems(FramePhase::AfterUpdate);
   impl_->RunRoutines(WaitKind::EndOfFrame);
   impl_->ProcessDestruction();
 }
@@ -143,16 +143,16 @@ void Engine::Impl::RunSystems(FramePhase phase) {
 void Engine::SetApplicationPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
-  impl_->ForEachEnabled([paused](Component* component) { component->OnApplicationPause(paused); },
-                        "OnApplicationPause");
+  impl_->ForEachEnabled([paused](Component* component) { component->OnAppPause(paused); },
+                        "OnAppPause");
   applicationPauseChanged.Emit(paused);
 }
 
 void Engine::SetApplicationFocused(bool focused) {
   if (focused_ == focused) return;
   focused_ = focused;
-  impl_->ForEachEnabled([focused](Component* component) { component->OnApplicationFocus(focused); },
-                        "OnApplicationFocus");
+  impl_->ForEachEnabled([focused](Component* component) { component->OnAppFocus(focused); },
+                        "OnAppFocus");
   applicationFocusChanged.Emit(focused);
 }
 
@@ -160,7 +160,7 @@ void Engine::Quit() {
   if (quitting_) return;
   quitting_ = true;
   quitRequested_ = true;
-  impl_->ForEachEnabled([](Component* component) { component->OnApplicationQuit(); }, "OnApplicationQuit");
+  impl_->ForEachEnabled([](Component* component) { component->OnAppQuit(); }, "OnAppQuit");
   quitting.Emit();
 }
 
@@ -215,17 +215,17 @@ std::vector<Scene> Engine::scenes() const {
   return result;
 }
 
-void Engine::DontDestroyOnLoad(GameObject object) {
+void Engine::KeepAcrossLoads(SceneObject object) {
   ObjectData* data = impl_->Object(object.id());
   if (!data) return;
   if (data->parent.valid()) {
-    Log::Warning("Engine", "DontDestroyOnLoad only works for root objects (" + data->name + ")");
+    Log::Warning("Engine", "KeepAcrossLoads only works for root objects (" + data->name + ")");
     return;
   }
   MoveGameObjectToScene(object, Scene(survivors_));
 }
 
-void Engine::MoveGameObjectToScene(GameObject object, Scene scene) {
+void Engine::MoveGameObjectToScene(SceneObject object, Scene scene) {
   ObjectData* data = impl_->Object(object.id());
   SceneData* target = impl_->scenes.Find(scene.id());
   if (!data || !target || data->parent.valid() || data->scene == scene.id()) return;

@@ -1,24 +1,24 @@
 #pragma once
 // The engine: owner of every scene object, component, routine and scene, and the frame loop.
 //
-// One Engine is current at a time; the static facades (Time, Input, Application, GameObject::Find,
+// One Engine is current at a time; the static facades (Time, Input, Application, SceneObject::Find,
 // ...) read it. The app makes one at start and drops it at exit; every test makes its own.
 //
 //   engine::Engine engine;                 // becomes current
-//   auto object = engine::GameObject::Create("Player");
+//   auto object = engine::SceneObject::Create("Player");
 //   engine.RunFrame(1.0 / 60);             // one frame with that much real time elapsed
 //
 // The frame, in order (RunFrame):
 //   1. time advances; input takes the events fed since the last frame
-//   2. Start for components enabled since the last frame
-//   3. fixed steps from scaled time: FixedUpdate, FixedStep systems, routines waiting for the step
-//   4. Start for components enabled during the fixed steps
-//   5. Update
+//   2. OnStart for components enabled since the last frame
+//   3. fixed steps from scaled time: OnFixedStep, FixedStep systems, routines waiting for the step
+//   4. OnStart for components enabled during the fixed steps
+//   5. OnUpdate
 //   6. routines (next frame, seconds, real seconds, conditions, other routines)
 //   7. Update systems (main-thread queue, tweens, animation)
-//   8. LateUpdate, then LateUpdate systems
+//   8. OnAfterUpdate, then after-update systems
 //   9. routines waiting for the end of the frame
-//  10. destruction of everything destroyed during the frame (OnDisable, OnDestroy, handles empty)
+//  10. destruction of everything destroyed during the frame (OnDisabled, OnDestroyed, handles empty)
 
 #include <functional>
 #include <memory>
@@ -28,7 +28,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
@@ -37,7 +37,7 @@
 
 namespace engine {
 
-enum class FramePhase { FixedStep, Update, LateUpdate };
+enum class FramePhase { FixedStep, Update, AfterUpdate };
 
 class Engine {
  public:
@@ -73,7 +73,7 @@ class Engine {
   bool applicationPaused() const { return paused_; }
   bool quitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
-  // What the app does when it quits: isQuitting turns true, OnApplicationQuit reaches every enabled
+  // What the app does when it quits: isQuitting turns true, OnAppQuit reaches every enabled
   // component of an active object, then `quitting` is raised. Runs once.
   void Quit();
   bool isQuitting() const { return quitting_; }
@@ -92,8 +92,8 @@ class Engine {
   void UnloadScene(Scene scene);
   std::vector<Scene> scenes() const;  // loaded and loading, in creation order, without the survivors' scene
   Scene survivorsScene() const { return Scene(survivors_); }
-  void DontDestroyOnLoad(GameObject object);
-  void MoveGameObjectToScene(GameObject object, Scene scene);
+  void KeepAcrossLoads(SceneObject object);
+  void MoveGameObjectToScene(SceneObject object, Scene scene);
   Signal<void(Scene, Scene)> activeSceneChanged;
 
   // Construction batches: while one is open, new components and activations are not awoken; at
@@ -104,9 +104,9 @@ class Engine {
 
   // Components across the loaded scenes (survivors included), in creation order.
   template <class T>
-  T* FindObjectOfType(bool includeInactive = false) const;
+  T* FindFirstOfType(bool includeInactive = false) const;
   template <class T>
-  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  std::vector<T*> FindAllOfType(bool includeInactive = false) const;
 
   // Counts, for tests and benchmarks.
   std::size_t objectCount() const;
@@ -136,7 +136,7 @@ class Engine {
 };
 
 template <class T>
-T* Engine::FindObjectOfType(bool includeInactive) const {
+T* Engine::FindFirstOfType(bool includeInactive) const {
   for (Component* component : AllComponents(includeInactive)) {
     if (auto* typed = dynamic_cast<T*>(component)) return typed;
   }
@@ -144,7 +144,7 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
 }
 
 template <class T>
-std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+std::vector<T*> Engine::FindAllOfType(bool includeInactive) const {
   std::vector<T*> found;
   for (Component* component : AllComponents(includeInactive)) {
     if (auto* typed = dynamic_cast<T*>(component)) found.push_back(typed);
@@ -154,14 +154,14 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
 
 // The current engine's scene-wide lookups, for code that has no Engine& at hand.
 template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
+T* FindFirstOfType(bool includeInactive = false) {
   Engine* engine = Engine::Current();
-  return engine ? engine->FindObjectOfType<T>(includeInactive) : nullptr;
+  return engine ? engine->FindFirstOfType<T>(includeInactive) : nullptr;
 }
 template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+std::vector<T*> FindAllOfType(bool includeInactive = false) {
   Engine* engine = Engine::Current();
-  return engine ? engine->FindObjectsOfType<T>(includeInactive) : std::vector<T*>{};
+  return engine ? engine->FindAllOfType<T>(includeInactive) : std::vector<T*>{};
 }
 
 // A readable type name for log lines ("game::Gun").

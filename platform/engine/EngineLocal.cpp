@@ -63,7 +63,7 @@ void* AddEngineLocal(Engine& engine, const std::type_info& type, std::unique_ptr
     holder = owned.get();
     Registry().emplace(&engine, holder);
     lock.unlock();  // AddSystem may run other code; the holder is registered already
-    engine.AddSystem(FramePhase::LateUpdate, [owned] {});
+    engine.AddSystem(FramePhase::AfterUpdate, [owned] {});
     lock.lock();
   } else {
     holder = found->second;

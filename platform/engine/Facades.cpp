@@ -48,7 +48,7 @@ double Time::time() {
   return time.inFixedStep ? time.fixedTime : time.time;
 }
 double Time::unscaledTime() { return CurrentTime().unscaledTime; }
-double Time::realtimeSinceStartup() { return CurrentTime().realtimeSinceStartup; }
+double Time::realSecondsSinceStart() { return CurrentTime().realSecondsSinceStart; }
 std::uint64_t Time::frameCount() { return CurrentTime().frameCount; }
 double Time::timeScale() { return CurrentTime().timeScale; }
 void Time::setTimeScale(double scale) { CurrentTime().timeScale = std::max(0.0, scale); }
@@ -143,7 +143,7 @@ const std::string& Application::companyName() { return Settings().companyName; }
 const std::string& Application::version() { return Settings().version; }
 const std::string& Application::identifier() { return Settings().identifier; }
 bool Application::isMobilePlatform() { return Settings().isMobilePlatform; }
-const std::string& Application::persistentDataPath() { return Settings().persistentDataPath; }
+const std::string& Application::dataPath() { return Settings().dataPath; }
 const std::string& Application::contentPath() { return Settings().contentPath; }
 std::string Application::streamingAssetsPath() { return Settings().contentPath + "/StreamingAssets"; }
 int Application::targetFrameRate() { return Settings().targetFrameRate; }

@@ -98,7 +98,7 @@ std::string FieldReader::FirstProblem() const {
   return issues_.front().place + ": " + issues_.front().message;
 }
 
-bool FieldReader::ResolveObject(const Json& reference, GameObject&) {
+bool FieldReader::ResolveObject(const Json& reference, SceneObject&) {
   Skip("a reference to a scene object (" + reference.dump() + ") only means something inside an object file");
   return false;
 }
@@ -108,7 +108,7 @@ bool FieldReader::ResolveComponent(const Json& reference, Component*&) {
   return false;
 }
 
-Json FieldWriter::ObjectReference(GameObject) { return nullptr; }
+Json FieldWriter::ObjectReference(SceneObject) { return nullptr; }
 Json FieldWriter::ComponentReference(const Component*) { return nullptr; }
 
 // ---- Field ----

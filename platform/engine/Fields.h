@@ -31,7 +31,7 @@
 //   - Field types: bool, integers, float, double, std::string, enums (numbers in JSON; names too when
 //     EnumNames<E> is specialised), Vector2/3, Quaternion, Color, std::vector, std::map and
 //     std::unordered_map with string keys, std::optional, records (structs with DeclareFields),
-//     GameObject, Transform and Ref<T> (references inside an object file), AssetRef<T> (Resources.h).
+//     SceneObject, Transform and Ref<T> (references inside an object file), AssetRef<T> (Resources.h).
 //     Another type gets in by specialising FieldCodec<V>.
 //
 // Reading never throws and never half-sets a field: a value of the wrong JSON type fails the read
@@ -58,7 +58,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Math.h"
 
 namespace engine {
@@ -135,7 +135,7 @@ class FieldReader {
 
   // References to scene objects and components of the same file. The base knows no file: any
   // reference is skipped.
-  virtual bool ResolveObject(const Json& reference, GameObject& object);
+  virtual bool ResolveObject(const Json& reference, SceneObject& object);
   virtual bool ResolveComponent(const Json& reference, Component*& component);
 
  private:
@@ -154,7 +154,7 @@ class FieldReader {
 class FieldWriter {
  public:
   virtual ~FieldWriter() = default;
-  virtual Json ObjectReference(GameObject object);
+  virtual Json ObjectReference(SceneObject object);
   virtual Json ComponentReference(const Component* component);
 };
 
@@ -872,13 +872,13 @@ struct FieldCodec<R> {
 
 // References to scene objects: the local id of an object or component of the same file, or null.
 template <>
-struct FieldCodec<GameObject> {
+struct FieldCodec<SceneObject> {
   static constexpr FieldKind kind = FieldKind::Object;
-  static std::string TypeName() { return "GameObject"; }
-  static void Write(const GameObject& object, Json& out, FieldWriter& writer) {
+  static std::string TypeName() { return "SceneObject"; }
+  static void Write(const SceneObject& object, Json& out, FieldWriter& writer) {
     out = object ? writer.ObjectReference(object) : Json(nullptr);
   }
-  static bool Read(const Json& in, GameObject& object, FieldReader& reader) {
+  static bool Read(const Json& in, SceneObject& object, FieldReader& reader) {
     if (in.is_null()) {
       object = {};
       return true;
@@ -892,11 +892,11 @@ struct FieldCodec<Transform> {
   static constexpr FieldKind kind = FieldKind::Object;
   static std::string TypeName() { return "Transform"; }
   static void Write(const Transform& transform, Json& out, FieldWriter& writer) {
-    FieldCodec<GameObject>::Write(transform.gameObject(), out, writer);
+    FieldCodec<SceneObject>::Write(transform.sceneObject(), out, writer);
   }
   static bool Read(const Json& in, Transform& transform, FieldReader& reader) {
-    GameObject object;
-    if (!FieldCodec<GameObject>::Read(in, object, reader)) return false;
+    SceneObject object;
+    if (!FieldCodec<SceneObject>::Read(in, object, reader)) return false;
     transform = object.transform();
     return true;
   }

@@ -50,7 +50,7 @@ struct ObjectFileAccess {
   class CheckingReader final : public FieldReader {
    public:
     explicit CheckingReader(const ObjectFile& file) : file_(file) {}
-    bool ResolveObject(const Json& reference, GameObject&) override {
+    bool ResolveObject(const Json& reference, SceneObject&) override {
       return Check(reference, "an object", file_.objectIds_, "a component", file_.componentIds_);
     }
     bool ResolveComponent(const Json& reference, Component*&) override {
@@ -79,14 +79,14 @@ struct ObjectFileAccess {
   // While a copy is made: ids become the objects and components of the copy.
   class MakingReader final : public FieldReader {
    public:
-    MakingReader(const ObjectFile& file, int first, const std::vector<GameObject>& objects,
+    MakingReader(const ObjectFile& file, int first, const std::vector<SceneObject>& objects,
                  const std::vector<std::vector<Component*>>& components)
         : file_(file), first_(first), objects_(objects), components_(components) {}
 
-    bool ResolveObject(const Json& reference, GameObject& object) override {
+    bool ResolveObject(const Json& reference, SceneObject& object) override {
       ObjectId live;
       if (file_.captured_ && LiveIdOf(reference, live)) {
-        object = GameObject(live);
+        object = SceneObject(live);
         return true;
       }
       long long id = 0;
@@ -119,7 +119,7 @@ struct ObjectFileAccess {
 
     const ObjectFile& file_;
     int first_;
-    const std::vector<GameObject>& objects_;
+    const std::vector<SceneObject>& objects_;
     const std::vector<std::vector<Component*>>& components_;
   };
 
@@ -129,7 +129,7 @@ struct ObjectFileAccess {
     std::unordered_map<ObjectId, long long> objects;
     std::unordered_map<ComponentId, long long> components;
 
-    Json ObjectReference(GameObject object) override {
+    Json ObjectReference(SceneObject object) override {
       auto found = objects.find(object.id());
       return found == objects.end() ? LiveReference(object.id()) : Json(found->second);
     }
@@ -342,14 +342,14 @@ struct ObjectFileAccess {
 
   // Objects [first, end) of the file, with their components and fields, then awoken. Roots go
   // under `parent`, or else into `scene`, or else into the active scene.
-  static std::vector<GameObject> Make(const ObjectFile& file, int first, int end, Scene scene, Transform parent) {
+  static std::vector<SceneObject> Make(const ObjectFile& file, int first, int end, Scene scene, Transform parent) {
     Engine* engine = Engine::Current();
     if (!engine) {
       Log::Error(kTag, "No engine is running; can't make " + file.label_);
       return {};
     }
     if (parent) {
-      scene = parent.gameObject().scene();
+      scene = parent.sceneObject().scene();
     } else if (!scene) {
       scene = engine->activeScene();
       if (!scene) {
@@ -358,13 +358,13 @@ struct ObjectFileAccess {
       }
     }
     const std::size_t count = std::size_t(end - first);
-    std::vector<GameObject> objects(count);
+    std::vector<SceneObject> objects(count);
     std::vector<std::vector<Component*>> components(count);
 
     engine->BeginConstruction();
     for (std::size_t i = 0; i < count; ++i) {
       const ObjectRecord& record = file.objects_[std::size_t(first) + i];
-      GameObject object(engine->impl().CreateObject(record.name, scene.id()));
+      SceneObject object(engine->impl().CreateObject(record.name, scene.id()));
       objects[i] = object;
       Transform under = record.parent >= first ? objects[std::size_t(record.parent - first)].transform() : parent;
       if (under) object.transform().SetParent(under, false);
@@ -402,13 +402,13 @@ struct ObjectFileAccess {
     return objects;
   }
 
-  static GameObject MakeFirst(const ObjectFile& file, Transform parent, const Vector3* position, const Quaternion* rotation) {
+  static SceneObject MakeFirst(const ObjectFile& file, Transform parent, const Vector3* position, const Quaternion* rotation) {
     if (file.roots_.empty()) {
       Log::Warning(kTag, file.label_ + " holds no object; nothing made");
       return {};
     }
     // Only the first root's tree: the objects from it to its end.
-    std::vector<GameObject> made = Make(file, 0, file.objects_.front().end, Scene(), parent);
+    std::vector<SceneObject> made = Make(file, 0, file.objects_.front().end, Scene(), parent);
     if (made.empty()) return {};
     if (position && rotation) made.front().transform().SetPositionAndRotation(*position, *rotation);
     return made.front();
@@ -416,22 +416,22 @@ struct ObjectFileAccess {
 
   // ---- capturing ----
 
-  static std::shared_ptr<ObjectFile> Capture(GameObject root) {
+  static std::shared_ptr<ObjectFile> Capture(SceneObject root) {
     if (!root) return nullptr;
     auto file = std::make_shared<ObjectFile>();
     file->captured_ = true;
     file->label_ = "the copy of " + root.name();
     CapturingWriter writer;
-    std::vector<GameObject> order;
+    std::vector<SceneObject> order;
     Walk(root, order);
     long long nextId = 0;
-    for (GameObject object : order) {
+    for (SceneObject object : order) {
       writer.objects.emplace(object.id(), ++nextId);
       for (Component* component : detail::ComponentsOf(object.id())) writer.components.emplace(component->id(), ++nextId);
     }
     std::unordered_set<const std::type_info*> unregistered;
     std::unordered_map<ObjectId, int> indexOf;
-    for (GameObject object : order) {
+    for (SceneObject object : order) {
       int index = int(file->objects_.size());
       indexOf.emplace(object.id(), index);
       ObjectRecord& record = file->objects_.emplace_back();
@@ -444,7 +444,7 @@ struct ObjectFileAccess {
       record.position = transform.localPosition();
       record.rotation = transform.localRotation();
       record.scale = transform.localScale();
-      record.parent = object == root ? -1 : indexOf.at(transform.parent().gameObject().id());
+      record.parent = object == root ? -1 : indexOf.at(transform.parent().sceneObject().id());
       file->objectIds_.emplace(record.id, index);
       for (Component* component : detail::ComponentsOf(object.id())) {
         const RegisteredType<Component>* type = ComponentTypes::Find(typeid(*component));
@@ -481,10 +481,10 @@ struct ObjectFileAccess {
     return file;
   }
 
-  static void Walk(GameObject object, std::vector<GameObject>& order) {
+  static void Walk(SceneObject object, std::vector<SceneObject>& order) {
     order.push_back(object);
     Transform transform = object.transform();
-    for (int i = 0, n = transform.childCount(); i < n; ++i) Walk(transform.GetChild(i).gameObject(), order);
+    for (int i = 0, n = transform.childCount(); i < n; ++i) Walk(transform.GetChild(i).sceneObject(), order);
   }
 };
 
@@ -492,22 +492,22 @@ std::shared_ptr<ObjectFile> ObjectFile::Read(const Json& document, std::string l
   return ObjectFileAccess::Read(document, std::move(label));
 }
 
-std::shared_ptr<ObjectFile> ObjectFile::Capture(GameObject root) { return ObjectFileAccess::Capture(root); }
+std::shared_ptr<ObjectFile> ObjectFile::Capture(SceneObject root) { return ObjectFileAccess::Capture(root); }
 
-GameObject Instantiate(const ObjectFile& file, Transform parent) {
+SceneObject Instantiate(const ObjectFile& file, Transform parent) {
   return ObjectFileAccess::MakeFirst(file, parent, nullptr, nullptr);
 }
 
-GameObject Instantiate(const ObjectFile& file, Vector3 position, Quaternion rotation, Transform parent) {
+SceneObject Instantiate(const ObjectFile& file, Vector3 position, Quaternion rotation, Transform parent) {
   return ObjectFileAccess::MakeFirst(file, parent, &position, &rotation);
 }
 
-std::vector<GameObject> InstantiateAll(const ObjectFile& file, Scene scene) {
+std::vector<SceneObject> InstantiateAll(const ObjectFile& file, Scene scene) {
   if (!scene) return {};
   return ObjectFileAccess::Make(file, 0, int(file.objectCount()), scene, Transform());
 }
 
-GameObject Instantiate(GameObject original, Transform parent) {
+SceneObject Instantiate(SceneObject original, Transform parent) {
   std::shared_ptr<ObjectFile> copy = ObjectFile::Capture(original);
   if (!copy) return {};
   if (parent) return Instantiate(*copy, parent);
@@ -515,9 +515,9 @@ GameObject Instantiate(GameObject original, Transform parent) {
   return Instantiate(*copy, transform.position(), transform.rotation());
 }
 
-GameObject Instantiate(GameObject original, Vector3 position, Quaternion rotation, Transform parent) {
+SceneObject Instantiate(SceneObject original, Vector3 position, Quaternion rotation, Transform parent) {
   std::shared_ptr<ObjectFile> copy = ObjectFile::Capture(original);
-  return copy ? Instantiate(*copy, position, rotation, parent) : GameObject();
+  return copy ? Instantiate(*copy, position, rotation, parent) : SceneObject();
 }
 
 }  // namespace engine

@@ -2,9 +2,9 @@
 // Object files: trees of scene objects written as JSON (level objects under "LevelPrefabs/",
 // scenes, screen layouts), and live copies of them or of live objects.
 //
-//   auto level = engine::Resources::Load<engine::ObjectFile>("LevelPrefabs/Level_3");
-//   engine::GameObject root = engine::Instantiate(*level, position, rotation, parent);
-//   engine::GameObject twin = engine::Instantiate(enemy);   // a copy of a live object
+//   auto level = engine::BuiltinResources::Load<engine::ObjectFile>("LevelPrefabs/Level_3");
+//   engine::SceneObject root = engine::Instantiate(*level, position, rotation, parent);
+//   engine::SceneObject twin = engine::Instantiate(enemy);   // a copy of a live object
 //
 // The format (every member may be left out):
 //   { "objects": [                                                    the roots, in order
@@ -14,7 +14,7 @@
 //           { "type": "LevelBehaviour", "id": 2, "enabled": true, "fields": { "Boss": 3, "Config": "Config/Level" } } ],
 //         "children": [ { "id": 3, "name": "Boss" } ] } ] }
 // Ids are local to the file and shared by objects and components; reference fields hold them: a
-// GameObject or Transform field the id of an object, a Ref<T> field the id of a component. Fields
+// SceneObject or Transform field the id of an object, a Ref<T> field the id of a component. Fields
 // holding AssetRef<T> name resources by path. The transform is local to the parent; rotation is
 // Euler degrees [x, y, z] or a quaternion [x, y, z, w]. Component types are looked up by name in
 // ComponentTypes, and their fields come from their field tables:
@@ -35,7 +35,7 @@
 // a Warning, and that value is skipped.
 //
 // Instantiating builds the copy inside a construction batch (Engine::BeginConstruction): objects,
-// components and every field value first, then Awake and OnEnable for all of it in file order.
+// components and every field value first, then OnCreate and OnEnabled for all of it in file order.
 // References inside the copy point into the copy. Copying a live object copies its registered
 // components with their declared fields (others are left out with a Warning); references to objects
 // inside the copied tree point into the copy, references to anything else stay as they were.
@@ -47,8 +47,8 @@
 #include <vector>
 
 #include "platform/engine/Fields.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/BuiltinResources.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/TypeRegistry.h"
 
@@ -60,7 +60,7 @@ class ObjectFile final : public Asset {
   // name of the file ("Resources/LevelPrefabs/Level_3.json"), which log lines of copies use too.
   static std::shared_ptr<ObjectFile> Read(const Json& document, std::string label);
   // A file of the tree under `root` as it stands now, for copying it.
-  static std::shared_ptr<ObjectFile> Capture(GameObject root);
+  static std::shared_ptr<ObjectFile> Capture(SceneObject root);
 
   std::size_t objectCount() const { return objects_.size(); }
   std::size_t rootCount() const { return roots_.size(); }
@@ -78,7 +78,7 @@ class ObjectFile final : public Asset {
   };
   struct ObjectRecord {
     long long id = 0;
-    std::string name = "GameObject";
+    std::string name = "SceneObject";
     std::string tag = "Untagged";
     int layer = 0;
     bool active = true;
@@ -100,14 +100,14 @@ class ObjectFile final : public Asset {
 
 // The file's first root (a level's one object) with its tree: under `parent` at the file's local
 // pose, or a root of the active scene.
-GameObject Instantiate(const ObjectFile& file, Transform parent = {});
+SceneObject Instantiate(const ObjectFile& file, Transform parent = {});
 // The same at a world position and rotation.
-GameObject Instantiate(const ObjectFile& file, Vector3 position, Quaternion rotation, Transform parent = {});
+SceneObject Instantiate(const ObjectFile& file, Vector3 position, Quaternion rotation, Transform parent = {});
 // Every root of the file, as roots of `scene` (scene loading).
-std::vector<GameObject> InstantiateAll(const ObjectFile& file, Scene scene);
+std::vector<SceneObject> InstantiateAll(const ObjectFile& file, Scene scene);
 // A copy of a live object and its tree: at the original's world pose as a root of the active scene,
 // or under `parent` at the original's local pose.
-GameObject Instantiate(GameObject original, Transform parent = {});
-GameObject Instantiate(GameObject original, Vector3 position, Quaternion rotation, Transform parent = {});
+SceneObject Instantiate(SceneObject original, Transform parent = {});
+SceneObject Instantiate(SceneObject original, Vector3 position, Quaternion rotation, Transform parent = {});
 
 }  // namespace engine

@@ -106,9 +106,9 @@ void Engine::Impl::AwakenAndEnable(ObjectId id) {
   for (ComponentId componentId : ids) {
     Component* component = Resolve(componentId);
     if (!component || component->destroying_) continue;
-    if (!component->awoken_) {
-      component->awoken_ = true;
-      Invoke(component, "Awake", [&] { component->Awake(); });
+    if (!component->created_) {
+      component->created_ = true;
+      Invoke(component, "OnCreate", [&] { component->OnCreate(); });
     }
     component = Resolve(componentId);
     data = Object(id);
@@ -156,12 +156,12 @@ void Engine::Impl::DestroyObjectNow(ObjectId root) {
       for (Component* component : list) {
         if (Resolve(component->id_) != component) continue;
         StopAllOf(component);
-        if (component->awoken_) Invoke(component, "OnDestroy", [&] { component->OnDestroy(); });
+        if (component->created_) Invoke(component, "OnDestroyed", [&] { component->OnDestroyed(); });
       }
     }
   }
   Detach(root);
-  // Children added by OnDestroy go down with the rest.
+  // Children added by OnDestroyed go down with the rest.
   subtree = Subtree(root);
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     ObjectData* data = Object(*it);
@@ -179,7 +179,7 @@ void Engine::Impl::DestroyComponentNow(Component* component) {
   Disable(component);
   if (!Resolve(id)) return;
   StopAllOf(component);
-  if (component->awoken_) Invoke(component, "OnDestroy", [&] { component->OnDestroy(); });
+  if (component->created_) Invoke(component, "OnDestroyed", [&] { component->OnDestroyed(); });
   if (!Resolve(id)) return;
   if (ObjectData* owner = Object(component->owner_)) std::erase(owner->components, component);
   components.Remove(id);
@@ -187,7 +187,7 @@ void Engine::Impl::DestroyComponentNow(Component* component) {
 }
 
 void Engine::Impl::ProcessDestruction() {
-  // OnDestroy may destroy more; those go in the same pass. The bound stops a destroy-create loop.
+  // OnDestroyed may destroy more; those go in the same pass. The bound stops a destroy-create loop.
   for (int round = 0; round < 64 && !(destroyObjects.empty() && destroyComponents.empty()); ++round) {
     std::vector<ObjectId> objectsNow = std::exchange(destroyObjects, {});
     std::vector<ComponentId> componentsNow = std::exchange(destroyComponents, {});
@@ -247,24 +247,24 @@ void Engine::Impl::AddComponent(ObjectId owner, Component* component) {
   data->components.push_back(component);
   componentOrder.push_back(id);
   if (data->constructing || !data->activeInHierarchy || data->destroying) return;
-  component->awoken_ = true;
-  Invoke(component, "Awake", [&] { component->Awake(); });
+  component->created_ = true;
+  Invoke(component, "OnCreate", [&] { component->OnCreate(); });
   if (Resolve(id) != component) return;
   data = Object(owner);
   if (data && data->activeInHierarchy && component->enabled_) Enable(component);
 }
 
 void Engine::Impl::Enable(Component* component) {
-  if (component->onEnableCalled_ || component->destroying_) return;
-  component->onEnableCalled_ = true;
-  Invoke(component, "OnEnable", [&] { component->OnEnable(); });
+  if (component->onEnabledCalled_ || component->destroying_) return;
+  component->onEnabledCalled_ = true;
+  Invoke(component, "OnEnabled", [&] { component->OnEnabled(); });
   if (Resolve(component->id_) == component && !component->started_) QueueStart(component);
 }
 
 void Engine::Impl::Disable(Component* component) {
-  if (!component->onEnableCalled_) return;
-  component->onEnableCalled_ = false;
-  Invoke(component, "OnDisable", [&] { component->OnDisable(); });
+  if (!component->onEnabledCalled_) return;
+  component->onEnabledCalled_ = false;
+  Invoke(component, "OnDisabled", [&] { component->OnDisabled(); });
 }
 
 void Engine::Impl::QueueStart(Component* component) {
@@ -281,9 +281,9 @@ void Engine::Impl::RunStarts() {
       Component* component = Resolve(id);
       if (!component) continue;
       component->startQueued_ = false;
-      if (component->started_ || !component->onEnableCalled_ || component->destroying_) continue;
+      if (component->started_ || !component->onEnabledCalled_ || component->destroying_) continue;
       component->started_ = true;
-      Invoke(component, "Start", [&] { component->Start(); });
+      Invoke(component, "OnStart", [&] { component->OnStart(); });
     }
   }
 }
@@ -294,10 +294,10 @@ void Engine::Impl::Invoke(Component* component, const char* callback, F&& call) 
     call();
   } catch (const std::exception& error) {
     Log::Write(LogType::Exception, component->typeName(), std::string(callback) + ": " + error.what(),
-               component->gameObject().name());
+               component->sceneObject().name());
   } catch (...) {
     Log::Write(LogType::Exception, component->typeName(), std::string(callback) + ": unknown exception",
-               component->gameObject().name());
+               component->sceneObject().name());
   }
 }
 
@@ -305,7 +305,7 @@ void Engine::Impl::ForEachStarted(void (Component::*callback)(), const char* nam
   const std::size_t count = componentOrder.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = Resolve(componentOrder[i]);
-    if (!component || !component->started_ || !component->onEnableCalled_ || component->destroying_) continue;
+    if (!component || !component->started_ || !component->onEnabledCalled_ || component->destroying_) continue;
     Invoke(component, name, [&] { (component->*callback)(); });
   }
 }
@@ -314,7 +314,7 @@ void Engine::Impl::ForEachEnabled(const std::function<void(Component*)>& call, c
   std::vector<ComponentId> snapshot = componentOrder;
   for (ComponentId id : snapshot) {
     Component* component = Resolve(id);
-    if (!component || !component->onEnableCalled_ || component->destroying_) continue;
+    if (!component || !component->onEnabledCalled_ || component->destroying_) continue;
     Invoke(component, name, [&] { call(component); });
   }
 }
@@ -326,7 +326,7 @@ void Component::setEnabled(bool enabled) {
   enabled_ = enabled;
   Engine::Impl* impl = CurrentImpl();
   ObjectData* data = impl ? impl->Object(owner_) : nullptr;
-  if (!data || !awoken_ || !data->activeInHierarchy || data->constructing) return;
+  if (!data || !created_ || !data->activeInHierarchy || data->constructing) return;
   if (enabled) {
     impl->Enable(this);
   } else {
@@ -334,23 +334,23 @@ void Component::setEnabled(bool enabled) {
   }
 }
 
-bool Component::isActiveAndEnabled() const { return onEnableCalled_ && !destroying_; }
+bool Component::isActiveAndEnabled() const { return onEnabledCalled_ && !destroying_; }
 
 std::string Component::typeName() const { return TypeName(typeid(*this)); }
 
-// ---- GameObject ----
+// ---- SceneObject ----
 
-GameObject GameObject::Create(std::string name) {
+SceneObject SceneObject::Create(std::string name) {
   Engine& engine = Engine::Get();
   Scene scene = engine.activeScene();
   if (!scene) {
     scene = engine.CreateScene("Untitled");
     engine.SetActiveScene(scene);
   }
-  return GameObject(engine.impl().CreateObject(std::move(name), scene.id()));
+  return SceneObject(engine.impl().CreateObject(std::move(name), scene.id()));
 }
 
-void GameObject::Destroy(GameObject object) {
+void SceneObject::Destroy(SceneObject object) {
   Engine::Impl* impl = CurrentImpl();
   ObjectData* data = impl ? impl->Object(object.id_) : nullptr;
   if (!data || data->destroying) return;
@@ -358,18 +358,18 @@ void GameObject::Destroy(GameObject object) {
   impl->destroyObjects.push_back(object.id_);
 }
 
-void GameObject::Destroy(Component* component) {
+void SceneObject::Destroy(Component* component) {
   Engine::Impl* impl = CurrentImpl();
   if (!impl || !component || impl->Resolve(component->id()) != component || component->isDestroying()) return;
   component->destroying_ = true;
   impl->destroyComponents.push_back(component->id());
 }
 
-void GameObject::DestroyImmediate(GameObject object) {
+void SceneObject::DestroyNow(SceneObject object) {
   if (Engine::Impl* impl = CurrentImpl()) impl->DestroyObjectNow(object.id_);
 }
 
-void GameObject::DestroyImmediate(Component* component) {
+void SceneObject::DestroyNow(Component* component) {
   Engine::Impl* impl = CurrentImpl();
   if (impl && component && impl->Resolve(component->id()) == component) impl->DestroyComponentNow(component);
 }
@@ -393,57 +393,57 @@ void ForEachActiveObject(const std::function<bool(ObjectId, const ObjectData&)>&
   }
 }
 
-GameObject FindFirst(const std::function<bool(const ObjectData&)>& match) {
-  GameObject found;
+SceneObject FindFirst(const std::function<bool(const ObjectData&)>& match) {
+  SceneObject found;
   ForEachActiveObject([&](ObjectId id, const ObjectData& data) {
-    if (match(data)) found = GameObject(id);
+    if (match(data)) found = SceneObject(id);
     return bool(found);
   });
   return found;
 }
 }  // namespace
 
-GameObject GameObject::Find(std::string_view name) {
+SceneObject SceneObject::Find(std::string_view name) {
   return FindFirst([&](const ObjectData& data) { return data.name == name; });
 }
 
-GameObject GameObject::FindWithTag(std::string_view tag) {
+SceneObject SceneObject::FindByTag(std::string_view tag) {
   return FindFirst([&](const ObjectData& data) { return data.tag == tag; });
 }
 
-std::vector<GameObject> GameObject::FindGameObjectsWithTag(std::string_view tag) {
-  std::vector<GameObject> found;
+std::vector<SceneObject> SceneObject::FindAllByTag(std::string_view tag) {
+  std::vector<SceneObject> found;
   ForEachActiveObject([&](ObjectId id, const ObjectData& data) {
-    if (data.tag == tag) found.push_back(GameObject(id));
+    if (data.tag == tag) found.push_back(SceneObject(id));
     return false;
   });
   return found;
 }
 
-GameObject::operator bool() const { return Data(id_) != nullptr; }
-bool GameObject::isDestroying() const {
+SceneObject::operator bool() const { return Data(id_) != nullptr; }
+bool SceneObject::isDestroying() const {
   ObjectData* data = Data(id_);
   return data && data->destroying;
 }
-const std::string& GameObject::name() const {
+const std::string& SceneObject::name() const {
   ObjectData* data = Data(id_);
   return data ? data->name : EmptyString();
 }
-void GameObject::setName(std::string name) {
+void SceneObject::setName(std::string name) {
   if (ObjectData* data = Data(id_)) data->name = std::move(name);
 }
-const std::string& GameObject::tag() const {
+const std::string& SceneObject::tag() const {
   ObjectData* data = Data(id_);
   return data ? data->tag : EmptyString();
 }
-void GameObject::setTag(std::string tag) {
+void SceneObject::setTag(std::string tag) {
   if (ObjectData* data = Data(id_)) data->tag = std::move(tag);
 }
-int GameObject::layer() const {
+int SceneObject::layer() const {
   ObjectData* data = Data(id_);
   return data ? data->layer : 0;
 }
-void GameObject::setLayer(int layer) {
+void SceneObject::setLayer(int layer) {
   ObjectData* data = Data(id_);
   if (!data) return;
   if (layer < 0 || layer > 31) {
@@ -452,21 +452,21 @@ void GameObject::setLayer(int layer) {
   }
   data->layer = layer;
 }
-bool GameObject::activeSelf() const {
+bool SceneObject::activeSelf() const {
   ObjectData* data = Data(id_);
   return data && data->activeSelf;
 }
-bool GameObject::activeInHierarchy() const {
+bool SceneObject::activeInHierarchy() const {
   ObjectData* data = Data(id_);
   return data && data->activeInHierarchy;
 }
-void GameObject::SetActive(bool active) {
+void SceneObject::SetActive(bool active) {
   ObjectData* data = Data(id_);
   if (!data || data->activeSelf == active) return;
   data->activeSelf = active;
   CurrentImpl()->UpdateActivation(id_);
 }
-Scene GameObject::scene() const {
+Scene SceneObject::scene() const {
   ObjectData* data = Data(id_);
   return data ? Scene(data->scene) : Scene();
 }
@@ -474,7 +474,7 @@ Scene GameObject::scene() const {
 // ---- Transform ----
 
 Transform::operator bool() const { return Data(id_) != nullptr; }
-GameObject Transform::gameObject() const { return GameObject(id_); }
+SceneObject Transform::sceneObject() const { return SceneObject(id_); }
 
 Vector3 Transform::localPosition() const {
   ObjectData* data = Data(id_);
@@ -556,7 +556,7 @@ void Transform::SetParent(Transform newParent, bool worldPositionStays) {
   ObjectData* data = impl ? impl->Object(id_) : nullptr;
   if (!data || data->parent == newParent.id_) return;
   if (newParent && newParent.IsChildOf(*this)) {
-    Log::Error(kTag, "Cannot make " + data->name + " a child of its own descendant " + newParent.gameObject().name());
+    Log::Error(kTag, "Cannot make " + data->name + " a child of its own descendant " + newParent.sceneObject().name());
     return;
   }
   Vector3 worldPosition = position();
@@ -625,7 +625,7 @@ Transform Transform::Find(std::string_view nameOrPath) const {
     std::string_view name = nameOrPath.substr(0, slash);
     Transform next;
     for (int i = 0, n = at.childCount(); i < n; ++i) {
-      if (at.GetChild(i).gameObject().name() == name) {
+      if (at.GetChild(i).sceneObject().name() == name) {
         next = at.GetChild(i);
         break;
       }
@@ -673,8 +673,8 @@ bool Scene::isLoaded() const {
   SceneData* data = SceneDataOf(id_);
   return data && data->loaded;
 }
-std::vector<GameObject> Scene::GetRootGameObjects() const {
-  std::vector<GameObject> roots;
+std::vector<SceneObject> Scene::GetRootGameObjects() const {
+  std::vector<SceneObject> roots;
   if (SceneData* data = SceneDataOf(id_)) {
     for (ObjectId id : data->roots) roots.emplace_back(id);
   }

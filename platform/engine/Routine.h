@@ -1,21 +1,21 @@
 #pragma once
 // Routines: C++20 coroutines that run across frames on a host component.
 //
-//   engine::Routine Blink(engine::GameObject light) {
+//   engine::Routine Blink(engine::SceneObject light) {
 //     for (;;) {
 //       light.SetActive(!light.activeSelf());
-//       co_await engine::WaitForSeconds(0.5f);          // game time: stops while paused
+//       co_await engine::WaitGameSeconds(0.5f);          // game time: stops while paused
 //     }
 //   }
 //   RoutineHandle blink = host->StartRoutine(Blink(lamp));
 //
 // Waits:
-//   NextFrame()                   the next frame, after its Update
-//   WaitForSeconds(s)             s seconds of scaled (game) time; never ends while the time scale is 0
-//   WaitForSecondsRealtime(s)     s seconds of real time, whatever the time scale
-//   WaitUntil(f) / WaitWhile(f)   checked once per frame, after Update
-//   EndOfFrame()                  after LateUpdate of this frame
-//   NextFixedStep()               after the next fixed step's FixedUpdate
+//   NextFrame()                   the next frame, after its OnUpdate
+//   WaitGameSeconds(s)             s seconds of scaled (game) time; never ends while the time scale is 0
+//   WaitRealSeconds(s)     s seconds of real time, whatever the time scale
+//   WaitUntilTrue(f) / WaitWhileTrue(f)   checked once per frame, after OnUpdate
+//   EndOfFrame()                  after OnAfterUpdate of this frame
+//   NextFixedStep()               after the next fixed step's OnFixedStep
 //   co_await handle               until that routine has ended
 //   co_await Other()              runs a nested routine to its end on the same host
 // A routine ends when its body returns, when it is stopped, when its host is destroyed or its
@@ -23,7 +23,7 @@
 //
 // Compiler note (g++ 12): a temporary with a destructor inside a co_await expression is destroyed
 // twice when the routine is stopped while suspended on it. Build such a wait in a local first:
-//   auto untilLoaded = engine::WaitUntil([state] { return state->loaded; });  // captures a shared_ptr
+//   auto untilLoaded = engine::WaitUntilTrue([state] { return state->loaded; });  // captures a shared_ptr
 //   co_await untilLoaded;
 // Captures without destructors (references, raw pointers, numbers) are fine inline.
 
@@ -123,10 +123,10 @@ struct WaitAwaiter {
 };
 
 inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
-inline WaitAwaiter WaitForSeconds(double seconds) { return {WaitKind::ScaledSeconds, seconds, {}}; }
-inline WaitAwaiter WaitForSecondsRealtime(double seconds) { return {WaitKind::RealSeconds, seconds, {}}; }
-inline WaitAwaiter WaitUntil(std::function<bool()> condition) { return {WaitKind::Condition, 0, std::move(condition)}; }
-inline WaitAwaiter WaitWhile(std::function<bool()> condition) {
+inline WaitAwaiter WaitGameSeconds(double seconds) { return {WaitKind::ScaledSeconds, seconds, {}}; }
+inline WaitAwaiter WaitRealSeconds(double seconds) { return {WaitKind::RealSeconds, seconds, {}}; }
+inline WaitAwaiter WaitUntilTrue(std::function<bool()> condition) { return {WaitKind::Condition, 0, std::move(condition)}; }
+inline WaitAwaiter WaitWhileTrue(std::function<bool()> condition) {
   return {WaitKind::Condition, 0, [condition = std::move(condition)] { return !condition(); }};
 }
 inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }

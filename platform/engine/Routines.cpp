@@ -17,7 +17,7 @@ bool Ready(const WaitState& wait, const TimeState& time, const Engine::Impl& imp
   switch (wait.kind) {
     case WaitKind::NextFrame: return true;
     case WaitKind::ScaledSeconds: return time.time >= wait.until;
-    case WaitKind::RealSeconds: return time.realtimeSinceStartup >= wait.until;
+    case WaitKind::RealSeconds: return time.realSecondsSinceStart >= wait.until;
     case WaitKind::Condition: return !wait.condition || wait.condition();
     case WaitKind::Routine: return !impl.routines.Find(wait.routine);
     default: return false;
@@ -38,7 +38,7 @@ void BeginWait(Routine::Handle handle, WaitKind kind, double seconds, std::funct
   wait.fixedStep = time.fixedStepCount;
   wait.condition = std::move(condition);
   wait.routine = routine;
-  wait.until = kind == WaitKind::RealSeconds ? time.realtimeSinceStartup + seconds : time.time + seconds;
+  wait.until = kind == WaitKind::RealSeconds ? time.realSecondsSinceStart + seconds : time.time + seconds;
   if (kind == WaitKind::Routine) {
     Engine::Impl& impl = engine.impl();
     if (RoutineData* target = impl.routines.Find(routine); target && !impl.runningStack.empty()) {
@@ -80,10 +80,10 @@ void Component::StopAllRoutines() {
 }
 
 RoutineHandle Engine::Impl::StartRoutine(Component* host, Routine routine) {
-  if (host->destroying_ || !host->gameObject().activeInHierarchy()) {
+  if (host->destroying_ || !host->sceneObject().activeInHierarchy()) {
     Log::Write(LogType::Error, host->typeName(),
-               "A routine cannot start because the object '" + host->gameObject().name() + "' is inactive",
-               host->gameObject().name());
+               "A routine cannot start because the object '" + host->sceneObject().name() + "' is inactive",
+               host->sceneObject().name());
     return {};
   }
   auto data = std::make_unique<RoutineData>();
@@ -122,7 +122,7 @@ void Engine::Impl::Finish(RoutineId id) {
     } catch (...) {
     }
     Log::Write(LogType::Exception, host ? host->typeName() : "Routine", "Routine: " + what,
-               host ? host->gameObject().name() : std::string());
+               host ? host->sceneObject().name() : std::string());
   }
   std::vector<RoutineId> waiters = std::move(data->waiters);
   data->handle.destroy();

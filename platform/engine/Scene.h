@@ -1,7 +1,7 @@
 #pragma once
 // A loaded scene, as a handle. Objects created without a scene go to the active scene; objects
-// marked with DontDestroyOnLoad live in a scene of their own that no scene load unloads.
-// Loading scenes from the build list is the SceneManager's work; this is the engine's record.
+// marked with KeepAcrossLoads live in a scene of their own that no scene load unloads.
+// Loading scenes from the build list is the Scenes's work; this is the engine's record.
 
 #include <string>
 #include <vector>
@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 class Scene {
  public:
@@ -27,7 +27,7 @@ class Scene {
   const std::string& path() const;
   int buildIndex() const;  // -1 when not from the build list
   bool isLoaded() const;   // false while a background load has not activated it yet
-  std::vector<GameObject> GetRootGameObjects() const;
+  std::vector<SceneObject> GetRootGameObjects() const;
   int rootCount() const;
 
  private:

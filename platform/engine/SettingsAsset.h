@@ -10,7 +10,7 @@
 //   };
 //   ENGINE_REGISTER_ASSET(GameConfig);   // only needed when files name the type (see below)
 //
-//   std::shared_ptr<GameConfig> config = engine::Resources::Load<GameConfig>("Config/GameConfig");
+//   std::shared_ptr<GameConfig> config = engine::BuiltinResources::Load<GameConfig>("Config/GameConfig");
 //
 // The file is one JSON object of field values; fields it leaves out keep their defaults:
 //   { "TargetFrameRate": 30 }
@@ -21,7 +21,7 @@
 // registers T on the way, so plain assets need no registration of their own.
 
 #include "platform/engine/Fields.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/BuiltinResources.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace engine {

@@ -21,7 +21,7 @@
 //   A task whose failure nobody looked at is logged ("Tasks", Exception) when the last handle to
 //   it goes. Cancellation is not a failure: an OperationCanceled that ends a coroutine makes its
 //   task Canceled, and an unobserved canceled task is not logged.
-// - Only task coroutines may `co_await` a task. A routine waits with WaitUntil(isCompleted).
+// - Only task coroutines may `co_await` a task. A routine waits with WaitUntilTrue(isCompleted).
 // - Compiler note (g++ 12): a temporary lambda with non-trivial captures inside a co_await
 //   expression has its captures destroyed twice. Name the work first:
 //     auto read = [path = std::string(name)] { return ReadRows(path); };
@@ -191,7 +191,7 @@ Task<T> FromException(std::exception_ptr error) {
   return Task<T>(std::move(state));
 }
 
-// A task that completes after `seconds` of real time (Time::realtimeSinceStartup, which ignores
+// A task that completes after `seconds` of real time (Time::realSecondsSinceStart, which ignores
 // the time scale and the pause), at the first drain at or after the deadline. 0 or less (or NaN):
 // complete at once. Canceled when `token` is, also when it already is.
 Task<void> Delay(double seconds, CancellationToken token = {});

@@ -193,7 +193,7 @@ class TaskScheduler {
 
   void FireTimers() {
     if (timers_.empty()) return;
-    const double now = engine_.time().realtimeSinceStartup;
+    const double now = engine_.time().realSecondsSinceStart;
     auto firstDue = std::stable_partition(timers_.begin(), timers_.end(), [now](const Timer& timer) {
       return !timer.state->done() && now + kDeadlineSlack < timer.deadline;
     });
@@ -397,7 +397,7 @@ Task<void> Delay(double seconds, CancellationToken token) {
     CancellationRegistration registration = token.Register([weak] {
       if (auto canceled = weak.lock()) canceled->TrySetCanceled();
     });
-    scheduler->AddTimer(scheduler->engine().time().realtimeSinceStartup + seconds, state, std::move(registration));
+    scheduler->AddTimer(scheduler->engine().time().realSecondsSinceStart + seconds, state, std::move(registration));
   }
   return Task<void>(std::move(state));
 }

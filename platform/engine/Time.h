@@ -4,7 +4,7 @@
 // Scaled (game) time stops while the time scale is 0; unscaled time and real time do not. Unscaled
 // time advances by the frame's real elapsed time; scaled time by that, capped at maximumDeltaTime,
 // times the time scale. Fixed steps run from scaled time, every fixedDeltaTime seconds of it; a
-// fixed step of 0 or less runs none. Inside FixedUpdate, deltaTime() is the fixed step.
+// fixed step of 0 or less runs none. Inside OnFixedStep, deltaTime() is the fixed step.
 //
 // The device clock (UTC and local) is separate: it is what the phone's wall clock says and can
 // be replaced in tests with a ManualDeviceClock.
@@ -20,7 +20,7 @@ class Time {
   static double unscaledDeltaTime();
   static double time();           // scaled seconds since start
   static double unscaledTime();   // unscaled seconds since start
-  static double realtimeSinceStartup();
+  static double realSecondsSinceStart();
   static std::uint64_t frameCount();
   static double timeScale();
   static void setTimeScale(double scale);  // negative values are taken as 0
@@ -38,7 +38,7 @@ struct TimeState {
   double unscaledDeltaTime = 0;
   double time = 0;
   double unscaledTime = 0;
-  double realtimeSinceStartup = 0;
+  double realSecondsSinceStart = 0;
   std::uint64_t frameCount = 0;
   double fixedDeltaTime = 0.02;
   double fixedTime = 0;

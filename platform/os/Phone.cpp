@@ -46,7 +46,7 @@ bool LooksLikeAdvertisingId(const std::string& text) {
 }
 
 std::filesystem::path AdvertisingIdPath() {
-  const std::string& folder = engine::Application::persistentDataPath();
+  const std::string& folder = engine::Application::dataPath();
   return folder.empty() ? std::filesystem::path() : std::filesystem::path(folder) / kAdvertisingIdFile;
 }
 

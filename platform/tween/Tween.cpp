@@ -47,7 +47,7 @@ bool Target::alive() const {
     case Kind::Key:
       return true;
     case Kind::Object: {
-      GameObject object(ObjectId{index, generation});
+      SceneObject object(ObjectId{index, generation});
       return object && !object.isDestroying();
     }
     case Kind::Component: {

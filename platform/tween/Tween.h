@@ -32,7 +32,7 @@
 #include <string_view>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/tween/Ease.h"
 
 namespace engine::tween {
@@ -41,7 +41,7 @@ namespace engine::tween {
 class Target {
  public:
   Target() = default;
-  Target(GameObject object) : kind_(Kind::Object), value_(Pack(object.id())) {}    // NOLINT: implicit on purpose
+  Target(SceneObject object) : kind_(Kind::Object), value_(Pack(object.id())) {}    // NOLINT: implicit on purpose
   Target(Transform transform) : kind_(Kind::Object), value_(Pack(transform.id())) {}  // NOLINT
   Target(const Component* component)                                                  // NOLINT
       : kind_(component ? Kind::Component : Kind::None), value_(component ? Pack(component->id()) : 0) {}

@@ -14,7 +14,7 @@
 #include <functional>
 #include <type_traits>
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Math.h"
 #include "platform/tween/Tween.h"
 

@@ -7,7 +7,7 @@ namespace {
 
 Canvas* ParentCanvas(const Canvas& canvas) {
   Transform parent = canvas.transform().parent();
-  return parent ? parent.gameObject().GetComponentInParent<Canvas>(true) : nullptr;
+  return parent ? parent.sceneObject().FindComponentInParent<Canvas>(true) : nullptr;
 }
 
 }  // namespace
@@ -28,8 +28,8 @@ int Canvas::effectiveSortingOrder() const {
 
 void Canvas::SetScreenSize(Vector2 pixels) {
   screenSize_ = pixels;
-  auto* rect = GetComponent<RectTransform>();
-  if (!rect) rect = gameObject().AddComponent<RectTransform>();
+  auto* rect = FindComponent<RectTransform>();
+  if (!rect) rect = sceneObject().AddComponent<RectTransform>();
   rect->setPivot({0, 0});
   rect->setAnchorMin({0, 0});
   rect->setAnchorMax({0, 0});
@@ -37,10 +37,10 @@ void Canvas::SetScreenSize(Vector2 pixels) {
   transform().setPosition({0, 0, 0});
 }
 
-GroupState EffectiveGroup(GameObject object) {
+GroupState EffectiveGroup(SceneObject object) {
   GroupState state;
   for (Transform at = object.transform(); at; at = at.parent()) {
-    auto* group = at.gameObject().GetComponent<CanvasGroup>();
+    auto* group = at.sceneObject().FindComponent<CanvasGroup>();
     if (!group || !group->enabled()) continue;
     state.alpha *= group->alpha();
     state.interactable = state.interactable && group->interactable();

@@ -12,7 +12,7 @@
 //
 //   auto* group = popup.AddComponent<ui::CanvasGroup>();
 //   group->setInteractable(false);        // every button below refuses presses
-//   ui::GroupState state = ui::EffectiveGroup(button.gameObject());
+//   ui::GroupState state = ui::EffectiveGroup(button.sceneObject());
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -80,6 +80,6 @@ struct GroupState {
   bool interactable = true;
   bool blocksRaycasts = true;
 };
-GroupState EffectiveGroup(GameObject object);
+GroupState EffectiveGroup(SceneObject object);
 
 }  // namespace engine::ui

@@ -18,15 +18,15 @@ struct Candidate {
 };
 
 void Walk(Transform at, int sortingOrder, Vector2 point, int& drawIndex, std::vector<Candidate>& found) {
-  GameObject object = at.gameObject();
+  SceneObject object = at.sceneObject();
   if (!object.activeInHierarchy()) return;
-  if (auto* canvas = object.GetComponent<Canvas>(); canvas && canvas->enabled()) {
+  if (auto* canvas = object.FindComponent<Canvas>(); canvas && canvas->enabled()) {
     sortingOrder = canvas->effectiveSortingOrder();
   }
-  for (Graphic* graphic : object.GetComponents<Graphic>()) {
+  for (Graphic* graphic : object.FindComponents<Graphic>()) {
     int index = drawIndex++;
     if (!graphic->enabled() || !graphic->raycastTarget()) continue;
-    auto* rect = object.GetComponent<RectTransform>();
+    auto* rect = object.FindComponent<RectTransform>();
     if (!rect || !rect->ContainsWorldPoint(point)) continue;
     if (!EffectiveGroup(object).blocksRaycasts) continue;
     found.push_back({{graphic, object, sortingOrder}, index});
@@ -36,12 +36,12 @@ void Walk(Transform at, int sortingOrder, Vector2 point, int& drawIndex, std::ve
 
 }  // namespace
 
-EventSystem* EventSystem::current() { return FindObjectOfType<EventSystem>(); }
+EventSystem* EventSystem::current() { return FindFirstOfType<EventSystem>(); }
 
 std::vector<RaycastHit> EventSystem::RaycastAll(Vector2 screenPoint) {
   std::vector<Candidate> found;
   int drawIndex = 0;
-  for (Canvas* canvas : FindObjectsOfType<Canvas>()) {
+  for (Canvas* canvas : FindAllOfType<Canvas>()) {
     if (!canvas->enabled() || !canvas->isRootCanvas()) continue;
     Walk(canvas->transform(), canvas->sortingOrder(), screenPoint, drawIndex, found);
   }
@@ -55,31 +55,31 @@ std::vector<RaycastHit> EventSystem::RaycastAll(Vector2 screenPoint) {
   return hits;
 }
 
-GameObject EventSystem::ReceiverAt(Vector2 screenPoint) {
+SceneObject EventSystem::ReceiverAt(Vector2 screenPoint) {
   std::vector<RaycastHit> hits = RaycastAll(screenPoint);
   if (hits.empty()) return {};
   for (Transform at = hits.front().object.transform(); at; at = at.parent()) {
-    for (PointerClickHandler* handler : at.gameObject().GetComponents<PointerClickHandler>()) {
+    for (PointerClickHandler* handler : at.sceneObject().FindComponents<PointerClickHandler>()) {
       auto* component = dynamic_cast<Component*>(handler);
-      if (component && component->isActiveAndEnabled()) return at.gameObject();
+      if (component && component->isActiveAndEnabled()) return at.sceneObject();
     }
   }
   return {};
 }
 
-GameObject EventSystem::Tap(Vector2 screenPoint) {
-  GameObject receiver = ReceiverAt(screenPoint);
+SceneObject EventSystem::Tap(Vector2 screenPoint) {
+  SceneObject receiver = ReceiverAt(screenPoint);
   if (EventSystem* system = current()) {
-    bool selectable = receiver && receiver.GetComponent<Selectable>() != nullptr;
-    system->SetSelectedGameObject(selectable ? receiver : GameObject{});
+    bool selectable = receiver && receiver.FindComponent<Selectable>() != nullptr;
+    system->SetSelectedGameObject(selectable ? receiver : SceneObject{});
   }
   if (!receiver) return {};
   std::vector<RaycastHit> hits = RaycastAll(screenPoint);
-  PointerEventData event{screenPoint, hits.empty() ? GameObject{} : hits.front().object, 1};
-  return Click(receiver, event) ? receiver : GameObject{};
+  PointerEventData event{screenPoint, hits.empty() ? SceneObject{} : hits.front().object, 1};
+  return Click(receiver, event) ? receiver : SceneObject{};
 }
 
-void EventSystem::Update() {
+void EventSystem::OnUpdate() {
   for (int i = 0, n = Input::touchCount(); i < n; ++i) {
     Touch touch = Input::GetTouch(i);
     switch (touch.phase) {
@@ -88,7 +88,7 @@ void EventSystem::Update() {
         break;
       case TouchPhase::Ended:
         if (auto pressed = pressedTouches_.find(touch.fingerId); pressed != pressedTouches_.end()) {
-          GameObject receiver = pressed->second;
+          SceneObject receiver = pressed->second;
           pressedTouches_.erase(pressed);
           Release(receiver, touch.position);
         }
@@ -111,7 +111,7 @@ void EventSystem::Update() {
   }
 }
 
-void EventSystem::Release(GameObject pressed, Vector2 position) {
+void EventSystem::Release(SceneObject pressed, Vector2 position) {
   // A press that slid off its receiver is no tap: nothing is clicked, and the selection clears.
   if (!pressed || ReceiverAt(position) != pressed) {
     SetSelectedGameObject({});
@@ -120,11 +120,11 @@ void EventSystem::Release(GameObject pressed, Vector2 position) {
   Tap(position);
 }
 
-bool EventSystem::Click(GameObject target, const PointerEventData& event) {
+bool EventSystem::Click(SceneObject target, const PointerEventData& event) {
   if (!target || !target.activeInHierarchy() || !EffectiveGroup(target).blocksRaycasts) return false;
   // Handlers may destroy or disable each other: resolve each again before calling it.
   std::vector<Ref<Component>> handlers;
-  for (PointerClickHandler* handler : target.GetComponents<PointerClickHandler>()) {
+  for (PointerClickHandler* handler : target.FindComponents<PointerClickHandler>()) {
     if (auto* component = dynamic_cast<Component*>(handler)) handlers.emplace_back(component);
   }
   bool delivered = false;

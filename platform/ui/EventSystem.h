@@ -2,7 +2,7 @@
 // Taps on widgets: finding what lies under a screen point and delivering a click to it.
 //
 //   ui::EventSystem::Tap({540, 300});                 // what a finger on the screen would do
-//   ui::EventSystem::Click(button.gameObject());      // a click on that object, checked the same way
+//   ui::EventSystem::Click(button.sceneObject());      // a click on that object, checked the same way
 //
 // A tap hits the topmost graphic under the point: canvases in descending sort order, and within
 // a canvas the widget drawn last (later in a depth-first walk) first. Only graphics with
@@ -26,7 +26,7 @@ class Graphic;
 
 struct PointerEventData {
   Vector2 position;     // screen point of the tap
-  GameObject hit;       // the object of the graphic that was hit (empty for Click())
+  SceneObject hit;       // the object of the graphic that was hit (empty for Click())
   int clickCount = 1;
 };
 
@@ -39,7 +39,7 @@ class PointerClickHandler {
 
 struct RaycastHit {
   Graphic* graphic = nullptr;
-  GameObject object;
+  SceneObject object;
   int sortingOrder = 0;
 };
 
@@ -48,30 +48,30 @@ class EventSystem : public Component {
   // The first enabled EventSystem of the loaded scenes, or none.
   static EventSystem* current();
 
-  GameObject currentSelectedGameObject() const { return selected_; }
-  void SetSelectedGameObject(GameObject object) { selected_ = object; }
+  SceneObject currentSelectedGameObject() const { return selected_; }
+  void SetSelectedGameObject(SceneObject object) { selected_ = object; }
 
   // Every graphic under the point, topmost first.
   static std::vector<RaycastHit> RaycastAll(Vector2 screenPoint);
   static bool IsPointerOverWidget(Vector2 screenPoint) { return !RaycastAll(screenPoint).empty(); }
   // A tap at the point. Gives the object that took the click, or an empty handle.
-  static GameObject Tap(Vector2 screenPoint);
+  static SceneObject Tap(Vector2 screenPoint);
   // The object a tap at the point would click (the first with a click handler from the topmost
   // graphic up), or an empty handle.
-  static GameObject ReceiverAt(Vector2 screenPoint);
+  static SceneObject ReceiverAt(Vector2 screenPoint);
   // Delivers a click to the handlers on `target` when a tap could reach it (active in the
   // hierarchy, canvas groups blocking raycasts). False when refused or it has no handler.
-  static bool Click(GameObject target, const PointerEventData& event = {});
+  static bool Click(SceneObject target, const PointerEventData& event = {});
 
  protected:
-  void Update() override;
+  void OnUpdate() override;
 
  private:
-  void Release(GameObject pressed, Vector2 position);
+  void Release(SceneObject pressed, Vector2 position);
 
-  GameObject selected_;
-  std::map<int, GameObject> pressedTouches_;  // by finger id
-  GameObject pressedMouse_;
+  SceneObject selected_;
+  std::map<int, SceneObject> pressedTouches_;  // by finger id
+  SceneObject pressedMouse_;
   bool mousePressed_ = false;
 };
 

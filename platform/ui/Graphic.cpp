@@ -14,7 +14,7 @@ int Material::GetInt(const std::string& name) const {
   return found == ints_.end() ? 0 : found->second;
 }
 
-float Graphic::effectiveAlpha() const { return color_.a * EffectiveGroup(gameObject()).alpha; }
+float Graphic::effectiveAlpha() const { return color_.a * EffectiveGroup(sceneObject()).alpha; }
 
 bool Graphic::isVisible() const { return isActiveAndEnabled() && effectiveAlpha() > 0; }
 

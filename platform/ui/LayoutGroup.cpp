@@ -9,15 +9,15 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
   std::vector<RectTransform*> children;
   Transform self = transform();
   for (int i = 0, n = self.childCount(); i < n; ++i) {
-    GameObject child = self.GetChild(i).gameObject();
+    SceneObject child = self.GetChild(i).sceneObject();
     if (!child.activeSelf()) continue;
-    if (auto* rect = child.GetComponent<RectTransform>()) children.push_back(rect);
+    if (auto* rect = child.FindComponent<RectTransform>()) children.push_back(rect);
   }
   return children;
 }
 
 Rect LayoutGroup::InnerRect() const {
-  auto* own = GetComponent<RectTransform>();
+  auto* own = FindComponent<RectTransform>();
   Rect area = own ? own->rect() : Rect{};
   return {area.x + padding_.left, area.y + padding_.bottom, area.width - padding_.left - padding_.right,
           area.height - padding_.top - padding_.bottom};

@@ -1,7 +1,7 @@
 #pragma once
 // Layout groups: components that arrange the active children of their rectangle in a row, a
 // column or a grid. The arrangement is plain state (the children's positions and, where the group
-// controls them, sizes), redone in LateUpdate each frame and at once by Arrange().
+// controls them, sizes), redone in OnAfterUpdate each frame and at once by Arrange().
 //
 //   auto* row = bar.AddComponent<ui::HorizontalLayoutGroup>();
 //   row->setSpacing(12);
@@ -44,7 +44,7 @@ class LayoutGroup : public Component {
   std::vector<RectTransform*> LayoutChildren() const;
 
  protected:
-  void LateUpdate() override { Arrange(); }
+  void OnAfterUpdate() override { Arrange(); }
   // The rectangle inside the padding, in this object's local space.
   Rect InnerRect() const;
   // Puts a child's rectangle of `size` with its upper left corner at `upperLeft` (local space of

@@ -13,7 +13,7 @@ void CollectSubtree(RectTransform* rect, std::vector<std::pair<RectTransform*, V
   out.emplace_back(rect, rect->anchoredPosition());
   Transform self = rect->transform();
   for (int i = 0, n = self.childCount(); i < n; ++i) {
-    if (auto* child = self.GetChild(i).gameObject().GetComponent<RectTransform>()) CollectSubtree(child, out);
+    if (auto* child = self.GetChild(i).sceneObject().FindComponent<RectTransform>()) CollectSubtree(child, out);
   }
 }
 
@@ -26,7 +26,7 @@ RectTransform* RectTransform::parentRectTransform() const {
     // The id was taken from a RectTransform of that object; a live id still names it.
     if (Component* known = engine::detail::ResolveComponent(parentRect_)) return static_cast<RectTransform*>(known);
   }
-  auto* found = parent.gameObject().GetComponent<RectTransform>();
+  auto* found = parent.sceneObject().FindComponent<RectTransform>();
   parentObject_ = found ? parent.id() : ObjectId{};
   parentRect_ = found ? found->id() : ComponentId{};
   return found;

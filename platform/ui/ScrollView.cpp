@@ -6,7 +6,7 @@ namespace engine::ui {
 
 RectTransform* ScrollView::viewport() const {
   if (RectTransform* set = viewport_.get()) return set;
-  return GetComponent<RectTransform>();
+  return FindComponent<RectTransform>();
 }
 
 bool ScrollView::Bounds(Rect& contentBounds, Rect& viewBounds) const {

@@ -6,11 +6,11 @@
 
 namespace engine::ui {
 
-bool Selectable::IsInteractable() const { return interactable_ && EffectiveGroup(gameObject()).interactable; }
+bool Selectable::IsInteractable() const { return interactable_ && EffectiveGroup(sceneObject()).interactable; }
 
 bool Selectable::CanBePressed() const {
   if (!isActiveAndEnabled() || !interactable_) return false;
-  GroupState group = EffectiveGroup(gameObject());
+  GroupState group = EffectiveGroup(sceneObject());
   return group.interactable && group.blocksRaycasts;
 }
 

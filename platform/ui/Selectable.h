@@ -2,7 +2,7 @@
 // Widgets the player presses: Button, Toggle and Slider, on a common Selectable base.
 //
 //   auto* button = object.AddComponent<ui::Button>();
-//   button->setTargetGraphic(object.GetComponent<ui::Image>());
+//   button->setTargetGraphic(object.FindComponent<ui::Image>());
 //   engine::Connection listener = button->onClick.AddListener([] { ... });
 //   button->Click();       // pressed as a tap would press it
 //

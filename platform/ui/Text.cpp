@@ -99,7 +99,7 @@ std::vector<Rect> Text::CharacterBoxes() const {
   const float advance = fontSize_ * 0.5f;
   const float lineHeight = fontSize_ * lineSpacing_;
   Rect area;
-  if (auto* rect = GetComponent<RectTransform>()) area = rect->rect();
+  if (auto* rect = FindComponent<RectTransform>()) area = rect->rect();
   const bool wraps = area.width > 0;
 
   // Break into lines of character indices.

@@ -8,7 +8,7 @@
 
 #include "platform/engine/Fields.h"
 #include "platform/engine/ObjectFile.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/BuiltinResources.h"
 #include "platform/engine/SettingsAsset.h"
 #include "sdk/consent/IGetAreaResultAsyncHandler.h"
 #include "sdk/core/module/ModuleConfig.h"

@@ -7,7 +7,7 @@
 
 #include "platform/engine/LoadHooks.h"
 #include "platform/engine/ObjectFile.h"
-#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/StoredPreferences.h"
 #include "platform/engine/Time.h"
 #include "sdk/consent/ConsentPromptViewBase.h"
 #include "sdk/core/SimpleTypeName.h"
@@ -116,13 +116,13 @@ void DataUsageConsentManager::ShowAdvancedConsentForm() {
 engine::Signal<void()>& DataUsageConsentManager::ConsentUpdated() { return Instance().consentUpdated_; }
 
 UserResponse DataUsageConsentManager::UserConsent() {
-  const int stored = engine::PlayerPrefs::Current().GetInt(UserConsentKey, 0);
+  const int stored = engine::StoredPreferences::Current().GetInt(UserConsentKey, 0);
   // Stored preferences are outside input: a number that is no answer means none was given.
   return IsUserResponse(stored) ? static_cast<UserResponse>(stored) : UserResponse::Unknown;
 }
 
 void DataUsageConsentManager::SetUserConsent(UserResponse response) {
-  engine::PlayerPrefs::Current().SetInt(UserConsentKey, static_cast<int>(response));
+  engine::StoredPreferences::Current().SetInt(UserConsentKey, static_cast<int>(response));
   Instance().logger_->InfoFormat("Setting user consent as {0}", response);
 }
 
@@ -255,12 +255,12 @@ void DataUsageConsentManager::OpenDefaultPopup() {
 void DataUsageConsentManager::ShowDefaultPopup() {
   std::shared_ptr<DataUsageConsentConfig> config = Config();
   std::shared_ptr<engine::ObjectFile> popupTemplate = config ? config->DefaultPopupTemplate.get() : nullptr;
-  engine::GameObject popup = popupTemplate ? engine::Instantiate(*popupTemplate) : engine::GameObject();
-  ConsentPromptViewBase* view = popup ? popup.GetComponent<ConsentPromptViewBase>() : nullptr;
+  engine::SceneObject popup = popupTemplate ? engine::Instantiate(*popupTemplate) : engine::SceneObject();
+  ConsentPromptViewBase* view = popup ? popup.FindComponent<ConsentPromptViewBase>() : nullptr;
   if (!view) {
     // Without a popup nobody could ever dismiss it, and the whole start-up would wait forever.
     logger_->Error("DefaultPopupTemplate has no ConsentPromptViewBase at its root. Finishing initialization without the default popup...");
-    if (popup) engine::GameObject::Destroy(popup);
+    if (popup) engine::SceneObject::Destroy(popup);
     Finish();
     return;
   }
@@ -275,7 +275,7 @@ void DataUsageConsentManager::ShowDefaultPopup() {
     module.logger_->InfoFormat("Dismissed at prompt instantiated at {0}. Duration: {1} seconds", "OpenDefaultPopup",
                                seconds);
     module.Finish();
-    engine::GameObject::Destroy(popup);
+    engine::SceneObject::Destroy(popup);
   });
 }
 

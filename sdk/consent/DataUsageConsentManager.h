@@ -33,7 +33,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Signal.h"
 #include "platform/engine/Task.h"
 #include "sdk/consent/ConsentTypes.h"

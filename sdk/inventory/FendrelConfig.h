@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "platform/engine/Fields.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/BuiltinResources.h"
 #include "sdk/core/module/ModuleConfig.h"
 #include "sdk/inventory/Item.h"
 

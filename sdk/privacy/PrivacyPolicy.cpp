@@ -99,7 +99,7 @@ engine::Routine PrivacyPolicy::FetchTexts() {
 
   if (privacyRequest.valid()) {
     if (!privacyRequest.isCompleted()) {
-      auto untilDone = engine::WaitUntil([privacyRequest] { return privacyRequest.isCompleted(); });
+      auto untilDone = engine::WaitUntilTrue([privacyRequest] { return privacyRequest.isCompleted(); });
       co_await untilDone;
       if (self.expired()) co_return;
     }
@@ -112,7 +112,7 @@ engine::Routine PrivacyPolicy::FetchTexts() {
 
   if (termsRequest.valid()) {
     if (!termsRequest.isCompleted()) {
-      auto untilDone = engine::WaitUntil([termsRequest] { return termsRequest.isCompleted(); });
+      auto untilDone = engine::WaitUntilTrue([termsRequest] { return termsRequest.isCompleted(); });
       co_await untilDone;
       if (self.expired()) co_return;
     }

@@ -17,7 +17,7 @@
 
 #include "platform/engine/Fields.h"
 #include "platform/engine/ObjectFile.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/BuiltinResources.h"
 #include "sdk/core/module/ModuleConfig.h"
 
 namespace QuillmoorGames::PrivacyPolicyPopup {

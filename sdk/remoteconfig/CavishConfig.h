@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/engine/Fields.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/BuiltinResources.h"
 #include "sdk/core/module/ModuleConfig.h"
 
 namespace QuillmoorGames::CavishModule {

@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "platform/engine/Log.h"
-#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/StoredPreferences.h"
 #include "sdk/core/SimpleTypeName.h"
 #include "sdk/core/module/QVUtility.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
@@ -60,7 +60,7 @@ std::string Kordin::PassPhrase() {
 std::shared_ptr<KordinPlayerPrefs> Kordin::PlayerPrefs(std::string id, KordinErrorHandler onError, bool autosave) {
   std::shared_ptr<KordinPlayerPrefs> store(
       new KordinPlayerPrefs(std::move(id), std::move(onError), autosave, PassPhrase()));
-  const std::string text = engine::PlayerPrefs::Current().GetString(store->id());
+  const std::string text = engine::StoredPreferences::Current().GetString(store->id());
   if (text.empty()) {
     engine::Log::Info({}, "Kordin : No save file found. Creating new one.");
     return store;
@@ -74,7 +74,7 @@ engine::Task<std::shared_ptr<KordinPlayerPrefs>> Kordin::PlayerPrefsAsync(std::s
   std::shared_ptr<KordinPlayerPrefs> store(
       new KordinPlayerPrefs(std::move(id), std::move(onError), autosave, PassPhrase()));
   // The stored preferences are read on the main thread only; the worker gets a copy of the text.
-  std::string text = engine::PlayerPrefs::Current().GetString(store->id());
+  std::string text = engine::StoredPreferences::Current().GetString(store->id());
   // The work and its task are named locals: g++ 12 destroys captures of a temporary lambda in a
   // co_await expression twice.
   auto load = [text = std::move(text), passPhrase = store->passPhrase(), onError = store->ErrorCallback] {

@@ -1,7 +1,7 @@
 #include "sdk/storage/KordinPlayerPrefs.h"
 
 #include "platform/engine/Log.h"
-#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/StoredPreferences.h"
 #include "sdk/storage/Base64.h"
 
 namespace QuillmoorGames::KordinModule {
@@ -9,7 +9,7 @@ namespace QuillmoorGames::KordinModule {
 bool KordinPlayerPrefs::Save() {
   const auto blob = SealContents();
   if (!blob) return false;
-  engine::PlayerPrefs& prefs = engine::PlayerPrefs::Current();
+  engine::StoredPreferences& prefs = engine::StoredPreferences::Current();
   if (keepAsideBeforeOverwrite_) {
     const std::string unreadable = prefs.GetString(id());
     if (!unreadable.empty()) {

@@ -61,7 +61,7 @@ CodecResult<StoredValues> KordinUtils::Deserialize(std::span<const std::uint8_t>
 }
 
 std::string KordinUtils::GetPersistentPath(std::string_view filename) {
-  const std::string& folder = engine::Application::persistentDataPath();
+  const std::string& folder = engine::Application::dataPath();
   if (folder.empty()) return {};
   std::string path = folder;
   path += std::filesystem::path::preferred_separator;

@@ -11,7 +11,7 @@ class AnimationTest : public ::testing::Test {
  protected:
   AnimationTest() {
     Time::setMaximumDeltaTime(10);
-    GameObject rifle = GameObject::Create("Rifle");
+    SceneObject rifle = SceneObject::Create("Rifle");
     animation = rifle.AddComponent<Animation>();
     animation->AddClip({"Idle", 1, true});
     animation->AddClip({"Reload", 2, false});

@@ -43,7 +43,7 @@ class AnimatorTest : public ::testing::Test {
  protected:
   AnimatorTest() {
     Time::setMaximumDeltaTime(10);
-    animator = GameObject::Create("Popup").AddComponent<Animator>();
+    animator = SceneObject::Create("Popup").AddComponent<Animator>();
     animator->setController(PopupController());
     for (const char* name : {"OnOpening", "OnOpened", "OnClosed", "OnBlink"}) {
       animator->SetEventHandler(name, [this, name](const AnimationEvent&) { events.push_back(name); });
@@ -136,7 +136,7 @@ TEST_F(AnimatorTest, UnknownNamesAndMissingHandlersAreReportedOnce) {
 TEST_F(AnimatorTest, AnAnimatorLoadsFromAnObjectFileWithItsController) {
   ASSERT_NE(ComponentTypes::Find("Animator"), nullptr);
   ASSERT_NE(ComponentTypes::Find("Animation"), nullptr);
-  auto* loaded = GameObject::Create("Loaded").AddComponent<Animator>();
+  auto* loaded = SceneObject::Create("Loaded").AddComponent<Animator>();
   std::string problem;
   ASSERT_TRUE(FieldsOf<Animator>().Load(*loaded, Json::parse(R"({
     "updateMode": "UnscaledTime",

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/engine/Fields.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/BuiltinResources.h"
 
 namespace engine::detail {
 

@@ -210,7 +210,7 @@ class TaskPromise<void> final : public TaskPromiseBase<void> {
 };
 
 // `co_await task` inside a task coroutine. Only task coroutines may await tasks: they are the
-// ones the scheduler resumes (a routine waits for a task with WaitUntil on isCompleted()).
+// ones the scheduler resumes (a routine waits for a task with WaitUntilTrue on isCompleted()).
 template <class T>
 class TaskAwaiter {
  public:

@@ -19,23 +19,23 @@ class Probe : public Component {
   std::function<void(Probe&)> onAwake;
 
  protected:
-  void Awake() override {
-    Record("Awake");
+  void OnCreate() override {
+    Record("OnCreate");
     if (onAwake) onAwake(*this);
   }
-  void OnEnable() override { Record("OnEnable"); }
-  void Start() override { Record("Start"); }
-  void FixedUpdate() override { Record("FixedUpdate"); }
-  void Update() override {
-    Record("Update");
+  void OnEnabled() override { Record("OnEnabled"); }
+  void OnStart() override { Record("OnStart"); }
+  void OnFixedStep() override { Record("OnFixedStep"); }
+  void OnUpdate() override {
+    Record("OnUpdate");
     if (onUpdate) onUpdate(*this);
   }
-  void LateUpdate() override { Record("LateUpdate"); }
-  void OnDisable() override { Record("OnDisable"); }
-  void OnDestroy() override { Record("OnDestroy"); }
-  void OnApplicationPause(bool paused) override { Record(paused ? "Pause(true)" : "Pause(false)"); }
-  void OnApplicationFocus(bool focused) override { Record(focused ? "Focus(true)" : "Focus(false)"); }
-  void OnApplicationQuit() override { Record("Quit"); }
+  void OnAfterUpdate() override { Record("OnAfterUpdate"); }
+  void OnDisabled() override { Record("OnDisabled"); }
+  void OnDestroyed() override { Record("OnDestroyed"); }
+  void OnAppPause(bool paused) override { Record(paused ? "Pause(true)" : "Pause(false)"); }
+  void OnAppFocus(bool focused) override { Record(focused ? "Focus(true)" : "Focus(false)"); }
+  void OnAppQuit() override { Record("Quit"); }
 
  private:
   void Record(const char* callback) { log_->emplace_back(name_, callback); }

@@ -110,10 +110,10 @@ inline std::vector<std::pair<LogType, std::string>> LogLines(const LogCapture& l
 
 inline std::string TestDataPath() { return std::string(SNIPER_SOURCE_DIR) + "/platform/engine/tests/data"; }
 
-inline ApplicationSettings TestSettings(std::string persistentDataPath = {}) {
+inline ApplicationSettings TestSettings(std::string dataPath = {}) {
   ApplicationSettings settings;
   settings.contentPath = TestDataPath();
-  settings.persistentDataPath = std::move(persistentDataPath);
+  settings.dataPath = std::move(dataPath);
   return settings;
 }
 

@@ -37,14 +37,14 @@ TEST(CallbackOrder, FollowsTheFrameOrder) {
   const std::vector<OrderCase> cases = {
       {"created active, two frames",
        [](CallLog& log) {
-         GameObject::Create("a").AddComponent<Probe>(&log, "p");
+         SceneObject::Create("a").AddComponent<Probe>(&log, "p");
          Engine::Get().RunFrame(kFrame);
          Engine::Get().RunFrame(kFrame);
        },
-       {"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate", "FixedUpdate", "Update", "LateUpdate"}},
+       {"OnCreate", "OnEnabled", "OnStart", "OnFixedStep", "OnUpdate", "OnAfterUpdate", "OnFixedStep", "OnUpdate", "OnAfterUpdate"}},
       {"created on an inactive object, activated later",
        [](CallLog& log) {
-         GameObject object = GameObject::Create("a");
+         SceneObject object = SceneObject::Create("a");
          object.SetActive(false);
          object.AddComponent<Probe>(&log, "p");
          Engine::Get().RunFrame(kFrame);
@@ -52,48 +52,48 @@ TEST(CallbackOrder, FollowsTheFrameOrder) {
          object.SetActive(true);
          Engine::Get().RunFrame(kFrame);
        },
-       {"--activate--", "Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate"}},
+       {"--activate--", "OnCreate", "OnEnabled", "OnStart", "OnFixedStep", "OnUpdate", "OnAfterUpdate"}},
       {"disabled component: awoken but not enabled or started",
        [](CallLog& log) {
-         GameObject object = GameObject::Create("a");
+         SceneObject object = SceneObject::Create("a");
          object.SetActive(false);
          object.AddComponent<Probe>(&log, "p")->setEnabled(false);
          object.SetActive(true);
          Engine::Get().RunFrame(kFrame);
-         object.GetComponent<Probe>()->setEnabled(true);
+         object.FindComponent<Probe>()->setEnabled(true);
          Engine::Get().RunFrame(kFrame);
        },
-       {"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate"}},
+       {"OnCreate", "OnEnabled", "OnStart", "OnFixedStep", "OnUpdate", "OnAfterUpdate"}},
       {"enabled during a frame's Update starts in the next frame",
        [](CallLog& log) {
-         GameObject spawner = GameObject::Create("spawner");
+         SceneObject spawner = SceneObject::Create("spawner");
          auto* host = spawner.AddComponent<Probe>(&log, "host");
          host->onUpdate = [&log](Probe& self) {
-           GameObject::Create("late").AddComponent<Probe>(&log, "p");
+           SceneObject::Create("late").AddComponent<Probe>(&log, "p");
            self.onUpdate = nullptr;
          };
          Engine::Get().RunFrame(kFrame);
          log.emplace_back("p", "--frame 2--");
          Engine::Get().RunFrame(kFrame);
        },
-       {"Awake", "OnEnable", "--frame 2--", "Start", "FixedUpdate", "Update", "LateUpdate"}},
-      {"destroyed during its own Update: no LateUpdate, then OnDisable and OnDestroy",
+       {"OnCreate", "OnEnabled", "--frame 2--", "OnStart", "OnFixedStep", "OnUpdate", "OnAfterUpdate"}},
+      {"destroyed during its own Update: no OnAfterUpdate, then OnDisabled and OnDestroyed",
        [](CallLog& log) {
-         auto* probe = GameObject::Create("a").AddComponent<Probe>(&log, "p");
-         probe->onUpdate = [](Probe& self) { GameObject::Destroy(self.gameObject()); };
+         auto* probe = SceneObject::Create("a").AddComponent<Probe>(&log, "p");
+         probe->onUpdate = [](Probe& self) { SceneObject::Destroy(self.sceneObject()); };
          Engine::Get().RunFrame(kFrame);
          Engine::Get().RunFrame(kFrame);
        },
-       {"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "OnDisable", "OnDestroy"}},
+       {"OnCreate", "OnEnabled", "OnStart", "OnFixedStep", "OnUpdate", "OnDisabled", "OnDestroyed"}},
       {"application events reach enabled components",
        [](CallLog& log) {
-         GameObject::Create("a").AddComponent<Probe>(&log, "p");
+         SceneObject::Create("a").AddComponent<Probe>(&log, "p");
          Engine::Get().SetApplicationPaused(true);
          Engine::Get().SetApplicationPaused(true);  // no change, no call
          Engine::Get().SetApplicationFocused(false);
          Engine::Get().Quit();
        },
-       {"Awake", "OnEnable", "Pause(true)", "Focus(false)", "Quit"}},
+       {"OnCreate", "OnEnabled", "Pause(true)", "Focus(false)", "Quit"}},
   };
   for (const OrderCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,20 +107,20 @@ TEST(CallbackOrder, FollowsTheFrameOrder) {
 TEST(CallbackOrder, DestroyedParentTakesItsChildrenDown) {
   CallLog log;
   Engine engine;
-  GameObject parent = GameObject::Create("parent");
-  GameObject child = GameObject::Create("child");
+  SceneObject parent = SceneObject::Create("parent");
+  SceneObject child = SceneObject::Create("child");
   child.transform().SetParent(parent.transform());
   parent.AddComponent<Probe>(&log, "parent");
   child.AddComponent<Probe>(&log, "child");
   engine.RunFrame(kFrame);
   log.clear();
 
-  GameObject::Destroy(parent);
+  SceneObject::Destroy(parent);
   EXPECT_TRUE(parent) << "destruction waits for the end of the frame";
   EXPECT_TRUE(child.isDestroying());
   engine.RunFrame(kFrame);
 
-  EXPECT_EQ(log, (CallLog{{"parent", "OnDisable"}, {"child", "OnDisable"}, {"parent", "OnDestroy"}, {"child", "OnDestroy"}}));
+  EXPECT_EQ(log, (CallLog{{"parent", "OnDisabled"}, {"child", "OnDisabled"}, {"parent", "OnDestroyed"}, {"child", "OnDestroyed"}}));
   EXPECT_FALSE(parent);
   EXPECT_FALSE(child);
   EXPECT_EQ(engine.objectCount(), 0u);
@@ -129,8 +129,8 @@ TEST(CallbackOrder, DestroyedParentTakesItsChildrenDown) {
 TEST(CallbackOrder, DeactivatingAParentDisablesTheSubtree) {
   CallLog log;
   Engine engine;
-  GameObject parent = GameObject::Create("parent");
-  GameObject child = GameObject::Create("child");
+  SceneObject parent = SceneObject::Create("parent");
+  SceneObject child = SceneObject::Create("child");
   child.transform().SetParent(parent.transform());
   child.AddComponent<Probe>(&log, "child");
   engine.RunFrame(kFrame);
@@ -142,29 +142,29 @@ TEST(CallbackOrder, DeactivatingAParentDisablesTheSubtree) {
   engine.RunFrame(kFrame);
   parent.SetActive(true);
   engine.RunFrame(kFrame);
-  EXPECT_EQ(Callbacks(log), (std::vector<std::string>{"OnDisable", "OnEnable", "FixedUpdate", "Update", "LateUpdate"}));
+  EXPECT_EQ(Callbacks(log), (std::vector<std::string>{"OnDisabled", "OnEnabled", "OnFixedStep", "OnUpdate", "OnAfterUpdate"}));
 }
 
 class Thrower : public Component {
  protected:
-  void Update() override { throw std::runtime_error("boom"); }
+  void OnUpdate() override { throw std::runtime_error("boom"); }
 };
 
 TEST(CallbackOrder, AnExceptionIsLoggedAndTheFrameGoesOn) {
   CallLog log;
   Engine engine;
   LogCapture capture;
-  GameObject::Create("bad").AddComponent<Thrower>();
-  GameObject::Create("good").AddComponent<Probe>(&log, "p");
+  SceneObject::Create("bad").AddComponent<Thrower>();
+  SceneObject::Create("good").AddComponent<Probe>(&log, "p");
   engine.RunFrame(kFrame);
 
   auto entries = capture.entries();
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].type, LogType::Exception);
   EXPECT_EQ(entries[0].tag, "engine::(anonymous namespace)::Thrower");
-  EXPECT_EQ(entries[0].message, "Update: boom");
+  EXPECT_EQ(entries[0].message, "OnUpdate: boom");
   EXPECT_EQ(entries[0].context, "bad");
-  EXPECT_EQ(Callbacks(log).back(), "LateUpdate");
+  EXPECT_EQ(Callbacks(log).back(), "OnAfterUpdate");
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ TEST(FieldTable, SaveAndLoadRoundTripAndReportUnknownNames) {
 
 TEST(FieldReader, ReferencesOutsideAnObjectFileAreSkipped) {
   struct Holder {
-    GameObject target;
+    SceneObject target;
     static void DeclareFields(FieldList<Holder>& fields) { fields.Add("Target", &Holder::target); }
   };
   Holder holder;

@@ -10,11 +10,11 @@ class Other : public Component {};
 
 TEST(Handles, ReadEmptyOnceTheFrameOfDestroyEnds) {
   Engine engine;
-  GameObject object = GameObject::Create("target");
+  SceneObject object = SceneObject::Create("target");
   Ref<Marker> marker = object.AddComponent<Marker>();
   Transform transform = object.transform();
 
-  GameObject::Destroy(object);
+  SceneObject::Destroy(object);
   EXPECT_TRUE(object);
   EXPECT_TRUE(marker);
   engine.RunFrame(0.02);
@@ -28,15 +28,15 @@ TEST(Handles, ReadEmptyOnceTheFrameOfDestroyEnds) {
   object.SetActive(true);
   transform.setPosition({1, 2, 3});
   EXPECT_EQ(transform.position(), Vector3{});
-  EXPECT_EQ(object.GetComponent<Marker>(), nullptr);
+  EXPECT_EQ(object.FindComponent<Marker>(), nullptr);
 }
 
 TEST(Handles, AReusedSlotDoesNotReviveAnOldHandle) {
   Engine engine;
-  GameObject first = GameObject::Create("first");
+  SceneObject first = SceneObject::Create("first");
   Ref<Marker> oldMarker = first.AddComponent<Marker>();
-  GameObject::DestroyImmediate(first);
-  GameObject second = GameObject::Create("second");  // takes the freed slot
+  SceneObject::DestroyNow(first);
+  SceneObject second = SceneObject::Create("second");  // takes the freed slot
   Ref<Marker> newMarker = second.AddComponent<Marker>();
 
   EXPECT_EQ(first.id().index, second.id().index);
@@ -47,49 +47,49 @@ TEST(Handles, AReusedSlotDoesNotReviveAnOldHandle) {
 
 TEST(Handles, ComponentDestroyLeavesTheObject) {
   Engine engine;
-  GameObject object = GameObject::Create("object");
+  SceneObject object = SceneObject::Create("object");
   Ref<Marker> marker = object.AddComponent<Marker>();
   object.AddComponent<Other>();
-  GameObject::Destroy(marker.get());
+  SceneObject::Destroy(marker.get());
   engine.RunFrame(0.02);
   EXPECT_TRUE(object);
   EXPECT_FALSE(marker);
-  EXPECT_EQ(object.GetComponent<Marker>(), nullptr);
-  EXPECT_NE(object.GetComponent<Other>(), nullptr);
+  EXPECT_EQ(object.FindComponent<Marker>(), nullptr);
+  EXPECT_NE(object.FindComponent<Other>(), nullptr);
 }
 
 TEST(Handles, LookupsAcrossTheHierarchyAndScenes) {
   Engine engine;
-  GameObject root = GameObject::Create("root");
-  GameObject child = GameObject::Create("child");
-  GameObject grandchild = GameObject::Create("grandchild");
+  SceneObject root = SceneObject::Create("root");
+  SceneObject child = SceneObject::Create("child");
+  SceneObject grandchild = SceneObject::Create("grandchild");
   child.transform().SetParent(root.transform());
   grandchild.transform().SetParent(child.transform());
   auto* deep = grandchild.AddComponent<Marker>();
   auto* top = root.AddComponent<Other>();
 
-  EXPECT_EQ(root.GetComponentInChildren<Marker>(), deep);
-  EXPECT_EQ(grandchild.GetComponentInParent<Other>(), top);
+  EXPECT_EQ(root.FindComponentInChildren<Marker>(), deep);
+  EXPECT_EQ(grandchild.FindComponentInParent<Other>(), top);
   EXPECT_EQ(root.transform().Find("child/grandchild"), grandchild.transform());
-  EXPECT_EQ(GameObject::Find("grandchild"), grandchild);
+  EXPECT_EQ(SceneObject::Find("grandchild"), grandchild);
 
   child.SetActive(false);
-  EXPECT_EQ(root.GetComponentInChildren<Marker>(), nullptr);
-  EXPECT_EQ(root.GetComponentInChildren<Marker>(true), deep);
-  EXPECT_EQ(FindObjectOfType<Marker>(), nullptr);
-  EXPECT_EQ(FindObjectOfType<Marker>(true), deep);
-  EXPECT_FALSE(GameObject::Find("grandchild"));
+  EXPECT_EQ(root.FindComponentInChildren<Marker>(), nullptr);
+  EXPECT_EQ(root.FindComponentInChildren<Marker>(true), deep);
+  EXPECT_EQ(FindFirstOfType<Marker>(), nullptr);
+  EXPECT_EQ(FindFirstOfType<Marker>(true), deep);
+  EXPECT_FALSE(SceneObject::Find("grandchild"));
 }
 
 TEST(Handles, SurvivorsOutliveTheirSceneAndWorldPoseIsKeptOnReparent) {
   Engine engine;
   Scene level = engine.CreateScene("level");
   engine.SetActiveScene(level);
-  GameObject keeper = GameObject::Create("keeper");
-  GameObject local = GameObject::Create("local");
-  engine.DontDestroyOnLoad(keeper);
+  SceneObject keeper = SceneObject::Create("keeper");
+  SceneObject local = SceneObject::Create("local");
+  engine.KeepAcrossLoads(keeper);
 
-  GameObject parent = GameObject::Create("parent");
+  SceneObject parent = SceneObject::Create("parent");
   parent.transform().setPosition({10, 0, 0});
   parent.transform().setRotation(Quaternion::Euler(0, 90, 0));
   local.transform().setPosition({1, 2, 3});

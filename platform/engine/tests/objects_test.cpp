@@ -16,7 +16,7 @@ std::vector<std::string>* wakeLog = nullptr;
 class Mover : public Component {
  public:
   float speed = 1;
-  GameObject target;
+  SceneObject target;
   Ref<Mover> partner;
   std::vector<Transform> waypoints;
   AssetRef<TestConfig> config;
@@ -30,9 +30,9 @@ class Mover : public Component {
   }
 
  protected:
-  void Awake() override {
-    if (wakeLog) wakeLog->push_back(gameObject().name() + " speed " + std::to_string(int(speed)) + " partner " +
-                                    (partner ? partner->gameObject().name() : "none"));
+  void OnCreate() override {
+    if (wakeLog) wakeLog->push_back(sceneObject().name() + " speed " + std::to_string(int(speed)) + " partner " +
+                                    (partner ? partner->sceneObject().name() : "none"));
   }
 };
 ENGINE_REGISTER_COMPONENT(Mover);
@@ -53,37 +53,37 @@ class ObjectFileTest : public ::testing::Test {
 };
 
 TEST_F(ObjectFileTest, CopiesOfALevelAreIndependentAndPointIntoThemselves) {
-  std::shared_ptr<ObjectFile> level = Resources::Load<ObjectFile>("LevelPrefabs/TestLevel");
+  std::shared_ptr<ObjectFile> level = BuiltinResources::Load<ObjectFile>("LevelPrefabs/TestLevel");
   ASSERT_TRUE(level);
   EXPECT_EQ(level->objectCount(), 3u);
-  EXPECT_EQ(Resources::Load<ObjectFile>("LevelPrefabs/TestLevel"), level);
+  EXPECT_EQ(BuiltinResources::Load<ObjectFile>("LevelPrefabs/TestLevel"), level);
 
-  GameObject parent = GameObject::Create("World");
+  SceneObject parent = SceneObject::Create("World");
   parent.transform().setPosition({100, 0, 0});
-  GameObject first = Instantiate(*level, parent.transform());
-  GameObject second = Instantiate(*level, Vector3{0, 0, 50}, Quaternion::identity());
+  SceneObject first = Instantiate(*level, parent.transform());
+  SceneObject second = Instantiate(*level, Vector3{0, 0, 50}, Quaternion::identity());
   ASSERT_TRUE(first && second);
 
-  // Every field was set before any Awake, and Awake ran in file order.
+  // Every field was set before any OnCreate, and OnCreate ran in file order.
   EXPECT_EQ(woken, (std::vector<std::string>{"TestLevel speed 4 partner Boss", "Boss speed 2 partner TestLevel",
                                              "TestLevel speed 4 partner Boss", "Boss speed 2 partner TestLevel"}));
 
-  for (GameObject copy : {first, second}) {
+  for (SceneObject copy : {first, second}) {
     SCOPED_TRACE(copy == first ? "first" : "second");
-    auto* root = copy.GetComponent<Mover>();
-    GameObject boss = copy.transform().Find("Boss").gameObject();
-    GameObject cover = copy.transform().Find("Cover").gameObject();
+    auto* root = copy.FindComponent<Mover>();
+    SceneObject boss = copy.transform().Find("Boss").sceneObject();
+    SceneObject cover = copy.transform().Find("Cover").sceneObject();
     ASSERT_TRUE(root && boss && cover);
     EXPECT_EQ(root->target, boss);                            // into this copy, not the other
-    EXPECT_EQ(root->partner.get(), boss.GetComponent<Mover>());
-    EXPECT_EQ(boss.GetComponent<Mover>()->partner.get(), root);
+    EXPECT_EQ(root->partner.get(), boss.FindComponent<Mover>());
+    EXPECT_EQ(boss.FindComponent<Mover>()->partner.get(), root);
     EXPECT_EQ(root->waypoints, (std::vector<Transform>{boss.transform(), cover.transform()}));
-    EXPECT_EQ(root->config.get(), Resources::Load<TestConfig>("Config/Partial"));
+    EXPECT_EQ(root->config.get(), BuiltinResources::Load<TestConfig>("Config/Partial"));
     EXPECT_EQ(copy.tag(), "Level");
     EXPECT_EQ(boss.layer(), 8);
     EXPECT_EQ(boss.transform().localScale(), (Vector3{2, 2, 2}));
     EXPECT_FALSE(cover.activeSelf());
-    EXPECT_FALSE(cover.GetComponent<Mover>()->enabled());
+    EXPECT_FALSE(cover.FindComponent<Mover>()->enabled());
   }
   EXPECT_EQ(first.transform().parent(), parent.transform());
   EXPECT_EQ(first.transform().position(), (Vector3{100, 1, 0}));  // the file's pose, under the parent
@@ -93,9 +93,9 @@ TEST_F(ObjectFileTest, CopiesOfALevelAreIndependentAndPointIntoThemselves) {
 }
 
 TEST_F(ObjectFileTest, ACloneOfALiveTreeRemapsWhatIsInsideAndKeepsWhatIsOutside) {
-  GameObject outside = GameObject::Create("Outside");
-  GameObject original = GameObject::Create("Enemy");
-  GameObject gun = GameObject::Create("Gun");
+  SceneObject outside = SceneObject::Create("Outside");
+  SceneObject original = SceneObject::Create("Enemy");
+  SceneObject gun = SceneObject::Create("Gun");
   gun.transform().SetParent(original.transform(), false);
   gun.transform().setLocalPosition({0, 1, 0});
   auto* brain = original.AddComponent<Mover>();
@@ -108,10 +108,10 @@ TEST_F(ObjectFileTest, ACloneOfALiveTreeRemapsWhatIsInsideAndKeepsWhatIsOutside)
   original.transform().setPosition({3, 0, 0});
   woken.clear();
 
-  GameObject clone = Instantiate(original);
+  SceneObject clone = Instantiate(original);
   ASSERT_TRUE(clone);
-  GameObject cloneGun = clone.transform().Find("Gun").gameObject();
-  auto* cloneBrain = clone.GetComponent<Mover>();
+  SceneObject cloneGun = clone.transform().Find("Gun").sceneObject();
+  auto* cloneBrain = clone.FindComponent<Mover>();
   ASSERT_TRUE(cloneGun && cloneBrain);
   EXPECT_NE(clone, original);
   EXPECT_EQ(clone.transform().position(), (Vector3{3, 0, 0}));
@@ -119,16 +119,16 @@ TEST_F(ObjectFileTest, ACloneOfALiveTreeRemapsWhatIsInsideAndKeepsWhatIsOutside)
   EXPECT_FLOAT_EQ(cloneBrain->speed, 7);
   EXPECT_EQ(cloneBrain->target, outside);  // outside the tree: the same object
   EXPECT_EQ(cloneBrain->waypoints, (std::vector<Transform>{cloneGun.transform(), outside.transform()}));
-  EXPECT_EQ(cloneGun.GetComponent<Mover>()->partner.get(), cloneBrain);  // inside: the copy's
-  EXPECT_EQ(clone.GetComponent<Marker>(), nullptr);
+  EXPECT_EQ(cloneGun.FindComponent<Mover>()->partner.get(), cloneBrain);  // inside: the copy's
+  EXPECT_EQ(clone.FindComponent<Marker>(), nullptr);
   EXPECT_TRUE(log.Contains(LogType::Warning, "The copy of Enemy has no engine::(anonymous namespace)::Marker: it is not a registered component type"));
   EXPECT_EQ(woken, (std::vector<std::string>{"Enemy speed 7 partner none", "Gun speed 1 partner Enemy"}));
 
   // The copy is independent of its original.
   cloneBrain->speed = 1;
   EXPECT_FLOAT_EQ(brain->speed, 7);
-  GameObject::DestroyImmediate(original);
-  EXPECT_EQ(cloneGun.GetComponent<Mover>()->partner.get(), cloneBrain);
+  SceneObject::DestroyNow(original);
+  EXPECT_EQ(cloneGun.FindComponent<Mover>()->partner.get(), cloneBrain);
 }
 
 struct DamageCase {
@@ -175,11 +175,11 @@ TEST_F(ObjectFileTest, DamagedFilesNameThePlaceAndReadAsNone) {
     EXPECT_EQ(testing::LogLines(log), test.lines);
     if (file) {
       // What was skipped keeps its default; the rest is set.
-      GameObject made = Instantiate(*file);
+      SceneObject made = Instantiate(*file);
       EXPECT_EQ(made.layer(), 0);
-      EXPECT_FALSE(made.GetComponent<Mover>()->target);
-      EXPECT_FALSE(made.GetComponent<Mover>()->partner);
-      EXPECT_FLOAT_EQ(made.GetComponent<Mover>()->speed, 3);
+      EXPECT_FALSE(made.FindComponent<Mover>()->target);
+      EXPECT_FALSE(made.FindComponent<Mover>()->partner);
+      EXPECT_FLOAT_EQ(made.FindComponent<Mover>()->speed, 3);
     }
   }
 }
@@ -188,11 +188,11 @@ TEST_F(ObjectFileTest, AllRootsGoIntoTheSceneAsked) {
   std::shared_ptr<ObjectFile> file = Parse(R"({"objects": [{"name": "Camera"}, {"name": "Light", "active": false}]})");
   ASSERT_TRUE(file);
   Scene scene = engine.CreateScene("Other");
-  std::vector<GameObject> made = InstantiateAll(*file, scene);
+  std::vector<SceneObject> made = InstantiateAll(*file, scene);
   ASSERT_EQ(made.size(), 2u);
   EXPECT_EQ(scene.GetRootGameObjects(), made);
   EXPECT_FALSE(made[1].activeSelf());
-  EXPECT_EQ(Instantiate(*Parse(R"({"objects": []})")), GameObject());
+  EXPECT_EQ(Instantiate(*Parse(R"({"objects": []})")), SceneObject());
   EXPECT_TRUE(log.Contains(LogType::Warning, "test.json holds no object; nothing made"));
 }
 

@@ -1,4 +1,4 @@
-#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/StoredPreferences.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -55,7 +55,7 @@ class PrefsTest : public ::testing::Test {
 };
 
 TEST_F(PrefsTest, KeepsKindsAndGivesTheDefaultForAnotherKind) {
-  PlayerPrefs prefs;  // in memory
+  StoredPreferences prefs;  // in memory
   prefs.SetInt("Coin", 1200);
   prefs.SetFloat("GunStability", 2.5f);
   prefs.SetString("SelectedGun", "7");
@@ -64,7 +64,7 @@ TEST_F(PrefsTest, KeepsKindsAndGivesTheDefaultForAnotherKind) {
   EXPECT_FLOAT_EQ(prefs.GetFloat("GunStability", 2.0f), 2.5f);
   EXPECT_EQ(prefs.GetString("SelectedGun", "0"), "7");
   EXPECT_EQ(prefs.GetInt("Missing", 1000), 1000);
-  EXPECT_EQ(prefs.KindOf("GunStability"), PlayerPrefs::Kind::Float);
+  EXPECT_EQ(prefs.KindOf("GunStability"), StoredPreferences::Kind::Float);
   EXPECT_EQ(prefs.KindOf("Missing"), std::nullopt);
 
   // Another kind: the caller's default, and the stored value stays.
@@ -74,7 +74,7 @@ TEST_F(PrefsTest, KeepsKindsAndGivesTheDefaultForAnotherKind) {
   EXPECT_EQ(prefs.GetInt("Coin", 0), 1200);
 
   prefs.SetFloat("Coin", 3.5f);  // a Set of another kind replaces the value
-  EXPECT_EQ(prefs.KindOf("Coin"), PlayerPrefs::Kind::Float);
+  EXPECT_EQ(prefs.KindOf("Coin"), StoredPreferences::Kind::Float);
   EXPECT_EQ(prefs.GetInt("Coin", 1000), 1000);
 
   prefs.DeleteKey("Coin");
@@ -88,7 +88,7 @@ TEST_F(PrefsTest, KeepsKindsAndGivesTheDefaultForAnotherKind) {
 
 TEST_F(PrefsTest, SavedValuesComeBackAfterAReopenAndThePersonCanReadTheTable) {
   {
-    PlayerPrefs prefs(path_);
+    StoredPreferences prefs(path_);
     prefs.SetInt("Coin", 1200);
     prefs.SetFloat("BestDistance", 412.75f);
     prefs.SetString("GachaItems", "3,9,12");
@@ -105,7 +105,7 @@ TEST_F(PrefsTest, SavedValuesComeBackAfterAReopenAndThePersonCanReadTheTable) {
   EXPECT_EQ(Query("PRAGMA journal_mode"), (std::vector<std::vector<std::string>>{{"wal"}}));
 
   {
-    PlayerPrefs prefs(path_);
+    StoredPreferences prefs(path_);
     EXPECT_EQ(prefs.GetInt("Coin", 0), 1200);
     EXPECT_FLOAT_EQ(prefs.GetFloat("BestDistance", 0), 412.75f);
     EXPECT_EQ(prefs.GetString("GachaItems"), "3,9,12");
@@ -122,7 +122,7 @@ TEST_F(PrefsTest, SavedValuesComeBackAfterAReopenAndThePersonCanReadTheTable) {
 TEST_F(PrefsTest, ADamagedFileIsMovedAsideAndTheGameStartsEmpty) {
   { std::ofstream(path_, std::ios::binary) << "this is no database, just the bytes of a broken write"; }
   {
-    PlayerPrefs prefs(path_);
+    StoredPreferences prefs(path_);
     EXPECT_TRUE(prefs.keys().empty());
     ASSERT_EQ(log.Count(LogType::Error), 1u);
     std::string line = log.messages(LogType::Error).front();
@@ -138,11 +138,11 @@ TEST_F(PrefsTest, ADamagedFileIsMovedAsideAndTheGameStartsEmpty) {
   std::ifstream aside(fs::path(folder_) / files[1]);
   std::string bytes((std::istreambuf_iterator<char>(aside)), {});
   EXPECT_EQ(bytes, "this is no database, just the bytes of a broken write");  // nothing of it is lost
-  EXPECT_EQ(PlayerPrefs(path_).GetInt("Coin", 0), 5);
+  EXPECT_EQ(StoredPreferences(path_).GetInt("Coin", 0), 5);
 }
 
 TEST_F(PrefsTest, ASaveThatFailsKeepsTheChangesForTheNextSave) {
-  PlayerPrefs prefs(path_);
+  StoredPreferences prefs(path_);
   prefs.SetInt("Coin", 1);
   ASSERT_TRUE(prefs.Save());
 
@@ -159,16 +159,16 @@ TEST_F(PrefsTest, ASaveThatFailsKeepsTheChangesForTheNextSave) {
   sqlite3_close(other);
 
   EXPECT_TRUE(prefs.Save());
-  PlayerPrefs reopened(path_);
+  StoredPreferences reopened(path_);
   EXPECT_EQ(reopened.GetInt("Coin", 0), 2);
   EXPECT_EQ(reopened.GetString("SelectedGun"), "4");
 }
 
 TEST_F(PrefsTest, RowsThatCantBeReadAreLeftAsTheyAre) {
-  PlayerPrefs(path_).SetInt("Coin", 7);
+  StoredPreferences(path_).SetInt("Coin", 7);
   Query("INSERT INTO prefs VALUES ('Odd', 'bool', 1), ('Text', 'int', 'seven'), ('Huge', 'int', 9000000000)");
   {
-    PlayerPrefs prefs(path_);
+    StoredPreferences prefs(path_);
     EXPECT_EQ(prefs.keys(), (std::vector<std::string>{"Coin"}));
     EXPECT_EQ(log.messages(LogType::Warning),
               (std::vector<std::string>{"The stored value of \"Odd\" (kind 'bool') can't be read; it is left as it is",
@@ -181,7 +181,7 @@ TEST_F(PrefsTest, RowsThatCantBeReadAreLeftAsTheyAre) {
 
 TEST_F(PrefsTest, ADatabaseThatCantBeOpenedIsNeverWritten) {
   std::string unreachable = folder_ + "/no/such/folder/prefs.sqlite";
-  PlayerPrefs prefs(unreachable);
+  StoredPreferences prefs(unreachable);
   EXPECT_TRUE(log.Contains(LogType::Error, "Can't open " + unreachable +
                                                " (unable to open database file); preferences are kept in memory and not saved"));
   prefs.SetInt("Coin", 3);
@@ -207,29 +207,29 @@ TEST_F(PrefsTest, TheEngineSavesOnPauseFocusLossAndQuit) {
     SCOPED_TRACE(test.name);
     fs::remove(path_);
     ApplicationSettings settings;
-    settings.persistentDataPath = folder_;
+    settings.dataPath = folder_;
     Engine engine(settings);
-    PlayerPrefs& prefs = PlayerPrefs::Current();
+    StoredPreferences& prefs = StoredPreferences::Current();
     EXPECT_EQ(prefs.databasePath(), path_);
     prefs.SetInt("SessionCount", 1);
     test.event(engine);
-    EXPECT_EQ(PlayerPrefs(path_).HasKey("SessionCount"), test.saves);
+    EXPECT_EQ(StoredPreferences(path_).HasKey("SessionCount"), test.saves);
     EXPECT_EQ(prefs.hasUnsavedChanges(), !test.saves);
   }
   // The engine's own preferences went with it, and saved on the way.
-  EXPECT_EQ(PlayerPrefs(path_).GetInt("SessionCount", 0), 1);
+  EXPECT_EQ(StoredPreferences(path_).GetInt("SessionCount", 0), 1);
 }
 
 TEST_F(PrefsTest, WithoutAPersistentFolderTheEnginesPreferencesLiveInMemory) {
   Engine engine;
-  PlayerPrefs::Current().SetInt("Coin", 1);
-  EXPECT_EQ(PlayerPrefs::Current().databasePath(), "");
-  EXPECT_TRUE(PlayerPrefs::Current().Save());
+  StoredPreferences::Current().SetInt("Coin", 1);
+  EXPECT_EQ(StoredPreferences::Current().databasePath(), "");
+  EXPECT_TRUE(StoredPreferences::Current().Save());
   {
     Engine next;  // a fresh engine, a fresh set
-    EXPECT_FALSE(PlayerPrefs::Current().HasKey("Coin"));
+    EXPECT_FALSE(StoredPreferences::Current().HasKey("Coin"));
   }
-  EXPECT_TRUE(PlayerPrefs::Current().HasKey("Coin"));
+  EXPECT_TRUE(StoredPreferences::Current().HasKey("Coin"));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/engine/Resources.h"
+#include "platform/engine/BuiltinResources.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ class ResourcesTest : public ::testing::Test {
 };
 
 TEST_F(ResourcesTest, LoadsASettingsAssetOnceAndEveryCallerSharesIt) {
-  std::shared_ptr<TestConfig> config = Resources::Load<TestConfig>("Config/TestConfig");
+  std::shared_ptr<TestConfig> config = BuiltinResources::Load<TestConfig>("Config/TestConfig");
   ASSERT_TRUE(config);
   EXPECT_FALSE(config->enabled);
   EXPECT_EQ(config->frameRate, 30);
@@ -45,14 +45,14 @@ TEST_F(ResourcesTest, LoadsASettingsAssetOnceAndEveryCallerSharesIt) {
   EXPECT_EQ(config->typeName(), "TestConfig");
   EXPECT_EQ(&config->fields(), &FieldsOf<TestConfig>());
 
-  EXPECT_EQ(Resources::Load<TestConfig>("Config/TestConfig"), config);
+  EXPECT_EQ(BuiltinResources::Load<TestConfig>("Config/TestConfig"), config);
   EXPECT_TRUE(log.entries().empty()) << log.messages().front();
 }
 
 TEST_F(ResourcesTest, AMissingResourceReadsAsNoneQuietly) {
-  EXPECT_FALSE(Resources::Load<TestConfig>("Config/NoSuchConfig"));
-  EXPECT_FALSE(Resources::Load<TextAsset>("Texts/NoSuchText"));
-  EXPECT_FALSE(Resources::Exists("Config/NoSuchConfig"));
+  EXPECT_FALSE(BuiltinResources::Load<TestConfig>("Config/NoSuchConfig"));
+  EXPECT_FALSE(BuiltinResources::Load<TextAsset>("Texts/NoSuchText"));
+  EXPECT_FALSE(BuiltinResources::Exists("Config/NoSuchConfig"));
   EXPECT_TRUE(log.entries().empty());
 }
 
@@ -66,8 +66,8 @@ TEST(Resources, WithoutAContentFolderNothingIsReadFromTheWorkingFolder) {
     std::filesystem::path path;
     ~Restore() { std::filesystem::current_path(path); }
   } restore{working};
-  EXPECT_FALSE(Resources::Exists("Config/Partial"));
-  EXPECT_FALSE(Resources::Load<TextAsset>("Config/Partial"));
+  EXPECT_FALSE(BuiltinResources::Exists("Config/Partial"));
+  EXPECT_FALSE(BuiltinResources::Load<TextAsset>("Config/Partial"));
   EXPECT_TRUE(log.entries().empty());
 }
 
@@ -75,12 +75,12 @@ TEST_F(ResourcesTest, PathsThatLeaveTheResourcesFolderNameNothing) {
   for (const char* path : {"Config/../Config/Partial", "/etc/hostname", "Config\\Partial", "./Config/Partial", "", "Config/"}) {
     SCOPED_TRACE(path);
     log.Clear();
-    EXPECT_FALSE(Resources::Exists(path));
-    EXPECT_FALSE(Resources::Load<TextAsset>(path));
+    EXPECT_FALSE(BuiltinResources::Exists(path));
+    EXPECT_FALSE(BuiltinResources::Load<TextAsset>(path));
     std::string expected = std::string(1, '"').append(path).append("\" is not a resource path; nothing loaded");
     EXPECT_TRUE(log.Contains(LogType::Warning, expected));
   }
-  EXPECT_TRUE(Resources::Exists("Config/Partial"));
+  EXPECT_TRUE(BuiltinResources::Exists("Config/Partial"));
 }
 
 struct FileCase {
@@ -120,7 +120,7 @@ TEST_F(ResourcesTest, DamagedFilesReadAsNoneAndNameTheFileAndThePlace) {
   for (const FileCase& test : cases) {
     SCOPED_TRACE(test.path);
     log.Clear();
-    std::shared_ptr<TestConfig> config = Resources::Load<TestConfig>(test.path);
+    std::shared_ptr<TestConfig> config = BuiltinResources::Load<TestConfig>(test.path);
     EXPECT_EQ(bool(config), test.loaded);
     EXPECT_EQ(testing::LogLines(log), test.lines);
     if (config) {
@@ -131,26 +131,26 @@ TEST_F(ResourcesTest, DamagedFilesReadAsNoneAndNameTheFileAndThePlace) {
     }
     // The verdict is kept: a second load neither reads the file again nor logs again.
     log.Clear();
-    EXPECT_EQ(Resources::Load<TestConfig>(test.path), config);
+    EXPECT_EQ(BuiltinResources::Load<TestConfig>(test.path), config);
     EXPECT_TRUE(log.entries().empty());
   }
 }
 
 TEST_F(ResourcesTest, FilesNameTheirTypeAndAssetsReferToOtherAssets) {
-  std::shared_ptr<TestConfig> asBase = Resources::Load<TestConfig>("Config/Derived");
+  std::shared_ptr<TestConfig> asBase = BuiltinResources::Load<TestConfig>("Config/Derived");
   ASSERT_TRUE(asBase);
   auto* derived = dynamic_cast<DerivedTestConfig*>(asBase.get());
   ASSERT_NE(derived, nullptr);
   EXPECT_EQ(derived->extra, "more");
   EXPECT_EQ(derived->frameRate, 90);
-  EXPECT_EQ(Resources::Load<DerivedTestConfig>("Config/Derived"), asBase);
-  EXPECT_FALSE(Resources::Load<LinkedConfig>("Config/Derived"));
+  EXPECT_EQ(BuiltinResources::Load<DerivedTestConfig>("Config/Derived"), asBase);
+  EXPECT_FALSE(BuiltinResources::Load<LinkedConfig>("Config/Derived"));
   EXPECT_TRUE(log.Contains(LogType::Error, "Config/Derived is a DerivedTestConfig, not a LinkedConfig"));
 
   log.Clear();
-  std::shared_ptr<LinkedConfig> linked = Resources::Load<LinkedConfig>("Config/WithAssets");
+  std::shared_ptr<LinkedConfig> linked = BuiltinResources::Load<LinkedConfig>("Config/WithAssets");
   ASSERT_TRUE(linked);
-  EXPECT_EQ(linked->plain.get(), Resources::Load<TestConfig>("Config/Partial"));
+  EXPECT_EQ(linked->plain.get(), BuiltinResources::Load<TestConfig>("Config/Partial"));
   auto inlined = std::dynamic_pointer_cast<DerivedTestConfig>(linked->inlined.get());
   ASSERT_TRUE(inlined);
   EXPECT_EQ(inlined->extra, "inline");
@@ -167,18 +167,18 @@ TEST_F(ResourcesTest, FilesNameTheirTypeAndAssetsReferToOtherAssets) {
 }
 
 TEST_F(ResourcesTest, TextResourcesAndTheBuildsCommitHash) {
-  std::shared_ptr<TextAsset> notes = Resources::Load<TextAsset>("Texts/Notes");
+  std::shared_ptr<TextAsset> notes = BuiltinResources::Load<TextAsset>("Texts/Notes");
   ASSERT_TRUE(notes);
   EXPECT_EQ(notes->text(), "Remember the scope.\n");
-  EXPECT_EQ(Resources::Load<TextAsset>("Config/Partial")->text(), "{ \"FrameRate\": 45 }\n");  // JSON read as text
-  EXPECT_TRUE(Resources::Load<TestConfig>("Config/Partial"));                                 // and still as an asset
+  EXPECT_EQ(BuiltinResources::Load<TextAsset>("Config/Partial")->text(), "{ \"FrameRate\": 45 }\n");  // JSON read as text
+  EXPECT_TRUE(BuiltinResources::Load<TestConfig>("Config/Partial"));                                 // and still as an asset
 
   // Written by the build from git; a build without git has none.
-  if (std::shared_ptr<TextAsset> hash = Resources::Load<TextAsset>("commit_hash")) {
+  if (std::shared_ptr<TextAsset> hash = BuiltinResources::Load<TextAsset>("commit_hash")) {
     EXPECT_EQ(hash->text().size(), 40u);
     EXPECT_EQ(hash->text().find_first_not_of("0123456789abcdef"), std::string::npos) << hash->text();
   } else {
-    EXPECT_FALSE(Resources::Exists("commit_hash"));
+    EXPECT_FALSE(BuiltinResources::Exists("commit_hash"));
   }
 }
 

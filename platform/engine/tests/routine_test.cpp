@@ -17,23 +17,23 @@ struct Trace {
 
 Routine WaitScaledThenReal(Trace& trace, double seconds) {
   trace.Add("begin");
-  co_await WaitForSeconds(seconds);
+  co_await WaitGameSeconds(seconds);
   trace.Add("scaled");
-  co_await WaitForSecondsRealtime(seconds);
+  co_await WaitRealSeconds(seconds);
   trace.Add("real");
 }
 
 TEST(Routines, ScaledWaitsStopUnderTimeScaleZeroAndRealWaitsDoNot) {
   Engine engine;
   Trace trace;
-  Host* host = GameObject::Create("host").AddComponent<Host>();
+  Host* host = SceneObject::Create("host").AddComponent<Host>();
   Time::setTimeScale(0);
   host->StartRoutine([](Trace& t) -> Routine {
-    co_await WaitForSecondsRealtime(0.1);
+    co_await WaitRealSeconds(0.1);
     t.Add("real while paused");
   }(trace));
   host->StartRoutine([](Trace& t) -> Routine {
-    co_await WaitForSeconds(0.1);
+    co_await WaitGameSeconds(0.1);
     t.Add("scaled while paused");
   }(trace));
   for (int i = 0; i < 10; ++i) engine.RunFrame(0.02);
@@ -43,7 +43,7 @@ TEST(Routines, ScaledWaitsStopUnderTimeScaleZeroAndRealWaitsDoNot) {
 TEST(Routines, BulletTimeStretchesScaledWaits) {
   Engine engine;
   Trace trace;
-  Host* host = GameObject::Create("host").AddComponent<Host>();
+  Host* host = SceneObject::Create("host").AddComponent<Host>();
   Time::setTimeScale(0.005);
   host->StartRoutine(WaitScaledThenReal(trace, 0.001));  // 0.001 s of game time = 0.2 s real at 0.005
   engine.RunFor(0.5, 0.02);
@@ -57,7 +57,7 @@ TEST(Routines, EachWaitKindResumesWhereTheFrameOrderSays) {
   Engine engine;
   Trace trace;
   bool flag = false;
-  Host* host = GameObject::Create("host").AddComponent<Host>();
+  Host* host = SceneObject::Create("host").AddComponent<Host>();
   engine.RunFrame(0.01);  // frame 1: no fixed step yet; with 0.01 s frames they fall on even frames
   host->StartRoutine([](Trace& t, bool& f) -> Routine {
     t.Add("start");
@@ -67,7 +67,7 @@ TEST(Routines, EachWaitKindResumesWhereTheFrameOrderSays) {
     t.Add("end of frame");
     co_await NextFixedStep();
     t.Add("fixed step");
-    co_await WaitUntil([&f] { return f; });
+    co_await WaitUntilTrue([&f] { return f; });
     t.Add("condition");
   }(trace, flag));
   for (int i = 0; i < 4; ++i) engine.RunFrame(0.01);
@@ -86,7 +86,7 @@ Routine Child(Trace& trace) {
 TEST(Routines, ANestedRoutineRunsToItsEndBeforeTheParentGoesOn) {
   Engine engine;
   Trace trace;
-  Host* host = GameObject::Create("host").AddComponent<Host>();
+  Host* host = SceneObject::Create("host").AddComponent<Host>();
   host->StartRoutine([](Trace& t) -> Routine {
     co_await Child(t);
     t.Add("parent");
@@ -106,19 +106,19 @@ Routine Forever(int& ticks) {
 TEST(Routines, StopWithTheHostObjectOrByHand) {
   struct Case {
     const char* name;
-    std::function<void(GameObject, Host*, RoutineHandle&)> stop;
+    std::function<void(SceneObject, Host*, RoutineHandle&)> stop;
   };
   const std::vector<Case> cases = {
-      {"host object deactivated", [](GameObject object, Host*, RoutineHandle&) { object.SetActive(false); }},
-      {"host destroyed", [](GameObject object, Host*, RoutineHandle&) { GameObject::Destroy(object); }},
-      {"stopped by hand", [](GameObject, Host* host, RoutineHandle& handle) { host->StopRoutine(handle); }},
-      {"all stopped", [](GameObject, Host* host, RoutineHandle&) { host->StopAllRoutines(); }},
+      {"host object deactivated", [](SceneObject object, Host*, RoutineHandle&) { object.SetActive(false); }},
+      {"host destroyed", [](SceneObject object, Host*, RoutineHandle&) { SceneObject::Destroy(object); }},
+      {"stopped by hand", [](SceneObject, Host* host, RoutineHandle& handle) { host->StopRoutine(handle); }},
+      {"all stopped", [](SceneObject, Host* host, RoutineHandle&) { host->StopAllRoutines(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Engine engine;
     int ticks = 0;
-    GameObject object = GameObject::Create("host");
+    SceneObject object = SceneObject::Create("host");
     Host* host = object.AddComponent<Host>();
     RoutineHandle handle = host->StartRoutine(Forever(ticks));
     engine.RunFrame(0.02);
@@ -135,7 +135,7 @@ TEST(Routines, StopWithTheHostObjectOrByHand) {
 TEST(Routines, AnInactiveHostStartsNothingAndAThrowingRoutineIsLogged) {
   Engine engine;
   LogCapture capture;
-  GameObject object = GameObject::Create("sleeper");
+  SceneObject object = SceneObject::Create("sleeper");
   Host* host = object.AddComponent<Host>();
   object.SetActive(false);
   int ticks = 0;
@@ -189,9 +189,9 @@ namespace {
 TEST(Routines, AStoppedWaitOnALocalConditionReleasesItsCapturesOnce) {
   Engine engine;
   auto state = std::make_shared<bool>(false);
-  Host* host = GameObject::Create("host").AddComponent<Host>();
+  Host* host = SceneObject::Create("host").AddComponent<Host>();
   RoutineHandle handle = host->StartRoutine([](std::shared_ptr<bool> loaded) -> Routine {
-    auto untilLoaded = WaitUntil([loaded] { return *loaded; });
+    auto untilLoaded = WaitUntilTrue([loaded] { return *loaded; });
     co_await untilLoaded;
   }(state));
   engine.RunFrame(0.02);

@@ -1,4 +1,4 @@
-#include "platform/engine/SceneManager.h"
+#include "platform/engine/Scenes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@ std::vector<std::string>* sceneLog = nullptr;
 
 class SceneRecorder : public Component {
  protected:
-  void Awake() override { Record("Awake"); }
-  void OnDestroy() override { Record("OnDestroy"); }
+  void OnCreate() override { Record("OnCreate"); }
+  void OnDestroyed() override { Record("OnDestroyed"); }
 
  private:
   void Record(const char* callback) {
-    if (sceneLog) sceneLog->push_back(gameObject().name() + " " + callback + " in " + gameObject().scene().name());
+    if (sceneLog) sceneLog->push_back(sceneObject().name() + " " + callback + " in " + sceneObject().scene().name());
   }
 };
 ENGINE_REGISTER_COMPONENT(SceneRecorder);
@@ -29,8 +29,8 @@ class Keeper : public Component {
   int frames = 0;
 
  protected:
-  void Awake() override { Engine::Get().DontDestroyOnLoad(gameObject()); }
-  void Start() override { StartRoutine(Count()); }
+  void OnCreate() override { Engine::Get().KeepAcrossLoads(sceneObject()); }
+  void OnStart() override { StartRoutine(Count()); }
 
  private:
   Routine Count() {
@@ -43,7 +43,7 @@ class Keeper : public Component {
 ENGINE_REGISTER_COMPONENT(Keeper);
 
 // Records the frame in which the wait for `operation` ended.
-Routine AwaitOperation(AsyncOperation operation, long long* resumedAt) {
+Routine AwaitOperation(SceneLoadOperation operation, long long* resumedAt) {
   co_await operation;
   *resumedAt = static_cast<long long>(Time::frameCount());
 }
@@ -60,16 +60,16 @@ class ScenesTest : public ::testing::Test {
 };
 
 TEST_F(ScenesTest, AHeldLoadStopsAtNineTenthsUntilActivationIsAllowed) {
-  Scene loading = SceneManager::LoadScene("Loading");
+  Scene loading = Scenes::LoadScene("Loading");
   ASSERT_TRUE(loading.isLoaded());
-  EXPECT_EQ(SceneManager::GetActiveScene(), loading);
-  auto* keeper = FindObjectOfType<Keeper>();
+  EXPECT_EQ(Scenes::GetActiveScene(), loading);
+  auto* keeper = FindFirstOfType<Keeper>();
   ASSERT_NE(keeper, nullptr);
   std::vector<std::pair<Scene, Scene>> changes;
-  ScopedConnection listening = SceneManager::activeSceneChanged().Connect([&](Scene from, Scene to) { changes.emplace_back(from, to); });
+  ScopedConnection listening = Scenes::activeSceneChanged().Connect([&](Scene from, Scene to) { changes.emplace_back(from, to); });
 
-  AsyncOperation load = SceneManager::LoadSceneAsync(1);
-  load.setAllowSceneActivation(false);
+  SceneLoadOperation load = Scenes::LoadSceneInBackground(1);
+  load.setActivationAllowed(false);
   long long resumedAt = -1;
   keeper->StartRoutine(AwaitOperation(load, &resumedAt));
   EXPECT_EQ(load.progress(), 0.0f);
@@ -84,37 +84,37 @@ TEST_F(ScenesTest, AHeldLoadStopsAtNineTenthsUntilActivationIsAllowed) {
   EXPECT_EQ(progress, (std::vector<float>{0.3f, 0.6f, 0.90000004f, 0.90000004f, 0.90000004f, 0.90000004f}));
   EXPECT_TRUE(load.progress() >= 0.9);  // a double 0.9, as a caller may well write it
   EXPECT_FALSE(load.isDone());
-  EXPECT_EQ(SceneManager::GetActiveScene(), loading);
-  EXPECT_FALSE(GameObject::Find("GameRoot"));
+  EXPECT_EQ(Scenes::GetActiveScene(), loading);
+  EXPECT_FALSE(SceneObject::Find("GameRoot"));
   EXPECT_EQ(resumedAt, -1);
 
-  load.setAllowSceneActivation(true);
+  load.setActivationAllowed(true);
   Frame();
   EXPECT_TRUE(load.isDone());
   EXPECT_FALSE(load.failed());
   EXPECT_EQ(load.progress(), 1.0f);
   Scene game = load.scene();
-  EXPECT_EQ(SceneManager::GetActiveScene(), game);
+  EXPECT_EQ(Scenes::GetActiveScene(), game);
   EXPECT_EQ(game.buildIndex(), 1);
   EXPECT_FALSE(loading.IsValid());  // single mode: the loading scene is gone...
   EXPECT_EQ(changes, (std::vector<std::pair<Scene, Scene>>{{loading, game}}));
   // ...but what was marked to survive lives on, and its routines with it.
-  EXPECT_EQ(keeper->gameObject().scene(), engine.survivorsScene());
+  EXPECT_EQ(keeper->sceneObject().scene(), engine.survivorsScene());
   int framesBefore = keeper->frames;
   Frame();
   EXPECT_EQ(keeper->frames, framesBefore + 1);
   EXPECT_EQ(resumedAt, static_cast<long long>(Time::frameCount()));
-  EXPECT_EQ(calls, (std::vector<std::string>{"Orchestrator Awake in DontDestroyOnLoad", "LoadingScreen Awake in Loading",
-                                             "LoadingScreen OnDestroy in Loading", "GameRoot Awake in Game"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"Orchestrator OnCreate in KeepAcrossLoads", "LoadingScreen OnCreate in Loading",
+                                             "LoadingScreen OnDestroyed in Loading", "GameRoot OnCreate in Game"}));
   EXPECT_EQ(log.Count(LogType::Error), 0u);
 }
 
 TEST_F(ScenesTest, AdditiveLoadsKeepTheActiveSceneAndUnloadInTheBackground) {
-  Scene loading = SceneManager::LoadScene("Loading");
-  std::vector<LoadSceneMode> loaded;
-  ScopedConnection listening = SceneManager::sceneLoaded().Connect([&](Scene, LoadSceneMode mode) { loaded.push_back(mode); });
+  Scene loading = Scenes::LoadScene("Loading");
+  std::vector<SceneLoadMode> loaded;
+  ScopedConnection listening = Scenes::sceneLoaded().Connect([&](Scene, SceneLoadMode mode) { loaded.push_back(mode); });
   int completions = 0;
-  AsyncOperation load = SceneManager::LoadSceneAsync("Game", LoadSceneMode::Additive);
+  SceneLoadOperation load = Scenes::LoadSceneInBackground("Game", SceneLoadMode::Additive);
   ScopedConnection completed = load.completed().Connect([&] { ++completions; });
 
   std::vector<float> progress;
@@ -125,47 +125,47 @@ TEST_F(ScenesTest, AdditiveLoadsKeepTheActiveSceneAndUnloadInTheBackground) {
   EXPECT_EQ(progress, (std::vector<float>{0.3f, 0.6f, 0.90000004f, 1.0f}));  // allowed from the start
   EXPECT_TRUE(load.isDone());
   EXPECT_EQ(completions, 1);
-  EXPECT_EQ(loaded, (std::vector<LoadSceneMode>{LoadSceneMode::Additive}));
-  EXPECT_EQ(SceneManager::GetActiveScene(), loading);
-  EXPECT_EQ(SceneManager::sceneCount(), 2);
-  EXPECT_EQ(SceneManager::GetSceneAt(1), load.scene());
-  EXPECT_EQ(SceneManager::GetSceneByName("Game"), load.scene());
-  EXPECT_EQ(SceneManager::GetSceneByBuildIndex(0), loading);
+  EXPECT_EQ(loaded, (std::vector<SceneLoadMode>{SceneLoadMode::Additive}));
+  EXPECT_EQ(Scenes::GetActiveScene(), loading);
+  EXPECT_EQ(Scenes::sceneCount(), 2);
+  EXPECT_EQ(Scenes::GetSceneAt(1), load.scene());
+  EXPECT_EQ(Scenes::GetSceneByName("Game"), load.scene());
+  EXPECT_EQ(Scenes::GetSceneByBuildIndex(0), loading);
 
   calls.clear();
-  AsyncOperation unload = SceneManager::UnloadSceneAsync(load.scene());
+  SceneLoadOperation unload = Scenes::UnloadSceneInBackground(load.scene());
   EXPECT_FALSE(unload.isDone());
   Frame();
   EXPECT_TRUE(unload.isDone());
-  EXPECT_EQ(calls, (std::vector<std::string>{"GameRoot OnDestroy in Game"}));
-  EXPECT_EQ(SceneManager::sceneCount(), 1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"GameRoot OnDestroyed in Game"}));
+  EXPECT_EQ(Scenes::sceneCount(), 1);
 
-  AsyncOperation again = SceneManager::UnloadSceneAsync(load.scene());
+  SceneLoadOperation again = Scenes::UnloadSceneInBackground(load.scene());
   EXPECT_TRUE(again.failed());
   EXPECT_EQ(again.error(), "Can't unload a scene that is not loaded");
 }
 
 TEST_F(ScenesTest, AnUnknownOrDamagedSceneFailsClearlyInsteadOfHanging) {
   struct Case {
-    std::function<AsyncOperation()> load;
+    std::function<SceneLoadOperation()> load;
     bool failsAtOnce;
     std::string error;
     std::size_t errorLines;
   };
   const std::vector<Case> cases = {
-      {[] { return SceneManager::LoadSceneAsync(7); }, true, "Can't load scene 7: the build list has 4 scenes", 1},
-      {[] { return SceneManager::LoadSceneAsync(-1); }, true, "Can't load scene -1: the build list has 4 scenes", 1},
-      {[] { return SceneManager::LoadSceneAsync("Nowhere"); }, true, "Can't load scene \"Nowhere\": it is not in the build list", 1},
-      {[] { return SceneManager::LoadSceneAsync("Missing"); }, false, "Can't load scene \"Missing\": Scenes/Missing.json is missing", 1},
-      {[] { return SceneManager::LoadSceneAsync(2); }, false, "Can't load scene \"Broken\": Scenes/Broken.json is damaged", 2},
+      {[] { return Scenes::LoadSceneInBackground(7); }, true, "Can't load scene 7: the build list has 4 scenes", 1},
+      {[] { return Scenes::LoadSceneInBackground(-1); }, true, "Can't load scene -1: the build list has 4 scenes", 1},
+      {[] { return Scenes::LoadSceneInBackground("Nowhere"); }, true, "Can't load scene \"Nowhere\": it is not in the build list", 1},
+      {[] { return Scenes::LoadSceneInBackground("Missing"); }, false, "Can't load scene \"Missing\": Scenes/Missing.json is missing", 1},
+      {[] { return Scenes::LoadSceneInBackground(2); }, false, "Can't load scene \"Broken\": Scenes/Broken.json is damaged", 2},
   };
-  Scene loading = SceneManager::LoadScene("Loading");
-  auto* host = FindObjectOfType<Keeper>();
+  Scene loading = Scenes::LoadScene("Loading");
+  auto* host = FindFirstOfType<Keeper>();
   for (const Case& test : cases) {
     SCOPED_TRACE(test.error);
     log.Clear();
     std::size_t scenesBefore = engine.scenes().size();
-    AsyncOperation load = test.load();
+    SceneLoadOperation load = test.load();
     long long resumedAt = -1;
     host->StartRoutine(AwaitOperation(load, &resumedAt));
     EXPECT_EQ(load.isDone(), test.failsAtOnce);
@@ -179,23 +179,23 @@ TEST_F(ScenesTest, AnUnknownOrDamagedSceneFailsClearlyInsteadOfHanging) {
     EXPECT_NE(resumedAt, -1);  // a routine waiting for it goes on
     EXPECT_FALSE(load.scene());
     EXPECT_EQ(engine.scenes().size(), scenesBefore);
-    EXPECT_EQ(SceneManager::GetActiveScene(), loading);
+    EXPECT_EQ(Scenes::GetActiveScene(), loading);
   }
-  EXPECT_FALSE(SceneManager::LoadScene(9));
+  EXPECT_FALSE(Scenes::LoadScene(9));
   EXPECT_TRUE(log.Contains(LogType::Error, "Can't load scene 9: the build list has 4 scenes"));
   // The queue goes on after failures.
-  AsyncOperation load = SceneManager::LoadSceneAsync("Game");
+  SceneLoadOperation load = Scenes::LoadSceneInBackground("Game");
   for (int frame = 0; frame < 4; ++frame) Frame();
   EXPECT_TRUE(load.isDone() && !load.failed());
 }
 
 TEST_F(ScenesTest, TheBuildList) {
-  EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 4);
-  EXPECT_EQ(SceneManager::GetScenePathByBuildIndex(1), "Scenes/Game.json");
-  EXPECT_EQ(SceneManager::GetScenePathByBuildIndex(4), "");
-  EXPECT_EQ(SceneManager::GetBuildIndex("Game"), 1);
-  EXPECT_EQ(SceneManager::GetBuildIndex("Scenes/Loading.json"), 0);
-  EXPECT_EQ(SceneManager::GetBuildIndex("Scenes/Game"), -1);
+  EXPECT_EQ(Scenes::buildListCount(), 4);
+  EXPECT_EQ(Scenes::GetScenePathByBuildIndex(1), "Scenes/Game.json");
+  EXPECT_EQ(Scenes::GetScenePathByBuildIndex(4), "");
+  EXPECT_EQ(Scenes::GetBuildIndex("Game"), 1);
+  EXPECT_EQ(Scenes::GetBuildIndex("Scenes/Loading.json"), 0);
+  EXPECT_EQ(Scenes::GetBuildIndex("Scenes/Game"), -1);
 }
 
 }  // namespace

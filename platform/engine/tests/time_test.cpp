@@ -11,7 +11,7 @@ class StepCounter : public Component {
   std::vector<double> fixedDeltas;
 
  protected:
-  void FixedUpdate() override {
+  void OnFixedStep() override {
     ++fixedSteps;
     fixedDeltas.push_back(Time::deltaTime());
   }
@@ -27,7 +27,7 @@ TEST(Time, ScaledTimeFollowsTheScaleAndRealTimeDoesNot) {
   engine.RunFrame(0.1);
   EXPECT_DOUBLE_EQ(Time::time(), 0.05);
   EXPECT_DOUBLE_EQ(Time::unscaledTime(), 0.2);
-  EXPECT_DOUBLE_EQ(Time::realtimeSinceStartup(), 0.2);
+  EXPECT_DOUBLE_EQ(Time::realSecondsSinceStart(), 0.2);
   EXPECT_EQ(Time::frameCount(), 2u);
   Time::setTimeScale(-3);
   EXPECT_EQ(Time::timeScale(), 0);
@@ -37,7 +37,7 @@ TEST(Time, ALongFrameIsCappedForGameTimeOnly) {
   Engine engine;
   engine.RunFrame(2.0);
   EXPECT_NEAR(Time::deltaTime(), 1.0 / 3.0, 1e-12);
-  EXPECT_DOUBLE_EQ(Time::realtimeSinceStartup(), 2.0);
+  EXPECT_DOUBLE_EQ(Time::realSecondsSinceStart(), 2.0);
 }
 
 struct FixedCase {
@@ -62,7 +62,7 @@ TEST(Time, FixedStepsRunFromScaledTime) {
   for (const FixedCase& c : cases) {
     SCOPED_TRACE(c.name);
     Engine engine;
-    auto* counter = GameObject::Create("counter").AddComponent<StepCounter>();
+    auto* counter = SceneObject::Create("counter").AddComponent<StepCounter>();
     Time::setTimeScale(c.timeScale);
     Time::setFixedDeltaTime(c.fixedStep);
     for (int i = 0; i < c.frames; ++i) engine.RunFrame(c.frameTime);
@@ -72,7 +72,7 @@ TEST(Time, FixedStepsRunFromScaledTime) {
 
 TEST(Time, AChangedFixedStepTakesEffectAtTheNextStep) {
   Engine engine;
-  auto* counter = GameObject::Create("counter").AddComponent<StepCounter>();
+  auto* counter = SceneObject::Create("counter").AddComponent<StepCounter>();
   engine.RunFrame(0.04);  // two steps of 0.02
   Time::setFixedDeltaTime(0.01);
   engine.RunFrame(0.04);  // four steps of 0.01

@@ -28,7 +28,7 @@ class PhoneTest : public ::testing::Test {
   void Restart() {
     engine.reset();
     engine::ApplicationSettings settings;
-    settings.persistentDataPath = folder;
+    settings.dataPath = folder;
     engine = std::make_unique<engine::Engine>(settings);
   }
   static std::string LookUp() { return AdvertisingIdClient::getAdvertisingIdInfo(Activity::current()).getId(); }

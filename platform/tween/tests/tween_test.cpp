@@ -41,7 +41,7 @@ TEST_F(TweenTest, UnscaledTweensPlayWhileTheGameIsPausedAndScaledOnesWait) {
 }
 
 TEST_F(TweenTest, ATweenFirstMovesInTheFrameAfterItWasMadeAndReadsItsStartAfterTheDelay) {
-  GameObject box = GameObject::Create("Box");
+  SceneObject box = SceneObject::Create("Box");
   std::vector<std::string> calls;
   Tween move = LocalMoveX(box.transform(), 10, 1).SetEase(Ease::Linear).SetDelay(0.5f).OnStart([&] {
     calls.push_back("start at x=" + std::to_string(int(box.transform().localPosition().x)));
@@ -130,8 +130,8 @@ TEST_F(TweenTest, KillLeavesTheValueOrCompletesIt) {
 }
 
 TEST_F(TweenTest, KillsByTargetAndByIdLeaveTheOthersRunning) {
-  GameObject mine = GameObject::Create("Mine");
-  GameObject theirs = GameObject::Create("Theirs");
+  SceneObject mine = SceneObject::Create("Mine");
+  SceneObject theirs = SceneObject::Create("Theirs");
   Tween moveMine = LocalMoveX(mine.transform(), 10, 1);
   Tween scaleMine = Scale(mine.transform(), 2.0f, 1);
   Tween moveTheirs = LocalMoveX(theirs.transform(), 10, 1);
@@ -178,7 +178,7 @@ class Dial : public Component {
 };
 
 TEST_F(TweenTest, ATweenOfADestroyedTargetStopsWithoutTouchingIt) {
-  GameObject object = GameObject::Create("Dial");
+  SceneObject object = SceneObject::Create("Dial");
   int writes = 0;
   auto* dial = object.AddComponent<Dial>(&writes);
   Ref<Dial> handle(dial);
@@ -191,7 +191,7 @@ TEST_F(TweenTest, ATweenOfADestroyedTargetStopsWithoutTouchingIt) {
   engine.RunFrame(0.25);
   EXPECT_EQ(writes, 1);
 
-  GameObject::Destroy(object);  // a destroy takes effect at the frame's end; the tween stops at once
+  SceneObject::Destroy(object);  // a destroy takes effect at the frame's end; the tween stops at once
   engine.RunFrame(0.25);
   EXPECT_EQ(writes, 1);
   EXPECT_FALSE(tween.IsActive());
@@ -219,7 +219,7 @@ TEST_F(TweenTest, CallbacksMayKillTheirOwnTweenAndAThrowingOneIsLogged) {
 }
 
 TEST_F(TweenTest, PunchesSwingAndEndWhereTheyBegan) {
-  GameObject zone = GameObject::Create("Zone");
+  SceneObject zone = SceneObject::Create("Zone");
   Tween punch = PunchScale(zone.transform(), {1, 1, 1}, 1, 1, 1).SetLoops(3);
   engine.RunFrame(0.25);  // the first swing out: sin(pi/2) * (1 - 0.25)
   EXPECT_NEAR(zone.transform().localScale().x, 1.75f, 1e-4);
@@ -231,11 +231,11 @@ TEST_F(TweenTest, PunchesSwingAndEndWhereTheyBegan) {
 }
 
 TEST_F(TweenTest, RotationsTakeTheShortestWayOrTurnByEulerAngles) {
-  GameObject ring = GameObject::Create("Ring");
+  SceneObject ring = SceneObject::Create("Ring");
   LocalRotate(ring.transform(), {0, 0, 350}, 1).SetEase(Ease::Linear);
   engine.RunFrame(0.5);  // -10 degrees the short way: halfway is -5
   EXPECT_NEAR(Quaternion::Angle(ring.transform().localRotation(), Quaternion::Euler(0, 0, -5)), 0, 0.01);
-  GameObject wheel = GameObject::Create("Wheel");
+  SceneObject wheel = SceneObject::Create("Wheel");
   LocalRotate(wheel.transform(), {0, 0, 350}, 1, RotateMode::EulerAngles).SetEase(Ease::Linear);
   engine.RunFrame(0.5);
   EXPECT_NEAR(Quaternion::Angle(wheel.transform().localRotation(), Quaternion::Euler(0, 0, 175)), 0, 0.01);

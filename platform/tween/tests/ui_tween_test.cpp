@@ -12,7 +12,7 @@ namespace {
 TEST(UiTweens, WidgetsFadeAndRecolourAndAreTheirTweensTargets) {
   Engine engine;
   Time::setMaximumDeltaTime(10);
-  GameObject overlay = GameObject::Create("Fade");
+  SceneObject overlay = SceneObject::Create("Fade");
   auto* group = overlay.AddComponent<ui::CanvasGroup>();
   group->setAlpha(0);
   auto* image = overlay.AddComponent<ui::Image>();

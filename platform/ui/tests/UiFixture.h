@@ -13,15 +13,15 @@ namespace engine::ui::testing {
 
 struct UiScene {
   UiScene() {
-    canvasObject = GameObject::Create("Canvas");
+    canvasObject = SceneObject::Create("Canvas");
     canvas = canvasObject.AddComponent<Canvas>();
     canvas->SetScreenSize({1000, 2000});
   }
 
   // A widget under `parent` whose rectangle covers `area` of the parent (anchors collapsed to the
   // parent's lower left corner, pivot in the middle).
-  RectTransform* Widget(const std::string& name, Rect area, GameObject parent = {}) {
-    GameObject object = GameObject::Create(name);
+  RectTransform* Widget(const std::string& name, Rect area, SceneObject parent = {}) {
+    SceneObject object = SceneObject::Create(name);
     object.transform().SetParent((parent ? parent : canvasObject).transform(), false);
     auto* rect = object.AddComponent<RectTransform>();
     rect->setAnchorMin({0, 0});
@@ -32,7 +32,7 @@ struct UiScene {
   }
 
   Engine engine;
-  GameObject canvasObject;
+  SceneObject canvasObject;
   Canvas* canvas = nullptr;
 };
 

@@ -22,30 +22,30 @@ class ClickCounter : public Component, public PointerClickHandler {
 
 class EventSystemTest : public UiTest {
  protected:
-  ClickCounter* Receiver(const std::string& name, Rect area, GameObject parent = {}) {
+  ClickCounter* Receiver(const std::string& name, Rect area, SceneObject parent = {}) {
     RectTransform* rect = Widget(name, area, parent);
-    rect->gameObject().AddComponent<Image>();
-    return rect->gameObject().AddComponent<ClickCounter>();
+    rect->sceneObject().AddComponent<Image>();
+    return rect->sceneObject().AddComponent<ClickCounter>();
   }
 };
 
 TEST_F(EventSystemTest, TheTopmostGraphicTakesTheTap) {
   ClickCounter* below = Receiver("Below", {0, 0, 400, 400});
   ClickCounter* above = Receiver("Above", {0, 0, 200, 200});  // a later sibling: drawn over
-  EXPECT_EQ(EventSystem::Tap({100, 100}), above->gameObject());
-  EXPECT_EQ(EventSystem::Tap({300, 300}), below->gameObject());
+  EXPECT_EQ(EventSystem::Tap({100, 100}), above->sceneObject());
+  EXPECT_EQ(EventSystem::Tap({300, 300}), below->sceneObject());
 
   // A second canvas sorted higher covers both.
-  GameObject overlayObject = GameObject::Create("Overlay");
+  SceneObject overlayObject = SceneObject::Create("Overlay");
   auto* overlay = overlayObject.AddComponent<Canvas>();
   overlay->SetScreenSize({1000, 2000});
   overlay->setSortingOrder(10);
   ClickCounter* popup = Receiver("Popup", {0, 0, 1000, 1000}, overlayObject);
-  EXPECT_EQ(EventSystem::Tap({100, 100}), popup->gameObject());
+  EXPECT_EQ(EventSystem::Tap({100, 100}), popup->sceneObject());
 
   // Lowered below the first canvas, it lets the tap through again.
   overlay->setSortingOrder(-1);
-  EXPECT_EQ(EventSystem::Tap({100, 100}), above->gameObject());
+  EXPECT_EQ(EventSystem::Tap({100, 100}), above->sceneObject());
   EXPECT_EQ(above->clicks, 2);
   EXPECT_EQ(above->lastPosition, (Vector2{100, 100}));
   EXPECT_EQ(below->clicks, 1);
@@ -55,33 +55,33 @@ TEST_F(EventSystemTest, TheTopmostGraphicTakesTheTap) {
 TEST_F(EventSystemTest, TapsPassThroughWhatDoesNotCatchThemAndReachTheParent) {
   ClickCounter* card = Receiver("Card", {0, 0, 400, 400});
   // A label inside the card with no handler of its own: the card takes its taps.
-  RectTransform* label = Widget("Label", {0, 0, 100, 100}, card->gameObject());
-  label->gameObject().AddComponent<Image>();
-  EXPECT_EQ(EventSystem::Tap({250, 250}), card->gameObject());
+  RectTransform* label = Widget("Label", {0, 0, 100, 100}, card->sceneObject());
+  label->sceneObject().AddComponent<Image>();
+  EXPECT_EQ(EventSystem::Tap({250, 250}), card->sceneObject());
   // A decoration over the card that is not a tap target is passed through.
   RectTransform* shine = Widget("Shine", {0, 0, 1000, 1000});
-  shine->gameObject().AddComponent<Image>()->setRaycastTarget(false);
-  EXPECT_EQ(EventSystem::Tap({50, 50}), card->gameObject());
+  shine->sceneObject().AddComponent<Image>()->setRaycastTarget(false);
+  EXPECT_EQ(EventSystem::Tap({50, 50}), card->sceneObject());
   // A group that lets taps through hides the card from them.
-  card->gameObject().AddComponent<CanvasGroup>()->setBlocksRaycasts(false);
+  card->sceneObject().AddComponent<CanvasGroup>()->setBlocksRaycasts(false);
   EXPECT_FALSE(EventSystem::Tap({50, 50}));
   EXPECT_EQ(card->clicks, 2);
-  EXPECT_FALSE(EventSystem::Click(card->gameObject()));
+  EXPECT_FALSE(EventSystem::Click(card->sceneObject()));
 }
 
 TEST_F(EventSystemTest, ATapSelectsAButtonAndATapElsewhereClearsIt) {
-  auto* system = GameObject::Create("EventSystem").AddComponent<EventSystem>();
+  auto* system = SceneObject::Create("EventSystem").AddComponent<EventSystem>();
   RectTransform* rect = Widget("Button", {0, 0, 100, 100});
-  rect->gameObject().AddComponent<Image>();
-  rect->gameObject().AddComponent<Button>();
+  rect->sceneObject().AddComponent<Image>();
+  rect->sceneObject().AddComponent<Button>();
   EventSystem::Tap({50, 50});
-  EXPECT_EQ(system->currentSelectedGameObject(), rect->gameObject());
+  EXPECT_EQ(system->currentSelectedGameObject(), rect->sceneObject());
   EventSystem::Tap({900, 1900});
   EXPECT_FALSE(system->currentSelectedGameObject());
 }
 
 TEST_F(EventSystemTest, ATouchClicksWhatItWentDownAndUpOn) {
-  GameObject::Create("EventSystem").AddComponent<EventSystem>();
+  SceneObject::Create("EventSystem").AddComponent<EventSystem>();
   ClickCounter* left = Receiver("Left", {0, 0, 100, 100});
   ClickCounter* right = Receiver("Right", {200, 0, 100, 100});
   engine.RunFrame(1.0 / 60);  // the event system starts

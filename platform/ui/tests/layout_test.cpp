@@ -19,20 +19,20 @@ class LayoutTest : public UiTest {
 
 TEST_F(LayoutTest, ARowPlacesActiveChildrenWithSpacingPaddingAndAlignment) {
   RectTransform* bar = Widget("Bar", {0, 0, 500, 100});
-  auto* row = bar->gameObject().AddComponent<HorizontalLayoutGroup>();
+  auto* row = bar->sceneObject().AddComponent<HorizontalLayoutGroup>();
   row->setPadding({10, 10, 5, 5});
   row->setSpacing(20);
-  RectTransform* a = Widget("A", {0, 0, 100, 40}, bar->gameObject());
-  RectTransform* hidden = Widget("Hidden", {0, 0, 100, 40}, bar->gameObject());
-  RectTransform* b = Widget("B", {0, 0, 60, 90}, bar->gameObject());
-  hidden->gameObject().SetActive(false);
+  RectTransform* a = Widget("A", {0, 0, 100, 40}, bar->sceneObject());
+  RectTransform* hidden = Widget("Hidden", {0, 0, 100, 40}, bar->sceneObject());
+  RectTransform* b = Widget("B", {0, 0, 60, 90}, bar->sceneObject());
+  hidden->sceneObject().SetActive(false);
 
   row->Arrange();
   EXPECT_EQ(WorldRect(a), (Rect{10, 55, 100, 40}));
   EXPECT_EQ(WorldRect(b), (Rect{130, 5, 60, 90}));
 
   row->setChildAlignment(Alignment::MiddleCenter);  // 180 px of content centred in 480
-  engine.RunFrame(1.0 / 60);                        // arranged again in LateUpdate
+  engine.RunFrame(1.0 / 60);                        // arranged again in OnAfterUpdate
   EXPECT_EQ(WorldRect(a), (Rect{160, 30, 100, 40}));
   EXPECT_EQ(WorldRect(b), (Rect{280, 5, 60, 90}));
 
@@ -45,20 +45,20 @@ TEST_F(LayoutTest, ARowPlacesActiveChildrenWithSpacingPaddingAndAlignment) {
 
 TEST_F(LayoutTest, AColumnGoesDownAndAGridFillsRows) {
   RectTransform* list = Widget("List", {0, 0, 200, 300});
-  auto* column = list->gameObject().AddComponent<VerticalLayoutGroup>();
+  auto* column = list->sceneObject().AddComponent<VerticalLayoutGroup>();
   column->setSpacing(10);
-  RectTransform* first = Widget("First", {0, 0, 50, 50}, list->gameObject());
-  RectTransform* second = Widget("Second", {0, 0, 50, 50}, list->gameObject());
+  RectTransform* first = Widget("First", {0, 0, 50, 50}, list->sceneObject());
+  RectTransform* second = Widget("Second", {0, 0, 50, 50}, list->sceneObject());
   column->Arrange();
   EXPECT_EQ(WorldRect(first), (Rect{0, 250, 50, 50}));
   EXPECT_EQ(WorldRect(second), (Rect{0, 190, 50, 50}));
 
   RectTransform* board = Widget("Board", {0, 0, 250, 400});
-  auto* grid = board->gameObject().AddComponent<GridLayoutGroup>();
+  auto* grid = board->sceneObject().AddComponent<GridLayoutGroup>();
   grid->setCellSize({100, 100});
   grid->setSpacing({10, 10});
   std::vector<RectTransform*> cells;
-  for (int i = 0; i < 5; ++i) cells.push_back(Widget("Cell", {0, 0, 10, 10}, board->gameObject()));
+  for (int i = 0; i < 5; ++i) cells.push_back(Widget("Cell", {0, 0, 10, 10}, board->sceneObject()));
   EXPECT_EQ(grid->ColumnCount(5), 2);  // 210 px of 250 fit two columns
   grid->Arrange();
   EXPECT_EQ(WorldRect(cells[0]), (Rect{0, 300, 100, 100}));
@@ -71,9 +71,9 @@ TEST_F(LayoutTest, AColumnGoesDownAndAGridFillsRows) {
 
 TEST_F(LayoutTest, AScrollViewReadsAndSetsNormalizedPositions) {
   RectTransform* view = Widget("Scroll", {0, 0, 200, 200});  // lower left at the origin
-  auto* scroll = view->gameObject().AddComponent<ScrollView>();
+  auto* scroll = view->sceneObject().AddComponent<ScrollView>();
   // Content 200 x 1000, its top pinned to the viewport's top.
-  RectTransform* content = Widget("Content", {0, 0, 200, 1000}, view->gameObject());
+  RectTransform* content = Widget("Content", {0, 0, 200, 1000}, view->sceneObject());
   content->setAnchorMin({0, 1});
   content->setAnchorMax({1, 1});
   content->setPivot({0.5f, 1});

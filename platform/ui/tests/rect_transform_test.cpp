@@ -17,7 +17,7 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizePlaceTheRectangle) {
   EXPECT_EQ(corners[2], (Vector3{500, 800, 0}));
 
   // A child stretched over the panel with a 20 px margin, pinned to its upper edge by the pivot.
-  GameObject childObject = GameObject::Create("Child");
+  SceneObject childObject = SceneObject::Create("Child");
   childObject.transform().SetParent(panel->transform(), false);
   auto* child = childObject.AddComponent<RectTransform>();
   child->setAnchorMin({0, 0});
@@ -31,11 +31,11 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizePlaceTheRectangle) {
 
 TEST_F(RectTransformTest, AParentResizeKeepsAnchoredPositionsAndStretchesChildren) {
   RectTransform* panel = Widget("Panel", {0, 0, 400, 400});
-  RectTransform* topRight = Widget("Badge", {0, 0, 50, 50}, panel->gameObject());
+  RectTransform* topRight = Widget("Badge", {0, 0, 50, 50}, panel->sceneObject());
   topRight->setAnchorMin({1, 1});
   topRight->setAnchorMax({1, 1});
   topRight->setAnchoredPosition({-25, -25});
-  RectTransform* fill = Widget("Fill", {0, 0, 0, 0}, panel->gameObject());
+  RectTransform* fill = Widget("Fill", {0, 0, 0, 0}, panel->sceneObject());
   fill->setAnchorMin({0, 0});
   fill->setAnchorMax({1, 1});
   fill->setSizeDelta({0, 0});

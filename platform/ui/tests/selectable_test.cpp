@@ -14,9 +14,9 @@ using testing::UiTest;
 struct ButtonScene : UiScene {
   ButtonScene() {
     panel = Widget("Panel", {0, 0, 500, 500});
-    RectTransform* rect = Widget("Button", {100, 100, 200, 100}, panel->gameObject());
-    rect->gameObject().AddComponent<Image>();
-    button = rect->gameObject().AddComponent<Button>();
+    RectTransform* rect = Widget("Button", {100, 100, 200, 100}, panel->sceneObject());
+    rect->sceneObject().AddComponent<Image>();
+    button = rect->sceneObject().AddComponent<Button>();
     listener = button->onClick.AddListener([this] { ++clicks; });
   }
 
@@ -38,23 +38,23 @@ TEST(Selectable, APressIsRefusedWhileAnythingBlocksIt) {
       {"nothing blocks", [](ButtonScene&) {}, true},
       {"not interactable", [](ButtonScene& t) { t.button->setInteractable(false); }, false},
       {"component disabled", [](ButtonScene& t) { t.button->setEnabled(false); }, false},
-      {"object inactive", [](ButtonScene& t) { t.button->gameObject().SetActive(false); }, false},
-      {"parent inactive", [](ButtonScene& t) { t.panel->gameObject().SetActive(false); }, false},
+      {"object inactive", [](ButtonScene& t) { t.button->sceneObject().SetActive(false); }, false},
+      {"parent inactive", [](ButtonScene& t) { t.panel->sceneObject().SetActive(false); }, false},
       {"group not interactable",
-       [](ButtonScene& t) { t.panel->gameObject().AddComponent<CanvasGroup>()->setInteractable(false); }, false},
+       [](ButtonScene& t) { t.panel->sceneObject().AddComponent<CanvasGroup>()->setInteractable(false); }, false},
       {"group lets taps through",
-       [](ButtonScene& t) { t.panel->gameObject().AddComponent<CanvasGroup>()->setBlocksRaycasts(false); }, false},
+       [](ButtonScene& t) { t.panel->sceneObject().AddComponent<CanvasGroup>()->setBlocksRaycasts(false); }, false},
       {"a disabled group does not count",
        [](ButtonScene& t) {
-         auto* group = t.panel->gameObject().AddComponent<CanvasGroup>();
+         auto* group = t.panel->sceneObject().AddComponent<CanvasGroup>();
          group->setInteractable(false);
          group->setEnabled(false);
        },
        true},
       {"an inner group ignoring its parents lifts the block",
        [](ButtonScene& t) {
-         t.panel->gameObject().AddComponent<CanvasGroup>()->setInteractable(false);
-         t.button->gameObject().AddComponent<CanvasGroup>()->setIgnoreParentGroups(true);
+         t.panel->sceneObject().AddComponent<CanvasGroup>()->setInteractable(false);
+         t.button->sceneObject().AddComponent<CanvasGroup>()->setIgnoreParentGroups(true);
        },
        true},
   };
@@ -87,8 +87,8 @@ TEST_F(SelectableTest, ListenersAreAddedAndRemoved) {
 
 TEST_F(SelectableTest, ToggleNotifiesOnChangeOnlyAndShowsItsCheckMark) {
   RectTransform* rect = Widget("Toggle", {0, 600, 100, 100});
-  auto* mark = rect->gameObject().AddComponent<Image>();
-  auto* toggle = rect->gameObject().AddComponent<Toggle>();
+  auto* mark = rect->sceneObject().AddComponent<Image>();
+  auto* toggle = rect->sceneObject().AddComponent<Toggle>();
   toggle->setGraphic(mark);
   std::vector<bool> seen;
   Connection changed = toggle->onValueChanged.AddListener([&](bool on) { seen.push_back(on); });
@@ -105,7 +105,7 @@ TEST_F(SelectableTest, ToggleNotifiesOnChangeOnlyAndShowsItsCheckMark) {
 }
 
 TEST_F(SelectableTest, SliderKeepsItsValueInRange) {
-  auto* slider = GameObject::Create("Cursor").AddComponent<Slider>();
+  auto* slider = SceneObject::Create("Cursor").AddComponent<Slider>();
   std::vector<float> seen;
   Connection changed = slider->onValueChanged.AddListener([&](float value) { seen.push_back(value); });
   slider->setRange(0, 100);

@@ -9,7 +9,7 @@ using testing::UiTest;
 
 TEST(Text, RichTextKeepsLinksAndStripsOnlyKnownTags) {
   Engine engine;
-  auto* text = GameObject::Create("Consent").AddComponent<Text>();
+  auto* text = SceneObject::Create("Consent").AddComponent<Text>();
   text->setText("Read <b>our</b> <link=\"privacy\">privacy <color=#ff0000>policy</color></link> and "
                 "<link=terms>terms</link> <unknown> a<b");
   EXPECT_EQ(text->plainText(), "Read our privacy policy and terms <unknown> a<b");
@@ -29,7 +29,7 @@ class TextTest : public UiTest {};
 TEST_F(TextTest, TheLinkUnderATapIsFoundAcrossWrappedLines) {
   // 20 px font: characters 10 px wide, lines 20 px high; 100 px wide box holds 10 characters.
   RectTransform* rect = Widget("Consent", {100, 100, 100, 100});
-  auto* text = rect->gameObject().AddComponent<Text>();
+  auto* text = rect->sceneObject().AddComponent<Text>();
   text->setFontSize(20);
   text->setText("See the <link=privacy>privacy</link> page");
   // Lines: "See the " then "privacy " then "page", from the top edge (y = 200) down.

@@ -37,7 +37,7 @@ TEST_F(WidgetFieldsTest, EveryWidgetIsAComponentTypeByItsName) {
 }
 
 TEST_F(WidgetFieldsTest, LoadedWidgetsKeepTheirRules) {
-  auto* slider = GameObject::Create("Cursor").AddComponent<Slider>();
+  auto* slider = SceneObject::Create("Cursor").AddComponent<Slider>();
   int changes = 0;
   Connection changed = slider->onValueChanged.AddListener([&](float) { ++changes; });
   Load(*slider, R"({"value": 42.4, "minValue": 0, "maxValue": 100, "wholeNumbers": true})");
@@ -45,17 +45,17 @@ TEST_F(WidgetFieldsTest, LoadedWidgetsKeepTheirRules) {
   EXPECT_EQ(changes, 0);  // loading is no change by the player
 
   RectTransform* panel = Widget("Panel", {0, 0, 400, 400});
-  RectTransform* badge = Widget("Badge", {0, 0, 10, 10}, panel->gameObject());
+  RectTransform* badge = Widget("Badge", {0, 0, 10, 10}, panel->sceneObject());
   Load(*badge, R"({"anchoredPosition": [-25, -25], "anchorMin": [1, 1], "anchorMax": [1, 1], "sizeDelta": [50, 50]})");
   EXPECT_EQ(badge->GetWorldCorners()[2], (Vector3{400, 400, 0}));
 
-  auto* text = badge->gameObject().AddComponent<Text>();
+  auto* text = badge->sceneObject().AddComponent<Text>();
   Load(*text, R"({"text": "<link=terms>terms</link>", "alignment": "MiddleCenter", "color": [1, 0, 0, 1]})");
   ASSERT_EQ(text->links().size(), 1u);
   EXPECT_EQ(text->alignment(), Alignment::MiddleCenter);
   EXPECT_EQ(text->color(), (Color{1, 0, 0, 1}));
 
-  auto* grid = panel->gameObject().AddComponent<GridLayoutGroup>();
+  auto* grid = panel->sceneObject().AddComponent<GridLayoutGroup>();
   Load(*grid, R"({"padding": {"left": 8, "top": 4}, "cellSize": [64, 64], "constraint": "FixedColumnCount",
                   "constraintCount": 0})");
   EXPECT_EQ(grid->padding().left, 8);

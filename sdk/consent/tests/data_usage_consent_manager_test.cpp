@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/engine/ObjectFile.h"
-#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/StoredPreferences.h"
 #include "platform/engine/Task.h"
 #include "platform/engine/TypeRegistry.h"
 #include "sdk/consent/ConsentPromptViewBase.h"
@@ -110,8 +110,8 @@ class ConsentStart : public ShippedContentFixture {
     engine::Json file = {{"objects", {{{"name", "ConsentPopup"}, {"components", {{{"type", component}}}}}}}};
     return engine::ObjectFile::Read(file, "ConsentPopup");
   }
-  static ProbePrompt* OpenPrompt() { return engine::FindObjectOfType<ProbePrompt>(); }
-  static void StoreUserConsent(int value) { engine::PlayerPrefs::Current().SetInt("userConsent", value); }
+  static ProbePrompt* OpenPrompt() { return engine::FindFirstOfType<ProbePrompt>(); }
+  static void StoreUserConsent(int value) { engine::StoredPreferences::Current().SetInt("userConsent", value); }
 
   // The consent module's lines from `from` on.
   std::vector<Line> Lines(std::size_t from = 0) const {

@@ -6,22 +6,22 @@
 #include <string_view>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 
 namespace QuillmoorGames::Utilities {
 
 class LogContext {
  public:
-  LogContext(engine::GameObject object) : object_(object) {}  // NOLINT: implicit, as a context is passed
-  LogContext(const engine::Component& component) : object_(component.gameObject()) {}  // NOLINT
+  LogContext(engine::SceneObject object) : object_(object) {}  // NOLINT: implicit, as a context is passed
+  LogContext(const engine::Component& component) : object_(component.sceneObject()) {}  // NOLINT
   LogContext(const engine::Component* component)  // NOLINT
-      : object_(component ? component->gameObject() : engine::GameObject()) {}
+      : object_(component ? component->sceneObject() : engine::SceneObject()) {}
 
-  engine::GameObject object() const { return object_; }
+  engine::SceneObject object() const { return object_; }
   std::string_view name() const { return object_.name(); }
 
  private:
-  engine::GameObject object_;
+  engine::SceneObject object_;
 };
 
 }  // namespace QuillmoorGames::Utilities

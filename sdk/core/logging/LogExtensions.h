@@ -11,7 +11,7 @@
 // Receivers:
 //   any object (by reference)     the logger named by the simple name of its type, without namespace
 //                                 qualifiers ("Holder<Item>"); an optional context may follow
-//   an engine object              (GameObject, Component, Component*) the logger named by the object's
+//   an engine object              (SceneObject, Component, Component*) the logger named by the object's
 //                                 name, with the object as context unless another is given
 //   a logger (ILog*, ILog&, shared_ptr)   that logger, with a context; none writes nothing
 //   an exception                  Log at Fatal: the logger named by its source (an exception that
@@ -74,7 +74,7 @@ struct IsSharedPointer<std::shared_ptr<T>> : std::true_type {};
 // "Any object": a class that is not an engine object, a logger, a text or a smart pointer.
 template <class T>
 concept PlainLogSource = std::is_class_v<T> && !std::derived_from<T, engine::Component> &&
-                         !std::same_as<T, engine::GameObject> && !std::derived_from<T, ILog> &&
+                         !std::same_as<T, engine::SceneObject> && !std::derived_from<T, ILog> &&
                          !IsSharedPointer<T>::value && !std::is_convertible_v<const T&, std::string_view>;
 
 void WriteAsType(const std::type_info& type, LogLevel level, std::optional<LogContext> context, std::string_view message);

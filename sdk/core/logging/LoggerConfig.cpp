@@ -6,7 +6,7 @@ namespace QuillmoorGames::Utilities {
 
 std::shared_ptr<LoggerConfig> LoggerConfig::Load() {
   if (!engine::Engine::Current()) return nullptr;
-  return engine::Resources::Load<LoggerConfig>(kResourcePath);
+  return engine::BuiltinResources::Load<LoggerConfig>(kResourcePath);
 }
 
 }  // namespace QuillmoorGames::Utilities

@@ -2,9 +2,9 @@
 
 namespace QuillmoorGames::Toskel::Managers {
 
-void CoroutineManager::OnDestroy() {
+void CoroutineManager::OnDestroyed() {
   destroyed_.Cancel();
-  SingletonBehaviour::OnDestroy();
+  SingletonBehaviour::OnDestroyed();
 }
 
 }  // namespace QuillmoorGames::Toskel::Managers

@@ -20,7 +20,7 @@ class CoroutineManager : public SingletonBehaviour<CoroutineManager> {
   engine::CancellationToken destroyCancellationToken() const { return destroyed_.token(); }
 
  protected:
-  void OnDestroy() override;
+  void OnDestroyed() override;
 
  private:
   engine::CancellationTokenSource destroyed_;

@@ -40,32 +40,32 @@ void GlobalEventsManager::SetActiveUI(std::optional<std::string> activeUi) {
 }
 
 void GlobalEventsManager::Inject() {
-  engine::GameObject object = engine::GameObject::Create("Global Events Manager");
+  engine::SceneObject object = engine::SceneObject::Create("Global Events Manager");
   object.AddComponent<GlobalEventsManager>();
-  engine::Engine::Get().DontDestroyOnLoad(object);
+  engine::Engine::Get().KeepAcrossLoads(object);
 }
 
-void GlobalEventsManager::Awake() { PauseStateManager::Paused().Subscribe(this, &GlobalEventsManager::OnPausedChanged); }
+void GlobalEventsManager::OnCreate() { PauseStateManager::Paused().Subscribe(this, &GlobalEventsManager::OnPausedChanged); }
 
 void GlobalEventsManager::OnPausedChanged(bool init, const bool& /*paused*/) {
   if (!init) Save().Raise();
 }
 
-void GlobalEventsManager::Update() {
+void GlobalEventsManager::OnUpdate() {
   isBackButtonPressed_ = engine::Input::GetKeyDown(engine::KeyCode::Escape);
   if (!isBackButtonPressed_) return;
   Log::Debug(*this, "Sending closing signal for " + activeUi_.value_or(""));
   OnSystemBackButtonClickedOnAndroid().Emit(activeUi_);
 }
 
-void GlobalEventsManager::OnApplicationQuit() {
+void GlobalEventsManager::OnAppQuit() {
   Save().Raise();
-  SingletonBehaviour::OnApplicationQuit();
+  SingletonBehaviour::OnAppQuit();
 }
 
-void GlobalEventsManager::OnDestroy() {
+void GlobalEventsManager::OnDestroyed() {
   PauseStateManager::Paused().Unsubscribe(this, &GlobalEventsManager::OnPausedChanged);
-  SingletonBehaviour::OnDestroy();
+  SingletonBehaviour::OnDestroyed();
 }
 
 ENGINE_LOAD_HOOK(BeforeSceneLoad, GlobalEventsManager::Inject);

@@ -42,10 +42,10 @@ class GlobalEventsManager : public SingletonBehaviour<GlobalEventsManager> {
   static void Inject();
 
  protected:
-  void Awake() override;
-  void Update() override;
-  void OnApplicationQuit() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnUpdate() override;
+  void OnAppQuit() override;
+  void OnDestroyed() override;
 
  private:
   void OnPausedChanged(bool init, const bool& paused);

@@ -42,14 +42,14 @@ InternetConnectionManager::ReachabilityEvent& InternetConnectionManager::Network
 
 void InternetConnectionManager::Inject() { Instance(); }
 
-void InternetConnectionManager::Awake() {
+void InternetConnectionManager::OnCreate() {
   if (!internetRoutine_) internetRoutine_ = StartRoutine(Poll());
 }
 
 engine::Routine InternetConnectionManager::Poll() {
   for (;;) {
     SetNetworkReachability(os::Network::reachability());
-    co_await engine::WaitForSecondsRealtime(kPollSeconds);
+    co_await engine::WaitRealSeconds(kPollSeconds);
   }
 }
 

@@ -33,7 +33,7 @@ class InternetConnectionManager : public SingletonBehaviour<InternetConnectionMa
   static void Inject();
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
 
  private:
   engine::Routine Poll();

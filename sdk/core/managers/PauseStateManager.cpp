@@ -28,11 +28,11 @@ void PauseStateManager::Inject() {
   if (PauseStateManager* manager = Instance()) manager->SetExternalPauseStateGetter([] { return true; });
 }
 
-void PauseStateManager::OnApplicationFocus(bool focused) {
+void PauseStateManager::OnAppFocus(bool focused) {
   Paused().SetValue(focused ? false : externalPauseStateGetter_());
 }
 
-void PauseStateManager::OnApplicationPause(bool paused) {
+void PauseStateManager::OnAppPause(bool paused) {
   Paused().SetValue(paused ? externalPauseStateGetter_() : false);
 }
 

@@ -29,8 +29,8 @@ class PauseStateManager : public SingletonBehaviour<PauseStateManager> {
   static void Inject();
 
  protected:
-  void OnApplicationFocus(bool focused) override;
-  void OnApplicationPause(bool paused) override;
+  void OnAppFocus(bool focused) override;
+  void OnAppPause(bool paused) override;
 
  private:
   std::function<bool()> externalPauseStateGetter_ = [] { return true; };

@@ -72,7 +72,7 @@ std::size_t TimeoutManager::ListenerCount(std::string_view context) const {
 }
 
 engine::Routine TimeoutManager::Wait(std::string context, float seconds) {
-  co_await engine::WaitForSecondsRealtime(seconds);
+  co_await engine::WaitRealSeconds(seconds);
   if (auto found = contexts_.find(context); found != contexts_.end()) Raise(found->first, found->second);
 }
 

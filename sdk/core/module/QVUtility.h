@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/engine/Fields.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/BuiltinResources.h"
 #include "platform/engine/SettingsAsset.h"
 
 namespace QuillmoorGames::Toskel {
@@ -19,7 +19,7 @@ class QVUtility {
  public:
   template <class T>
   static std::shared_ptr<T> LoadConfig() {
-    return engine::Resources::Load<T>(ConfigPath<T>());
+    return engine::BuiltinResources::Load<T>(ConfigPath<T>());
   }
   template <class T>
   static std::string ConfigPath() {

@@ -10,14 +10,14 @@
 //     with the warning "<T> has already destroyed, returning null." on the engine log;
 //   - else the first active component of type T in the loaded scenes (not marked to survive scene
 //     loads: whoever made it decides);
-//   - else a new object named "[<T>]" with a T component, marked to survive scene loads. Its Awake
-//     runs after it is fixed, so Awake may read Instance.
+//   - else a new object named "[<T>]" with a T component, marked to survive scene loads. Its OnCreate
+//     runs after it is fixed, so OnCreate may read Instance.
 // Later reads give that result again; once the component is destroyed they give null. What was
 // fixed (and the shutting-down flag) under an engine is forgotten when that engine is destroyed,
 // so each test's engine starts with none.
 //
 // T derives from SingletonBehaviour<T> and is default-constructible. A class that overrides
-// OnApplicationQuit or OnDestroy calls this base's version at its end.
+// OnAppQuit or OnDestroyed calls this base's version at its end.
 
 #include "platform/engine/Component.h"
 #include "sdk/core/singletons/detail/SceneInstance.h"
@@ -30,8 +30,8 @@ class SingletonBehaviour : public engine::Component {
   static T* Instance() { return detail::SceneInstance<T>::Get(); }
 
  protected:
-  void OnApplicationQuit() override { detail::SceneInstance<T>::MarkShuttingDown(); }
-  void OnDestroy() override { detail::SceneInstance<T>::MarkShuttingDown(); }
+  void OnAppQuit() override { detail::SceneInstance<T>::MarkShuttingDown(); }
+  void OnDestroyed() override { detail::SceneInstance<T>::MarkShuttingDown(); }
 };
 
 }  // namespace QuillmoorGames::Toskel

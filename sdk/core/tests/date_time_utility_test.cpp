@@ -87,7 +87,7 @@ TEST(DateTimeUtility, AGoodReplyGivesAClockThatFollowsRealTimeAndIgnoresTheDevic
   run.StartAndFinish();
   ASSERT_EQ(run.completions, std::vector<bool>{true});
   EXPECT_TRUE(DateTimeUtility::Synced());
-  const double sinceHook = engine::Time::realtimeSinceStartup() - 1.0;
+  const double sinceHook = engine::Time::realSecondsSinceStart() - 1.0;
   EXPECT_EQ(DateTimeUtility::UtcNow(), kNewYear2024Utc + 500ms + milliseconds(std::llround(sinceHook * 1000)));
 
   const DateTimeUtility::TimePoint before = DateTimeUtility::UtcNow();

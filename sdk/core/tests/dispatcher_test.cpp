@@ -71,7 +71,7 @@ TEST(DispatcherQueue, WorkQueuedBeforeTheDispatcherExistsRunsInItsFirstFrame) {
   EXPECT_TRUE(ran.empty());
   CorvaneMainThreadDispatcher* dispatcher = CorvaneMainThreadDispatcher::Instance();
   ASSERT_NE(dispatcher, nullptr);
-  EXPECT_EQ(dispatcher->gameObject().name(), "[CorvaneMainThreadDispatcher]");
+  EXPECT_EQ(dispatcher->sceneObject().name(), "[CorvaneMainThreadDispatcher]");
   engine.RunFrame(0.016);
   EXPECT_EQ(ran, std::vector<std::string>{"early"});
 }
@@ -88,7 +88,7 @@ TEST_F(Dispatcher, AFailingActionIsLoggedAndTheDrainGoesOn) {
 TEST_F(Dispatcher, AQueuedRoutineGoesOnWithTheMainThreadsRoutines) {
   CorvaneMainThreadDispatcher::Enqueue([](std::vector<std::string>& out) -> engine::Routine {
     out.push_back("started");
-    co_await engine::WaitForSecondsRealtime(1.0);
+    co_await engine::WaitRealSeconds(1.0);
     out.push_back("a second later");
   }(ran));
   engine.RunFrame(0.5);

@@ -21,7 +21,7 @@ class Reachability : public ::testing::Test {
         [this](NetworkReachability now) { heard.push_back(now); });
   }
   void RunUntil(double seconds) {
-    while (engine::Time::realtimeSinceStartup() + 1e-9 < seconds) engine.RunFrame(0.25);
+    while (engine::Time::realSecondsSinceStart() + 1e-9 < seconds) engine.RunFrame(0.25);
   }
 
   testing::FreshState fresh;

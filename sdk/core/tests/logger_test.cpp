@@ -153,7 +153,7 @@ TEST_F(LoggerTest, CreateLoggerKeepsAnExistingLogger) {
 
 TEST_F(LoggerTest, ExceptionAndContextOverloads) {
   auto log = LogManager::GetLogger("Ondrel");
-  engine::GameObject object = engine::GameObject::Create("Loader");
+  engine::SceneObject object = engine::SceneObject::Create("Loader");
   log->Error("save failed", std::runtime_error("disk full"), object);
   log->DebugFormat(object, "{0} of {1}", 2, 5);
 
@@ -198,7 +198,7 @@ class CountingLog final : public ILog {
 
 TEST_F(LoggerTest, LogMethodWritesContextLinesOnlyThroughALoggerAndNothingAtOff) {
   CountingLog other;
-  engine::GameObject object = engine::GameObject::Create("Panel");
+  engine::SceneObject object = engine::SceneObject::Create("Panel");
   LogMethod method{&other, LogLevel::Info};
   method.Call(object, "with context");
   method.CallFormat(object, "{0}", 1);
@@ -229,8 +229,8 @@ struct FirebaseError : std::runtime_error, ISourcedException {
 TEST_F(LoggerTest, ShortcutsPickTheirLoggerByTypeObjectOrExceptionSource) {
   shortcuts::AdmostAnalyticsService service;
   shortcuts::Holder<shortcuts::Item> holder;
-  engine::GameObject object = engine::GameObject::Create("[TimeoutManager]");
-  engine::GameObject other = engine::GameObject::Create("Other");
+  engine::SceneObject object = engine::SceneObject::Create("[TimeoutManager]");
+  engine::SceneObject other = engine::SceneObject::Create("Other");
   std::shared_ptr<ILog> log = LogManager::GetLogger("Tolvane");
 
   Extensions::Warn(service, "no fill");

@@ -90,11 +90,11 @@ TEST_F(StartedManagers, QuittingSavesOnce) {
 TEST_F(StartedManagers, TheManagerIsTheInjectedObjectAndStopsListeningWhenDestroyed) {
   GlobalEventsManager* manager = GlobalEventsManager::Instance();
   ASSERT_NE(manager, nullptr);
-  EXPECT_EQ(manager->gameObject().name(), "Global Events Manager");
-  EXPECT_EQ(manager->gameObject().scene(), engine.survivorsScene());
+  EXPECT_EQ(manager->sceneObject().name(), "Global Events Manager");
+  EXPECT_EQ(manager->sceneObject().scene(), engine.survivorsScene());
   EXPECT_EQ(PauseStateManager::Paused().subscriberCount(), 1u);
 
-  engine::GameObject::Destroy(manager->gameObject());
+  engine::SceneObject::Destroy(manager->sceneObject());
   engine.RunFrame(0.016);
   EXPECT_EQ(PauseStateManager::Paused().subscriberCount(), 0u);
   engine.SetApplicationFocused(false);
@@ -145,7 +145,7 @@ TEST(CoroutineManager, RunsRoutinesOfPlainObjectsUntilStopped) {
   engine::RoutineHandle counting = Coroutines::Extensions::Start(Count(ticks));
   EXPECT_EQ(ticks, 1);
   ASSERT_NE(CoroutineManager::Instance(), nullptr);
-  EXPECT_EQ(CoroutineManager::Instance()->gameObject().name(), "[CoroutineManager]");
+  EXPECT_EQ(CoroutineManager::Instance()->sceneObject().name(), "[CoroutineManager]");
   engine.RunFrame(0.016);
   engine.RunFrame(0.016);
   EXPECT_EQ(ticks, 3);
@@ -156,7 +156,7 @@ TEST(CoroutineManager, RunsRoutinesOfPlainObjectsUntilStopped) {
 
   const engine::CancellationToken destroyed = CoroutineManager::Instance()->destroyCancellationToken();
   EXPECT_FALSE(destroyed.isCancellationRequested());
-  engine::GameObject::Destroy(CoroutineManager::Instance()->gameObject());
+  engine::SceneObject::Destroy(CoroutineManager::Instance()->sceneObject());
   engine.RunFrame(0.016);
   EXPECT_TRUE(destroyed.isCancellationRequested());
 

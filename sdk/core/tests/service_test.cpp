@@ -96,7 +96,7 @@ TEST_F(ServiceStart, AServiceThatIsGoneStopsListening) {
   service.StartTimeout("Vendor");
   EXPECT_EQ(TimeoutManager::Instance()->ListenerCount("Vendor"), 1u);
   FreshState::Reset();
-  TimeoutManager* manager = engine.FindObjectOfType<TimeoutManager>();
+  TimeoutManager* manager = engine.FindFirstOfType<TimeoutManager>();
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->ListenerCount("Vendor"), 0u);
   RunSeconds(10);  // the context runs out with nobody to call

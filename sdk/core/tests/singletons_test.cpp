@@ -60,24 +60,24 @@ TEST_F(SingletonsTest, PlainSingletonIsMadeOnceEvenByConcurrentFirstReadsAndLetG
 
 struct Manager : SingletonBehaviour<Manager> {
   Manager* seenInAwake = nullptr;
-  void Awake() override { seenInAwake = Instance(); }
+  void OnCreate() override { seenInAwake = Instance(); }
 };
 
 TEST_F(SingletonsTest, SceneSingletonIsMadeOnFirstReadAndKeptAcrossSceneLoads) {
   Manager* manager = Manager::Instance();
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->name(), "[Manager]");
-  EXPECT_EQ(manager->gameObject().scene(), engine.survivorsScene());
-  EXPECT_EQ(manager->seenInAwake, manager);  // Awake runs once the instance is fixed
+  EXPECT_EQ(manager->sceneObject().scene(), engine.survivorsScene());
+  EXPECT_EQ(manager->seenInAwake, manager);  // OnCreate runs once the instance is fixed
   EXPECT_EQ(Manager::Instance(), manager);
   EXPECT_EQ(engine.objectCount(), 1u);
 }
 
 TEST_F(SingletonsTest, SceneSingletonUsesTheComponentAlreadyInTheScene) {
-  engine::GameObject placed = engine::GameObject::Create("Placed");
+  engine::SceneObject placed = engine::SceneObject::Create("Placed");
   Manager* existing = placed.AddComponent<Manager>();
   std::size_t objects = engine.objectCount();
-  EXPECT_EQ(existing->seenInAwake, existing);  // read first from its own Awake
+  EXPECT_EQ(existing->seenInAwake, existing);  // read first from its own OnCreate
   EXPECT_EQ(Manager::Instance(), existing);
   EXPECT_EQ(engine.objectCount(), objects);  // nothing made
   EXPECT_NE(placed.scene(), engine.survivorsScene());  // and not marked to survive: its maker decides
@@ -102,7 +102,7 @@ TEST_F(SingletonsTest, ReadsAfterDestroyOrQuitGiveNoneAndTheFirstSuchReadWarns) 
     SingletonRegistry::Reset();
     engine::Engine local;
     capture.Clear();
-    engine::GameObject object = engine::GameObject::Create("Old");
+    engine::SceneObject object = engine::SceneObject::Create("Old");
     Quiet* old = object.AddComponent<Quiet>();
     if (c.readBefore) {
       ASSERT_EQ(Quiet::Instance(), old);
@@ -110,7 +110,7 @@ TEST_F(SingletonsTest, ReadsAfterDestroyOrQuitGiveNoneAndTheFirstSuchReadWarns) 
     if (c.quit) {
       local.Quit();
     } else {
-      engine::GameObject::Destroy(object);
+      engine::SceneObject::Destroy(object);
       local.RunFrame(0.016);
     }
     EXPECT_EQ(Quiet::Instance(), nullptr);
@@ -126,13 +126,13 @@ TEST_F(SingletonsTest, WhatASceneSingletonLearntUnderAnEngineGoesWithThatEngine)
   {
     engine::Engine first;
     ASSERT_NE(Manager::Instance(), nullptr);
-    engine::GameObject::Create("Extra").AddComponent<Quiet>();
+    engine::SceneObject::Create("Extra").AddComponent<Quiet>();
   }  // Manager was fixed under it, and Quiet's destroy handler ran in it
   engine::Engine second;
   capture.Clear();
   Manager* manager = Manager::Instance();
   ASSERT_NE(manager, nullptr);
-  EXPECT_EQ(manager->gameObject().scene(), second.survivorsScene());
+  EXPECT_EQ(manager->sceneObject().scene(), second.survivorsScene());
   EXPECT_NE(Quiet::Instance(), nullptr);
   EXPECT_EQ(capture.Count(engine::LogType::Warning), 0u);
 }
@@ -224,7 +224,7 @@ TEST_F(SingletonsTest, AResultReportedAfterTheComponentWasDestroyedIsDropped) {
   Orchestrator* orchestrator = Orchestrator::Instance();
   orchestrator->Initialize();
   Orchestrator::SetResult late = orchestrator->setResult;
-  engine::GameObject::Destroy(orchestrator->gameObject());
+  engine::SceneObject::Destroy(orchestrator->sceneObject());
   engine.RunFrame(0.016);
   late(Result::Initialized);  // must not touch the destroyed component
   EXPECT_EQ(Orchestrator::Instance(), nullptr);

@@ -17,7 +17,7 @@ class Timeouts : public ::testing::Test {
  protected:
   // Frames of 0.5 s of real time until `seconds` since the start.
   void RunUntil(double seconds) {
-    while (engine::Time::realtimeSinceStartup() + 1e-9 < seconds) engine.RunFrame(0.5);
+    while (engine::Time::realSecondsSinceStart() + 1e-9 < seconds) engine.RunFrame(0.5);
   }
 
   testing::FreshState fresh;

@@ -82,13 +82,13 @@ std::size_t CorvaneMainThreadDispatcher::PendingCount() {
   return queue.waiting.size();
 }
 
-void CorvaneMainThreadDispatcher::Awake() {
+void CorvaneMainThreadDispatcher::OnCreate() {
   // Workers make completion sources in EnqueueAsync: the engine's task scheduler must exist by then,
   // made here on the main thread.
   engine::Tasks::IsMainThread();
 }
 
-void CorvaneMainThreadDispatcher::Update() {
+void CorvaneMainThreadDispatcher::OnUpdate() {
   ExecutionQueue& queue = Queue();
   std::deque<engine::Routine> drain;
   {

@@ -45,8 +45,8 @@ class CorvaneMainThreadDispatcher : public SingletonBehaviour<CorvaneMainThreadD
   static std::size_t PendingCount();
 
  protected:
-  void Awake() override;
-  void Update() override;
+  void OnCreate() override;
+  void OnUpdate() override;
 };
 
 }  // namespace QuillmoorGames::Toskel::Utilities

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/engine/LoadHooks.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/BuiltinResources.h"
 #include "platform/engine/Time.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/singletons/SingletonRegistry.h"
@@ -70,14 +70,14 @@ void DateTimeUtilityConfig::DeclareFields(engine::FieldList<DateTimeUtilityConfi
 DateTimeUtility::TimePoint DateTimeUtility::UtcNow() {
   NetworkClock& clock = Clock();
   if (!clock.synced.load(std::memory_order_acquire)) return engine::DeviceTime::UtcNow();
-  const double elapsed = engine::Time::realtimeSinceStartup() - clock.timeStampAtStartup;
+  const double elapsed = engine::Time::realSecondsSinceStart() - clock.timeStampAtStartup;
   return clock.ntpTime + milliseconds(std::llround(elapsed * 1000.0));
 }
 
 bool DateTimeUtility::Synced() { return Clock().synced.load(std::memory_order_acquire); }
 
 void DateTimeUtility::SyncOnStartUp() {
-  Clock().timeStampAtStartup = engine::Time::realtimeSinceStartup();
+  Clock().timeStampAtStartup = engine::Time::realSecondsSinceStart();
   SyncAndReport();  // runs on by itself; the hook returns at its first wait
 }
 
@@ -95,7 +95,7 @@ engine::Task<void> DateTimeUtility::SetNetworkTimeAsync() {
 }
 
 detail::TimeServer DateTimeUtility::TimeServer() {
-  std::shared_ptr<DateTimeUtilityConfig> config = engine::Resources::Load<DateTimeUtilityConfig>(kConfigPath);
+  std::shared_ptr<DateTimeUtilityConfig> config = engine::BuiltinResources::Load<DateTimeUtilityConfig>(kConfigPath);
   const DateTimeUtilityConfig settings = config ? *config : DateTimeUtilityConfig{};
   return {settings.timeServerHost, static_cast<std::uint16_t>(settings.timeServerPort), settings.lookupTimeout,
           settings.replyTimeout};

@@ -13,7 +13,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/StoredPreferences.h"
 #include "sdk/core/tests/FreshState.h"
 #include "sdk/inventory/Fendrel.h"
 #include "sdk/inventory/InventoryEntry.h"
@@ -40,7 +40,7 @@ class InventoryTest : public ::testing::Test {
     engine::ApplicationSettings settings;
     settings.identifier = "com.test.app";
     settings.contentPath = std::string(SNIPER_SOURCE_DIR) + "/sdk/inventory/tests/data";
-    settings.persistentDataPath = folder_.string();
+    settings.dataPath = folder_.string();
     run_.emplace(settings);
   }
 

@@ -176,7 +176,7 @@ TEST_F(FendrelTest, WithoutAutoSaveTheInventoryIsWrittenOnTheGlobalSaveEvent) {
 }
 
 TEST_F(FendrelTest, ADamagedStoreStartsEmptyAndIsReplacedAtTheNextSave) {
-  engine::PlayerPrefs::Current().SetString(Fendrel::DefaultKordinID, "this is no store");
+  engine::StoredPreferences::Current().SetString(Fendrel::DefaultKordinID, "this is no store");
   Start();
   EXPECT_TRUE(capture.ContainsFragment("Error loading fendrel kordin: CorruptedFile"));
   EXPECT_TRUE(Fendrel::GetEntries().empty());

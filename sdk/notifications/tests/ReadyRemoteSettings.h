@@ -5,7 +5,7 @@
 // consent module it waits for has finished (Initialized, a few frames later).
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/StoredPreferences.h"
 #include "sdk/consent/DataUsageConsentManager.h"
 #include "sdk/core/contracts/InitializationResult.h"
 #include "sdk/privacy/PrivacyPolicy.h"
@@ -28,7 +28,7 @@ inline void FinishRemoteSettings(bool ready) {
     using DataUsageConsent::DataUsageConsentManager;
     PrivacyPolicyPopup::PrivacyPolicy::Config()->Mode = PrivacyPolicyPopup::RedirectMode::OpenWebpage;
     PrivacyPolicyPopup::PrivacyPolicy::Instance().Initialize();
-    engine::PlayerPrefs::Current().SetInt(DataUsageConsentManager::UserConsentKey, 1);  // answered before
+    engine::StoredPreferences::Current().SetInt(DataUsageConsentManager::UserConsentKey, 1);  // answered before
     DataUsageConsentManager::PreInitialize();
     DataUsageConsentManager::Instance().Initialize();
     CavishModule::Cavish::RegisterService("EmptyRemoteSettings", &provider);

@@ -17,7 +17,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/StoredPreferences.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/os/Phone.h"
@@ -174,7 +174,7 @@ class RemoteConfigFixture : public ::testing::Test {
   // module's hook would.
   std::shared_ptr<RemoteProbeSettings> RegisterProbe() {
     Cavish::PreInitialize();
-    std::shared_ptr<RemoteProbeSettings> probe = engine::Resources::Load<RemoteProbeSettings>("Config/RemoteProbeSettings");
+    std::shared_ptr<RemoteProbeSettings> probe = engine::BuiltinResources::Load<RemoteProbeSettings>("Config/RemoteProbeSettings");
     Cavish::RegisterConfig(probe);
     return probe;
   }
@@ -198,7 +198,7 @@ class RemoteConfigFixture : public ::testing::Test {
     const std::vector<Line> lines = CavishLines();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
-  bool CacheWritten() const { return engine::PlayerPrefs::Current().HasKey(Cavish::kCacheId); }
+  bool CacheWritten() const { return engine::StoredPreferences::Current().HasKey(Cavish::kCacheId); }
   const StoredValue* CacheEntry(std::string_view key) const { return Cavish::CachedValues().Find(key); }
 
   engine::Engine& engine() { return *engine_; }
@@ -212,14 +212,14 @@ class RemoteConfigFixture : public ::testing::Test {
     settings.identifier = "com.test.app";
     settings.version = version;
     settings.contentPath = std::string(SNIPER_SOURCE_DIR) + "/sdk/remoteconfig/tests/data";
-    settings.persistentDataPath = folder_.string();
+    settings.dataPath = folder_.string();
     engine_ = std::make_unique<engine::Engine>(settings);
     engine_->SetClock(&clock_);
     SetOnline(true);
   }
   void EndRun() {
     if (!engine_) return;
-    engine::PlayerPrefs::Current().Save();
+    engine::StoredPreferences::Current().Save();
     engine_->SetClock(nullptr);
     engine_.reset();
     Toskel::testing::FreshState::Reset();

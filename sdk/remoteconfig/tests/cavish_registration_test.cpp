@@ -49,7 +49,7 @@ TEST_F(Registration, FirstRunSeedsCacheAndDefaultsWithTheAssetValues) {
 
 TEST_F(Registration, RegistersEachAssetOnceAndRefusesNone) {
   std::shared_ptr<RemoteProbeSettings> probe = RegisterProbe();
-  const auto listed = engine::Resources::Load<ListedSettings>("Config/ListedSettings");
+  const auto listed = engine::BuiltinResources::Load<ListedSettings>("Config/ListedSettings");
   capture.Clear();
 
   Cavish::RegisterConfig(probe);
@@ -70,7 +70,7 @@ TEST_F(Registration, SettingsHandedOverBeforeTheModuleHookWaitForIt) {
   ASSERT_EQ(Start(), R::Initialized);
   NextRun("2.0.0");
 
-  std::shared_ptr<RemoteProbeSettings> early = engine::Resources::Load<RemoteProbeSettings>("Config/RemoteProbeSettings");
+  std::shared_ptr<RemoteProbeSettings> early = engine::BuiltinResources::Load<RemoteProbeSettings>("Config/RemoteProbeSettings");
   Toskel::RemoteConfigRegistration::Register(early);
   EXPECT_EQ(Cavish::ConfigList().size(), 0u);
   Cavish::PreInitialize();
@@ -83,7 +83,7 @@ TEST_F(Registration, SettingsHandedOverBeforeTheModuleHookWaitForIt) {
 // it its own value instead. UseAsDefault lets a later field's value be the key's default.
 TEST_F(Registration, FieldsOfOneKeyShareItsEntryAndUseAsDefaultPicksTheDefault) {
   Cavish::PreInitialize();
-  auto shared = engine::Resources::Load<SharedKeySettings>("Config/SharedKeySettings");
+  auto shared = engine::BuiltinResources::Load<SharedKeySettings>("Config/SharedKeySettings");
   Cavish::RegisterConfig(shared);
 
   EXPECT_EQ(shared->first, 40);

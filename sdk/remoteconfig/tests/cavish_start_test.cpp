@@ -73,7 +73,7 @@ TEST_F(Start, SyncsEveryFieldOnceEveryProviderHasReported) {
   EXPECT_EQ(probe->count, 8);
   EXPECT_EQ(probe->label, "remote");
   EXPECT_EQ(probe->side, Side::Top) << "any whole number sets an enum at a sync";
-  EXPECT_TRUE(engine::Resources::Load<ListedSettings>("Config/ListedSettings")->listedFlag);
+  EXPECT_TRUE(engine::BuiltinResources::Load<ListedSettings>("Config/ListedSettings")->listedFlag);
   EXPECT_EQ(probe->orphan, true) << "a key without a provider keeps its value";
   EXPECT_EQ(probe->lost, 7);
   EXPECT_EQ(first().asked, (std::vector<ScriptedProvider<1>::Asked>{{Kind::Bool, "listedFlag"},

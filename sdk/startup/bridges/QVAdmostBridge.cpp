@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/engine/LoadHooks.h"
-#include "platform/vendor/admost/Admost.h"
+#include "platform/standins/admost/Admost.h"
 #include "sdk/consent/DataUsageConsentManager.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/module/QVUtility.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/engine/LoadHooks.h"
-#include "platform/vendor/corvane/CorvaneServices.h"
+#include "platform/standins/corvane/CorvaneServices.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
 #include "sdk/startup/bridges/detail/BridgeSupport.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/engine/LoadHooks.h"
-#include "platform/vendor/firebase/Crashlytics.h"
+#include "platform/standins/firebase/Crashlytics.h"
 #include "sdk/consent/DataUsageConsentManager.h"
 #include "sdk/core/logging/LogExtensions.h"
 #include "sdk/core/logging/LogManager.h"

@@ -28,7 +28,7 @@
 
 #include "platform/engine/Signal.h"
 #include "platform/engine/Task.h"
-#include "platform/vendor/firebase/FirebaseApp.h"
+#include "platform/standins/firebase/FirebaseApp.h"
 #include "sdk/core/logging/Logger.h"
 #include "sdk/core/logging/LoggerConfig.h"
 #include "sdk/core/module/SDKBridge.h"

@@ -59,9 +59,9 @@ void Gravish::CheckVersion() {
 
 bool Gravish::ShowPopup(const GravishConfig& config) {
   std::shared_ptr<engine::ObjectFile> layout = config.popupTemplate.get();
-  engine::GameObject popup = layout ? engine::Instantiate(*layout) : engine::GameObject();
-  if (!popup || !popup.GetComponentInChildren<UpdateRequiredPopup>(true)) {
-    if (popup) engine::GameObject::Destroy(popup);
+  engine::SceneObject popup = layout ? engine::Instantiate(*layout) : engine::SceneObject();
+  if (!popup || !popup.FindComponentInChildren<UpdateRequiredPopup>(true)) {
+    if (popup) engine::SceneObject::Destroy(popup);
     logger_->ErrorFormat("The popup template \"{0}\" gives no UpdateRequiredPopup", config.popupTemplate.path());
     SetFailureReason(Toskel::FailureReason::InvalidConfig);
     _setResult(InitializationResult::FailedToInitialize);

@@ -27,7 +27,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Signal.h"
 #include "sdk/core/contracts/IUserResponseHandler.h"
 #include "sdk/core/logging/LogManager.h"
@@ -54,7 +54,7 @@ class Gravish : public Toskel::Module<Gravish, GravishConfig, GravishDebugger>, 
   double UserResponseDuration() const override { return userResponseDuration_; }
 
   // The popup shown by the last check, empty when none is (or it has gone).
-  engine::GameObject popup() const { return popup_; }
+  engine::SceneObject popup() const { return popup_; }
 
  protected:
   void Initialize(SetResult setResult) override;
@@ -68,7 +68,7 @@ class Gravish : public Toskel::Module<Gravish, GravishConfig, GravishDebugger>, 
   SetResult _setResult;
   std::chrono::system_clock::time_point _userResponseStart{};
   double userResponseDuration_ = 0;
-  engine::GameObject popup_;
+  engine::SceneObject popup_;
   engine::ScopedConnection popupClosed_;
   // Held weakly by the wait on Cavish, so that a report after the module is gone is dropped.
   std::shared_ptr<Gravish*> self_;

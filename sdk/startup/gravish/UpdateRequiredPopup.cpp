@@ -22,7 +22,7 @@ struct PopupEvents {
 };
 
 void ShowOnly(const engine::Ref<engine::ui::Button>& button, bool shown) {
-  if (engine::ui::Button* widget = button.get()) widget->gameObject().SetActive(shown);
+  if (engine::ui::Button* widget = button.get()) widget->sceneObject().SetActive(shown);
 }
 
 engine::Connection OnClick(const engine::Ref<engine::ui::Button>& button, UpdateRequiredPopup* popup,
@@ -52,9 +52,9 @@ void UpdateRequiredPopup::OnValidate() const {
   if (config && config->playStoreLink.empty()) error("playStoreLink is empty.");
 }
 
-void UpdateRequiredPopup::Awake() { OnValidate(); }
+void UpdateRequiredPopup::OnCreate() { OnValidate(); }
 
-void UpdateRequiredPopup::OnEnable() {
+void UpdateRequiredPopup::OnEnabled() {
   std::shared_ptr<GravishConfig> config = Gravish::Config();
   _forceUpdate = config && config->forceUpdate;
   ShowOnly(updateButton, _forceUpdate);
@@ -69,7 +69,7 @@ void UpdateRequiredPopup::OnEnable() {
   GlobalEventsManager::SetActiveUI(std::string(ActiveUIName));
 }
 
-void UpdateRequiredPopup::OnDisable() {
+void UpdateRequiredPopup::OnDisabled() {
   updateClick_ = {};
   updateSoftClick_ = {};
   skipClick_ = {};
@@ -99,8 +99,8 @@ void UpdateRequiredPopup::OnSkipVersionButton() {
 engine::Routine UpdateRequiredPopup::CloseRoutine() {
   RaiseCloseEvent();
   // Real time: a popup shown mid-game while the game is paused (time scale 0) still goes.
-  co_await engine::WaitForSecondsRealtime(CloseSeconds);
-  engine::GameObject::Destroy(gameObject());
+  co_await engine::WaitRealSeconds(CloseSeconds);
+  engine::SceneObject::Destroy(sceneObject());
 }
 
 void UpdateRequiredPopup::RaiseCloseEvent() { Closed().Emit(); }

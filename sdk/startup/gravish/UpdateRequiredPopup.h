@@ -66,9 +66,9 @@ class UpdateRequiredPopup : public engine::Component {
   static void DeclareFields(engine::FieldList<UpdateRequiredPopup>& fields);
 
  protected:
-  void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnCreate() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
 
  private:
   engine::Routine CloseRoutine();

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/engine/SceneManager.h"
+#include "platform/engine/Scenes.h"
 #include "platform/engine/Task.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/managers/CoroutineManager.h"
@@ -40,7 +40,7 @@ engine::Task<bool> WaitForNextPoll() {
   co_return true;
 }
 
-engine::Task<void> PollSceneLoad(SceneLevelBase* level, engine::AsyncOperation load) {
+engine::Task<void> PollSceneLoad(SceneLevelBase* level, engine::SceneLoadOperation load) {
   while (true) {
     if (load.isDone()) {
       if (load.failed()) {
@@ -49,17 +49,17 @@ engine::Task<void> PollSceneLoad(SceneLevelBase* level, engine::AsyncOperation l
         LevelUtility::ForgetLevel(*level);
         co_return;
       }
-      if (level->_setAsActiveScene) engine::SceneManager::SetActiveScene(load.scene());
+      if (level->_setAsActiveScene) engine::Scenes::SetActiveScene(load.scene());
       if (level->Loaded) level->Loaded();
       co_return;
     }
     if (auto& report = SceneLevelBase::LevelLoadingProgress()) report(load.progress());
-    if (load.progress() >= 0.9f) load.setAllowSceneActivation(true);
+    if (load.progress() >= 0.9f) load.setActivationAllowed(true);
     if (!co_await WaitForNextPoll()) co_return;
   }
 }
 
-engine::Task<void> PollSceneUnload(SceneLevelBase* level, engine::AsyncOperation unload) {
+engine::Task<void> PollSceneUnload(SceneLevelBase* level, engine::SceneLoadOperation unload) {
   while (!unload.isDone()) {
     if (auto& report = SceneLevelBase::LevelUnloadingProgress()) report(unload.progress());
     if (!co_await WaitForNextPoll()) co_return;
@@ -93,7 +93,7 @@ void TemplateLevelBase::Load(LevelCallback onLoaded, LevelCallback onLoading) {
     LevelUtility::ForgetLevel(*this);
     return;
   }
-  // The level object's behaviour attaches itself while it is made (LevelBehaviourBase::Awake).
+  // The level object's behaviour attaches itself while it is made (LevelBehaviourBase::OnCreate).
   engine::Instantiate(*file);
 }
 
@@ -102,11 +102,11 @@ void TemplateLevelBase::Unload(LevelCallback unLoaded, LevelCallback unLoading) 
   LevelBehaviourBase* behaviour = _behaviour.get();
   if (!behaviour || behaviour->isDestroying()) {
     // Nothing to wait for when the level object is already gone or going without this call having
-    // asked; a destroy under way still reports through OnDestroy.
+    // asked; a destroy under way still reports through OnDestroyed.
     if (!behaviour) SetBehaviourBase(nullptr);
     return;
   }
-  engine::GameObject::Destroy(behaviour->gameObject());
+  engine::SceneObject::Destroy(behaviour->sceneObject());
 }
 
 void TemplateLevelBase::DeclareFields(engine::FieldList<TemplateLevelBase>& fields) {
@@ -126,14 +126,14 @@ void TemplateLevelBase::SetBehaviourBase(LevelBehaviourBase* behaviour) {
 
 // ---- LevelBehaviourBase ----
 
-void LevelBehaviourBase::Awake() {
+void LevelBehaviourBase::OnCreate() {
   // Only the object of the load under way attaches: a copy made later of a level object is not the level.
   TemplateLevelBase* level = CurrentTemplateLevel();
   if (level && !level->BehaviourBase()) level->SetBehaviourBase(this);
   Initialize();
 }
 
-void LevelBehaviourBase::OnDestroy() {
+void LevelBehaviourBase::OnDestroyed() {
   Dispose();
   TemplateLevelBase* level = CurrentTemplateLevel();
   if (!level || level->BehaviourBase() != this) return;
@@ -159,14 +159,14 @@ void SceneLevelBase::DeclareFields(engine::FieldList<SceneLevelBase>& fields) {
 
 void SceneLevelBase::Load(LevelCallback onLoaded, LevelCallback onLoading) {
   LevelBase::Load(std::move(onLoaded), std::move(onLoading));
-  engine::AsyncOperation load = engine::SceneManager::LoadSceneAsync(_sceneIndex, engine::LoadSceneMode::Additive);
-  load.setAllowSceneActivation(false);
+  engine::SceneLoadOperation load = engine::Scenes::LoadSceneInBackground(_sceneIndex, engine::SceneLoadMode::Additive);
+  load.setActivationAllowed(false);
   PollSceneLoad(this, std::move(load));
 }
 
 void SceneLevelBase::Unload(LevelCallback unLoaded, LevelCallback unLoading) {
   LevelBase::Unload(std::move(unLoaded), std::move(unLoading));
-  PollSceneUnload(this, engine::SceneManager::UnloadSceneAsync(engine::SceneManager::GetSceneByBuildIndex(_sceneIndex)));
+  PollSceneUnload(this, engine::Scenes::UnloadSceneInBackground(engine::Scenes::GetSceneByBuildIndex(_sceneIndex)));
 }
 
 }  // namespace QuillmoorGames::GameUtilities

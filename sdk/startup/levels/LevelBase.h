@@ -14,7 +14,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/ObjectFile.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/BuiltinResources.h"
 
 namespace QuillmoorGames::GameUtilities {
 
@@ -98,8 +98,8 @@ class LevelBehaviourBase : public engine::Component {
   virtual void Dispose() {}
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnDestroyed() override;
 };
 
 }  // namespace QuillmoorGames::GameUtilities

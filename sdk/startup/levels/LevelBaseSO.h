@@ -3,7 +3,7 @@
 // lists its levels as data.
 //
 //   // Resources/Levels/Level_3.json: { "Level": { "_levelTemplate": "LevelPrefabs/Level_3" } }
-//   auto asset = engine::Resources::Load<TemplateLevelBaseSO>("Levels/Level_3");
+//   auto asset = engine::BuiltinResources::Load<TemplateLevelBaseSO>("Levels/Level_3");
 //   LevelUtility::LoadLevel(TemplateLevelBaseSO::LevelOf(asset), onLoaded);
 //
 // The level lives inside the asset; LevelOf gives it as a pointer that keeps the asset alive.

@@ -4,7 +4,7 @@
 
 namespace QuillmoorGames::GameUtilities {
 
-LevelTimeStamp LevelTimeStamp::Now() { return {engine::DeviceTime::UtcNow(), engine::Time::realtimeSinceStartup()}; }
+LevelTimeStamp LevelTimeStamp::Now() { return {engine::DeviceTime::UtcNow(), engine::Time::realSecondsSinceStart()}; }
 
 double LevelTimeStat::Duration() const { return Duration(std::nullopt); }
 

@@ -3,7 +3,7 @@
 // started and stopped, and the pauses in between.
 //
 // Each moment holds the device's UTC time (for log lines and readers) and a reading of the
-// monotonic clock (engine::Time::realtimeSinceStartup). Duration is taken from the monotonic
+// monotonic clock (engine::Time::realSecondsSinceStart). Duration is taken from the monotonic
 // readings, so moving the device clock during a level changes nothing.
 
 #include <chrono>

@@ -2,7 +2,7 @@
 
 #include "platform/debug/OptionsPanel.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/BuiltinResources.h"
 #include "platform/engine/TypeRegistry.h"
 #include "sdk/core/logging/LogExtensions.h"
 #include "sdk/core/managers/InternetConnectionManager.h"
@@ -48,16 +48,16 @@ bool GameInitializeManager::IsAdTestUser() { return Startup().isAdTestUser; }
 int GameInitializeManager::InitializationProgress() { return Startup().initializationProgress; }
 float GameInitializeManager::SceneLoadingProgress() { return Startup().sceneLoadingProgress; }
 
-void GameInitializeManager::Awake() {
-  AsyncSingletonBehaviour::Awake();
-  if (engine::Engine* engine = engine::Engine::Current()) engine->DontDestroyOnLoad(gameObject());
+void GameInitializeManager::OnCreate() {
+  AsyncSingletonBehaviour::OnCreate();
+  if (engine::Engine* engine = engine::Engine::Current()) engine->KeepAcrossLoads(sceneObject());
 }
 
-void GameInitializeManager::Start() { StartRoutine(StartAfterDelay()); }
+void GameInitializeManager::OnStart() { StartRoutine(StartAfterDelay()); }
 
 engine::Routine GameInitializeManager::StartAfterDelay() {
   if (engine::Application::isMobilePlatform()) engine::Application::setVsyncCount(0);
-  co_await engine::WaitForSecondsRealtime(kStartDelaySeconds);
+  co_await engine::WaitRealSeconds(kStartDelaySeconds);
   Initialize();
 }
 
@@ -200,7 +200,7 @@ void GameInitializeManager::RaiseProgress() {
 int GameInitializeManager::GameSceneIndex() const {
   const GameConfig* config = Config();
   int index = config ? config->sceneId : kFallbackGameScene;
-  if (index < 0 || index >= engine::SceneManager::sceneCountInBuildSettings()) {
+  if (index < 0 || index >= engine::Scenes::buildListCount()) {
     // A scene id from remote settings outside the build list would leave start-up on the loading
     // scene for ever; the shipped game scene is loaded instead.
     Utilities::Extensions::Error(static_cast<const engine::Component&>(*this),
@@ -213,14 +213,14 @@ int GameInitializeManager::GameSceneIndex() const {
 
 engine::Routine GameInitializeManager::LoadingSceneRoutine() {
   if (chain_.startTracking) chain_.startTracking("LoadingScene");
-  _loadingSceneOperation = engine::SceneManager::LoadSceneAsync(GameSceneIndex(), engine::LoadSceneMode::Single);
-  _loadingSceneOperation.setAllowSceneActivation(false);
+  _loadingSceneOperation = engine::Scenes::LoadSceneInBackground(GameSceneIndex(), engine::SceneLoadMode::Single);
+  _loadingSceneOperation.setActivationAllowed(false);
   bool finished = false;
   StartupState& state = Startup();
   for (;;) {
     if (_loadingSceneOperation.isDone() && state.initializationProgress + 1 >= _totalSteps &&
-        _loadingSceneOperation.allowSceneActivation()) {
-      engine::SceneManager::SetActiveScene(_loadingSceneOperation.scene());
+        _loadingSceneOperation.activationAllowed()) {
+      engine::Scenes::SetActiveScene(_loadingSceneOperation.scene());
       co_return;
     }
     state.sceneLoadingProgress = _loadingSceneOperation.progress();
@@ -232,13 +232,13 @@ engine::Routine GameInitializeManager::LoadingSceneRoutine() {
       LoadGame();
       finished = true;
     }
-    co_await engine::WaitForSecondsRealtime(kPollSeconds);
+    co_await engine::WaitRealSeconds(kPollSeconds);
   }
 }
 
 void GameInitializeManager::LoadGame() {
   if (const GameConfig* config = Config()) engine::Application::setTargetFrameRate(config->TargetFrameRate);
-  _loadingSceneOperation.setAllowSceneActivation(true);
+  _loadingSceneOperation.setActivationAllowed(true);
   if (SetResult_) SetResult_(InitializationResult::Initialized);
   AddCommitToDebugger();
 }
@@ -246,7 +246,7 @@ void GameInitializeManager::LoadGame() {
 void GameInitializeManager::AddCommitToDebugger() {
   debug::OptionsPanel& panel = debug::OptionsPanel::Instance();
   if (!panel.isInitialized()) return;
-  std::shared_ptr<engine::TextAsset> commit = engine::Resources::Load<engine::TextAsset>("commit_hash");
+  std::shared_ptr<engine::TextAsset> commit = engine::BuiltinResources::Load<engine::TextAsset>("commit_hash");
   if (!commit) return;
   std::string text = commit->text();
   panel.AddOption(debug::Option::Text("Commit", "Game Utilities", [text] { return text; }, {}, 0));
@@ -285,9 +285,9 @@ void GameInitializeManager::WhenFirstSessionDecided(
   });
 }
 
-void GameInitializeManager::OnApplicationQuit() {
+void GameInitializeManager::OnAppQuit() {
   Models::PlayerData::SetFirstSession(false);
-  AsyncSingletonBehaviour::OnApplicationQuit();
+  AsyncSingletonBehaviour::OnAppQuit();
 }
 
 ENGINE_REGISTER_COMPONENT(GameInitializeManager);

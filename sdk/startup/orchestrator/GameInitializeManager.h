@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/SceneManager.h"
+#include "platform/engine/Scenes.h"
 #include "platform/engine/Signal.h"
 #include "sdk/core/singletons/AsyncSingletonBehaviour.h"
 #include "sdk/startup/GameConfig.h"
@@ -63,9 +63,9 @@ class GameInitializeManager : public Toskel::AsyncSingletonBehaviour<GameInitial
 
  protected:
   void Initialize(SetResult setResult) override;
-  void Awake() override;
-  void Start() override;
-  void OnApplicationQuit() override;
+  void OnCreate() override;
+  void OnStart() override;
+  void OnAppQuit() override;
 
  private:
   engine::Routine StartAfterDelay();
@@ -94,7 +94,7 @@ class GameInitializeManager : public Toskel::AsyncSingletonBehaviour<GameInitial
   StartupChain chain_;
   int _totalSteps = 0;
   std::vector<std::string> _customProcesses;
-  engine::AsyncOperation _loadingSceneOperation;
+  engine::SceneLoadOperation _loadingSceneOperation;
   SetResult SetResult_;
   engine::RoutineHandle loadingRoutine_;
 };

@@ -1,7 +1,7 @@
 #include "sdk/startup/orchestrator/VersionTextManager.h"
 
 #include "platform/engine/Application.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/BuiltinResources.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace QuillmoorGames::GameUtilities::Managers {
@@ -11,9 +11,9 @@ void VersionTextManager::DeclareFields(engine::FieldList<VersionTextManager>& fi
       .Add("_commitHashSizeLimit", &VersionTextManager::_commitHashSizeLimit);
 }
 
-void VersionTextManager::Awake() {
+void VersionTextManager::OnCreate() {
   // The label on the same object stands in when none was set, as it would have been at edit time.
-  if (!_versionText) _versionText = gameObject().GetComponent<engine::ui::Text>();
+  if (!_versionText) _versionText = sceneObject().FindComponent<engine::ui::Text>();
   UpdateVersionText();
 }
 
@@ -21,7 +21,7 @@ void VersionTextManager::UpdateVersionText() {
   engine::ui::Text* label = _versionText.get();
   if (!label) return;
   std::string text = std::string("v").append(engine::Application::version());
-  if (auto commit = engine::Resources::Load<engine::TextAsset>("commit_hash")) {
+  if (auto commit = engine::BuiltinResources::Load<engine::TextAsset>("commit_hash")) {
     text.append("-").append(commit->text(), 0, _commitHashSizeLimit);
   }
   label->setText(text);

@@ -21,7 +21,7 @@ class VersionTextManager : public engine::Component {
   static void DeclareFields(engine::FieldList<VersionTextManager>& fields);
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
 };
 
 }  // namespace QuillmoorGames::GameUtilities::Managers

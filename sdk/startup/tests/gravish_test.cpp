@@ -104,9 +104,9 @@ class GravishRun {
   }
 
   GravishConfig& config() { return *Gravish::Config(); }
-  UpdateRequiredPopup* popup() { return engine.FindObjectOfType<UpdateRequiredPopup>(); }
+  UpdateRequiredPopup* popup() { return engine.FindFirstOfType<UpdateRequiredPopup>(); }
   static bool Shown(const engine::Ref<engine::ui::Button>& button) {
-    return button && button->gameObject().activeInHierarchy();
+    return button && button->sceneObject().activeInHierarchy();
   }
   std::vector<Line> Lines() const { return LinesOf(capture, "Gravish"); }
 
@@ -150,7 +150,7 @@ TEST(GravishSettings, TheShippedPopupHasEveryPartAndClosesInItsAnimationsTime) {
   GravishRun run;
   std::shared_ptr<engine::ObjectFile> layout = run.config().popupTemplate.get();
   ASSERT_NE(layout, nullptr) << run.capture.messages().back();
-  auto* popup = engine::Instantiate(*layout).GetComponent<UpdateRequiredPopup>();
+  auto* popup = engine::Instantiate(*layout).FindComponent<UpdateRequiredPopup>();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(run.capture.Count(engine::LogType::Error) + run.capture.Count(engine::LogType::Warning), 0u)
       << run.capture.messages().back();
@@ -165,7 +165,7 @@ TEST(GravishSettings, TheShippedPopupHasEveryPartAndClosesInItsAnimationsTime) {
 TEST(GravishSettings, ALayoutWithoutItsPartsOrAStoreLinkSaysWhatIsMissing) {
   GravishRun run;
   run.config().playStoreLink.clear();
-  engine::GameObject::Create("Bare").AddComponent<UpdateRequiredPopup>();
+  engine::SceneObject::Create("Bare").AddComponent<UpdateRequiredPopup>();
   EXPECT_EQ(run.capture.messages(engine::LogType::Error),
             (std::vector<std::string>{"Animator component is missing.", "updateButton is null.",
                                       "skipVersionButton is null.", "updateSoftButton is null.",
@@ -282,7 +282,7 @@ TEST(GravishCheck, ATemplateThatGivesNoPopupFailsTheStartInsteadOfHoldingItForEv
     EXPECT_EQ(run.results, std::vector<R>{R::FailedToInitialize});
     EXPECT_EQ(Gravish::Instance().FailureReason(), FailureReason::InvalidConfig);
     run.RunSeconds(0.1);
-    EXPECT_FALSE(engine::GameObject::Find("Empty"));
+    EXPECT_FALSE(engine::SceneObject::Find("Empty"));
     EXPECT_TRUE(run.capture.ContainsFragment("gives no UpdateRequiredPopup"));
   }
 }

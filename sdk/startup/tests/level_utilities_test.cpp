@@ -8,7 +8,7 @@
 
 // The module bases first: sdk/core's managers open Toskel::Utilities, which the bases must not see.
 #include "sdk/core/tests/ProbeModules.h"
-#include "platform/engine/SceneManager.h"
+#include "platform/engine/Scenes.h"
 #include "sdk/analytics/Ondrel.h"
 #include "sdk/analytics/services/adjust/IAdjustAnalyticsService.h"
 #include "sdk/analytics/services/corvane/ICorvaneAnalyticsService.h"
@@ -157,14 +157,14 @@ using Journal_ = std::vector<std::string>;
 
 TEST_F(LevelUtilitiesTest, TemplateLevelLoadsWithinTheCallRefusesASecondLoadAndUnloadsAtTheEndOfTheFrame) {
   std::shared_ptr<TemplateLevelBase> level =
-      TemplateLevelBaseSO::LevelOf(engine::Resources::Load<TemplateLevelBaseSO>("Levels/Level_1"));
+      TemplateLevelBaseSO::LevelOf(engine::BuiltinResources::Load<TemplateLevelBaseSO>("Levels/Level_1"));
   ASSERT_TRUE(level);
   LevelUtility::LoadLevel(level, Note("loaded"), Note("loading"));
   EXPECT_EQ(Journal(), (Journal_{"loading", "loaded", "initialize"}));
   EXPECT_EQ(LevelUtility::CurrentLevel(), level);
   ASSERT_NE(level->BehaviourBase(), nullptr);
   EXPECT_EQ(level->BehaviourBase()->name(), "Level_1");
-  EXPECT_TRUE(engine::GameObject::Find("Level_1"));
+  EXPECT_TRUE(engine::SceneObject::Find("Level_1"));
 
   std::shared_ptr<TemplateLevelBase> other = TemplateLevel();
   LevelUtility::LoadLevel(other, Note("other loaded"), Note("other loading"));
@@ -180,7 +180,7 @@ TEST_F(LevelUtilitiesTest, TemplateLevelLoadsWithinTheCallRefusesASecondLoadAndU
   EXPECT_EQ(Journal(), (Journal_{"unloading", "dispose", "unloaded"}));
   EXPECT_EQ(LevelUtility::CurrentLevel(), nullptr);
   EXPECT_EQ(level->BehaviourBase(), nullptr);
-  EXPECT_FALSE(engine::GameObject::Find("Level_1"));
+  EXPECT_FALSE(engine::SceneObject::Find("Level_1"));
 
   LevelUtility::UnloadCurrentLevel(Note("unloaded again"));
   EXPECT_EQ(Lines(), (std::vector{Error("Current Level is not unloaded!"), Error("Current Level is not unloaded!"),
@@ -201,7 +201,7 @@ TEST_F(LevelUtilitiesTest, ALevelObjectDestroyedElsewhereStopsBeingCurrentWithou
   LevelUtility::LoadLevel(level);
   ASSERT_EQ(LevelUtility::CurrentLevel(), level);
   Journal().clear();
-  engine::GameObject::Destroy(level->BehaviourBase()->gameObject());
+  engine::SceneObject::Destroy(level->BehaviourBase()->sceneObject());
   engine.RunFrame(1.0 / 60);
   EXPECT_EQ(Journal(), (Journal_{"dispose"}));
   EXPECT_EQ(LevelUtility::CurrentLevel(), nullptr);
@@ -218,12 +218,12 @@ TEST_F(LevelUtilitiesTest, ALevelObjectDestroyedElsewhereStopsBeingCurrentWithou
 }
 
 TEST_F(LevelUtilitiesTest, SceneLevelLoadsBesideTheOpenScenesWithActivationHeldThenUnloads) {
-  engine::SceneManager::LoadScene(0);
+  engine::Scenes::LoadScene(0);
   std::vector<float> loading, unloading;
   SceneLevelBase::LevelLoadingProgress() = [&](float progress) { loading.push_back(progress); };
   SceneLevelBase::LevelUnloadingProgress() = [&](float progress) { unloading.push_back(progress); };
   std::shared_ptr<SceneLevelBase> level =
-      SceneLevelBaseSO::LevelOf(engine::Resources::Load<SceneLevelBaseSO>("Levels/SceneLevel"));
+      SceneLevelBaseSO::LevelOf(engine::BuiltinResources::Load<SceneLevelBaseSO>("Levels/SceneLevel"));
   ASSERT_TRUE(level);
   EXPECT_EQ(level->_sceneIndex, 1);
 
@@ -231,10 +231,10 @@ TEST_F(LevelUtilitiesTest, SceneLevelLoadsBesideTheOpenScenesWithActivationHeldT
   EXPECT_EQ(Journal(), (Journal_{"loading"}));
   RunSeconds(2, 0.05);
   EXPECT_EQ(Journal(), (Journal_{"loading", "loaded"}));
-  engine::Scene scene = engine::SceneManager::GetSceneByBuildIndex(1);
+  engine::Scene scene = engine::Scenes::GetSceneByBuildIndex(1);
   ASSERT_TRUE(scene.isLoaded());
-  EXPECT_EQ(engine::SceneManager::GetActiveScene(), scene);
-  EXPECT_TRUE(engine::SceneManager::GetSceneByBuildIndex(0).isLoaded());
+  EXPECT_EQ(engine::Scenes::GetActiveScene(), scene);
+  EXPECT_TRUE(engine::Scenes::GetSceneByBuildIndex(0).isLoaded());
   ASSERT_GE(loading.size(), 3u);
   for (float progress : loading) EXPECT_LT(progress, 0.91f);
   EXPECT_GE(loading.back(), 0.9f);
@@ -245,14 +245,14 @@ TEST_F(LevelUtilitiesTest, SceneLevelLoadsBesideTheOpenScenesWithActivationHeldT
   EXPECT_EQ(Journal(), (Journal_{"loading", "loaded", "unloaded"}));
   EXPECT_EQ(LevelUtility::CurrentLevel(), nullptr);
   EXPECT_FALSE(scene.IsValid());
-  EXPECT_FALSE(engine::GameObject::Find("LevelRoot"));
+  EXPECT_FALSE(engine::SceneObject::Find("LevelRoot"));
   EXPECT_FALSE(unloading.empty());
 }
 
 TEST_F(LevelUtilitiesTest, SceneLoadEndsQuietlyWhenTheRoutineHostGoes) {
   auto level = std::make_shared<SceneLevelBase>(1, false);
   LevelUtility::LoadLevel(level, Note("loaded"));
-  engine::GameObject::Destroy(Toskel::Managers::CoroutineManager::Instance()->gameObject());
+  engine::SceneObject::Destroy(Toskel::Managers::CoroutineManager::Instance()->sceneObject());
   RunSeconds(2, 0.05);
   EXPECT_TRUE(Journal().empty());
   EXPECT_EQ(LevelUtility::CurrentLevel(), level);

@@ -7,7 +7,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/SceneManager.h"
+#include "platform/engine/Scenes.h"
 #include "platform/os/Phone.h"
 #include "sdk/core/managers/InternetConnectionManager.h"
 #include "sdk/core/module/QVUtility.h"
@@ -67,8 +67,8 @@ class OrchestratorTest : public ::testing::Test {
 
   // The loading scene with an orchestrator on the probes, as the app starts it.
   GameInitializeManager& Boot() {
-    engine::SceneManager::LoadScene(0);
-    GameInitializeManager* manager = engine::FindObjectOfType<GameInitializeManager>();
+    engine::Scenes::LoadScene(0);
+    GameInitializeManager* manager = engine::FindFirstOfType<GameInitializeManager>();
     EXPECT_NE(manager, nullptr);
     StartupChain chain;
     chain.ulbrin = probes_["Ulbrin"].Module();
@@ -120,9 +120,9 @@ TEST_F(OrchestratorTest, StartsTheChainInOrderAndHandsOverToTheGameScene) {
   EXPECT_EQ(GameInitializeManager::InitializationProgress(), 12);
   EXPECT_EQ(finished_, 1);
   EXPECT_TRUE(manager.IsReady());
-  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Game");
-  EXPECT_FALSE(engine::SceneManager::GetSceneByName("Loading").IsValid());
-  EXPECT_TRUE(engine::FindObjectOfType<GameInitializeManager>()) << "the orchestrator survives the swap";
+  EXPECT_EQ(engine::Scenes::GetActiveScene().name(), "Game");
+  EXPECT_FALSE(engine::Scenes::GetSceneByName("Loading").IsValid());
+  EXPECT_TRUE(engine::FindFirstOfType<GameInitializeManager>()) << "the orchestrator survives the swap";
   EXPECT_EQ(engine::Application::targetFrameRate(), 120);
   ASSERT_FALSE(progress_.empty());
   EXPECT_TRUE(std::is_sorted(progress_.begin(), progress_.end()));
@@ -147,7 +147,7 @@ TEST_F(OrchestratorTest, AModuleThatNeverReportsHoldsStartUpOnTheLoadingScene) {
   Boot();
   RunSeconds(5.0);
   EXPECT_EQ(finished_, 0);
-  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Loading");
+  EXPECT_EQ(engine::Scenes::GetActiveScene().name(), "Loading");
   EXPECT_EQ(std::count(starts_.begin(), starts_.end(), "Tolvane"), 0);
   EXPECT_LT(progress_.back(), 1.0f);
 }
@@ -211,7 +211,7 @@ TEST_F(OrchestratorTest, CustomProcessesAddStepsAndAreReportedByName) {
   manager.OnCustomProcessInitializationCompleted("Ads");
   RunSeconds(0.5);
   EXPECT_EQ(finished_, 1);
-  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Game");
+  EXPECT_EQ(engine::Scenes::GetActiveScene().name(), "Game");
 }
 
 TEST_F(OrchestratorTest, AGameSceneOutsideTheBuildListFallsBackToTheShippedOne) {
@@ -219,7 +219,7 @@ TEST_F(OrchestratorTest, AGameSceneOutsideTheBuildListFallsBackToTheShippedOne) 
   Boot();
   RunSeconds(2.0);
   EXPECT_TRUE(log_.ContainsFragment("The game scene 7 is not in the build list; loading 1 instead."));
-  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Game");
+  EXPECT_EQ(engine::Scenes::GetActiveScene().name(), "Game");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 // The module bases first: sdk/core's managers open Toskel::Utilities, which the bases must not see.
 #include "sdk/core/tests/ProbeModules.h"
-#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/StoredPreferences.h"
 #include "sdk/core/managers/GlobalEventsManager.h"
 #include "sdk/core/module/QVUtility.h"
 #include "sdk/startup/PlayerData.h"
@@ -58,7 +58,7 @@ class PlayerDataTest : public ::testing::Test {
     settings.identifier = "com.test.app";
     settings.version = std::move(version);
     settings.contentPath = std::string(SNIPER_SOURCE_DIR) + "/sdk/startup/tests/data";
-    settings.persistentDataPath = folder_.string();
+    settings.dataPath = folder_.string();
     run_.emplace(settings);
     std::shared_ptr<GameConfig> config = Toskel::QVUtility::LoadConfig<GameConfig>();
     config->DataType = dataType;
@@ -84,7 +84,7 @@ class PlayerDataTest : public ::testing::Test {
     return KordinModule::Kordin::PlayerPrefs(kPreferenceEntry);
   }
   bool FileExists() const { return std::filesystem::exists(folder_ / "playerData.kordin"); }
-  static bool PreferenceExists() { return engine::PlayerPrefs::Current().HasKey(kPreferenceEntry); }
+  static bool PreferenceExists() { return engine::StoredPreferences::Current().HasKey(kPreferenceEntry); }
 
   DataType dataType = DataType::PlayerPrefs;
   bool autoSave = true;
@@ -178,7 +178,7 @@ TEST_F(PlayerDataTest, EachBackingIsWrittenAtOnceWithAutoSaveAndOnTheGlobalSaveE
 
 TEST_F(PlayerDataTest, ADamagedStoreFailsTheStartAndIsUsedEmptyWithoutDetection) {
   Restart("1.3");
-  engine::PlayerPrefs::Current().SetString(kPreferenceEntry, "this is no store");
+  engine::StoredPreferences::Current().SetString(kPreferenceEntry, "this is no store");
   EXPECT_EQ(Start(), InitializationResult::FailedToInitialize);
   EXPECT_EQ(LinesOf(capture, "PlayerDataManager"), std::vector{Error("Error loading kordin: CorruptedFile")});
   bool first = true;

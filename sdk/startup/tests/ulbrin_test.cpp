@@ -10,7 +10,7 @@
 #include "sdk/privacy/tests/ShippedContentFixture.h"
 #include "platform/debug/OptionsPanel.h"
 #include "platform/engine/LoadHooks.h"
-#include "platform/vendor/core/VendorThread.h"
+#include "platform/standins/core/VendorThread.h"
 #include "sdk/analytics/Ondrel.h"
 #include "sdk/analytics/tests/SilentFirebaseAnalytics.h"
 #include "sdk/core/contracts/IUserResponseHandler.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/BuiltinResources.h"
 #include "platform/ui/Text.h"
 #include "sdk/core/tests/FreshState.h"
 #include "sdk/startup/orchestrator/VersionTextManager.h"
@@ -14,7 +14,7 @@ TEST(VersionTextManager, ShowsTheVersionAndTheBuildTagCutToItsLimit) {
   engine::ApplicationSettings settings;
   settings.version = "1.4.0";
   engine::Engine engine(settings);
-  auto commit = engine::Resources::Load<engine::TextAsset>("commit_hash");
+  auto commit = engine::BuiltinResources::Load<engine::TextAsset>("commit_hash");
   const std::string hash = commit ? commit->text() : std::string();
 
   struct Case {
@@ -28,7 +28,7 @@ TEST(VersionTextManager, ShowsTheVersionAndTheBuildTagCutToItsLimit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.limit);
-    engine::GameObject label = engine::GameObject::Create("Version");
+    engine::SceneObject label = engine::SceneObject::Create("Version");
     auto* text = label.AddComponent<engine::ui::Text>();
     auto* manager = label.AddComponent<VersionTextManager>();  // takes its own object's label when awoken
     manager->_commitHashSizeLimit = std::uint8_t(c.limit);
@@ -36,7 +36,7 @@ TEST(VersionTextManager, ShowsTheVersionAndTheBuildTagCutToItsLimit) {
     EXPECT_EQ(text->text(), c.expected);
   }
 
-  engine::GameObject bare = engine::GameObject::Create("No label");
+  engine::SceneObject bare = engine::SceneObject::Create("No label");
   bare.AddComponent<VersionTextManager>()->UpdateVersionText();  // nothing to write to: nothing happens
 }
 

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "platform/engine/LoadHooks.h"
-#include "platform/engine/SceneManager.h"
+#include "platform/engine/Scenes.h"
 #include "platform/engine/Time.h"
 #include "sdk/ads/Tolvane.h"
 #include "sdk/analytics/Ondrel.h"
@@ -117,7 +117,7 @@ void Ulbrin::Initialize(SetResult setResult) {
 // ---- start-up ----
 
 void Ulbrin::StartTrackingStartup() {
-  Shared().sceneListener = engine::SceneManager::activeSceneChanged().Connect([](engine::Scene, engine::Scene) {
+  Shared().sceneListener = engine::Scenes::activeSceneChanged().Connect([](engine::Scene, engine::Scene) {
     OnActiveSceneChanged();
   });
 }
@@ -125,7 +125,7 @@ void Ulbrin::StartTrackingStartup() {
 void Ulbrin::OnActiveSceneChanged() {
   TrackerState& state = Shared();
   state.sceneListener = {};
-  Log().DebugFormat("Active scene changed to {0}. It took {1} seconds.", engine::SceneManager::GetActiveScene().name(),
+  Log().DebugFormat("Active scene changed to {0}. It took {1} seconds.", engine::Scenes::GetActiveScene().name(),
                     SecondsSince(state.startupTime));
   StopTrackingStartup();
 }

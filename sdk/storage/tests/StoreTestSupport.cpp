@@ -36,7 +36,7 @@ void StoreTest::Restart() {
   engine.reset();
   Toskel::testing::FreshState::Reset();
   engine::ApplicationSettings settings;
-  settings.persistentDataPath = (folder_ / "data").string();
+  settings.dataPath = (folder_ / "data").string();
   settings.contentPath = (folder_ / "content").string();
   engine = std::make_unique<engine::Engine>(settings);
 }
@@ -80,7 +80,7 @@ std::vector<std::string> StoreTest::DataFiles() const {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder_ / "data")) {
     const std::string name = entry.path().filename().string();
-    if (name.rfind(engine::PlayerPrefs::kFileName, 0) != 0) names.push_back(name);
+    if (name.rfind(engine::StoredPreferences::kFileName, 0) != 0) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -14,7 +14,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/StoredPreferences.h"
 #include "sdk/core/tests/FreshState.h"
 #include "sdk/storage/Kordin.h"
 #include "sdk/storage/KordinError.h"
@@ -35,7 +35,7 @@ class StoreTest : public ::testing::Test {
   // Writes content/Resources/Config/KordinConfig.json (read by stores made after it, in a new engine).
   void WriteConfig(const std::string& json);
 
-  engine::PlayerPrefs& prefs() { return engine::PlayerPrefs::Current(); }
+  engine::StoredPreferences& prefs() { return engine::StoredPreferences::Current(); }
   std::string FilePath(const std::string& id) const { return (folder_ / "data" / (id + ".kordin")).string(); }
   std::vector<std::uint8_t> FileBytes(const std::string& path) const;
   void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) const;

@@ -67,16 +67,16 @@ class SceneInstance {
       return;
     }
     MarkFixed(state, engine);
-    for (T* found : engine->FindObjectsOfType<T>()) {
+    for (T* found : engine->FindAllOfType<T>()) {
       if (found->isDestroying()) continue;
       state.instance = found;
       return;
     }
     // Built as one batch so the component wakes up only once it is the fixed instance.
     engine->BeginConstruction();
-    engine::GameObject object = engine::GameObject::Create("[" + name + "]");
+    engine::SceneObject object = engine::SceneObject::Create("[" + name + "]");
     state.instance = object.AddComponent<T>();
-    engine->DontDestroyOnLoad(object);
+    engine->KeepAcrossLoads(object);
     engine->EndConstruction();
   }
 

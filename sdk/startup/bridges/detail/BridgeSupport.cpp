@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/engine/Task.h"
-#include "platform/vendor/adjust/Adjust.h"
+#include "platform/standins/adjust/Adjust.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
 
 namespace QuillmoorGames::Bridges::detail {

@@ -18,8 +18,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
-#include "platform/vendor/core/Behaviour.h"
-#include "platform/vendor/core/VendorThread.h"
+#include "platform/standins/core/Behaviour.h"
+#include "platform/standins/core/VendorThread.h"
 #include "sdk/consent/DataUsageConsentManager.h"
 #include "sdk/core/tests/ProbeModules.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
@@ -74,7 +74,7 @@ inline engine::ApplicationSettings BridgeApplication(const std::string& contentF
   engine::ApplicationSettings settings;
   settings.identifier = "com.test.app";
   settings.contentPath = contentFolder;
-  settings.persistentDataPath = persistentFolder;
+  settings.dataPath = persistentFolder;
   return settings;
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/vendor/admost/Admost.h"
+#include "platform/standins/admost/Admost.h"
 #include "sdk/core/module/QVUtility.h"
 #include "sdk/startup/bridges/QVAdmostBridge.h"
 #include "sdk/startup/bridges/tests/BridgeFixture.h"

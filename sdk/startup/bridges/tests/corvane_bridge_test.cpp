@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/vendor/corvane/CorvaneServices.h"
+#include "platform/standins/corvane/CorvaneServices.h"
 #include "sdk/startup/bridges/QVCorvaneBridge.h"
 #include "sdk/startup/bridges/tests/BridgeFixture.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/vendor/firebase/Crashlytics.h"
+#include "platform/standins/firebase/Crashlytics.h"
 #include "sdk/startup/bridges/QVFirebaseBridge.h"
 #include "sdk/startup/bridges/tests/BridgeFixture.h"
 

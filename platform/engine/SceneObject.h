@@ -1,0 +1,218 @@
+#pragma once
+// Scene objects and their transforms, as handles.
+//
+//   engine::SceneObject gun = engine::SceneObject::Create("Gun");
+//   auto* recoil = gun.AddComponent<Recoil>();
+//   gun.transform().SetParent(player.transform());
+//   engine::SceneObject::Destroy(gun);       // takes effect at the end of the frame
+//   if (!gun) { ... }                       // reads as empty from then on
+//
+// A SceneObject or Transform is a generation-checked id: copy it freely, keep it across frames.
+// Every call on a dead handle is harmless: getters give defaults, setters do nothing.
+// Components are found through dynamic_cast, so any base class or interface works as T.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
+
+namespace engine {
+
+class Component;
+class SceneObject;
+class Scene;
+
+namespace detail {
+// The component list of a live object (empty for a dead one), in the order they were added.
+const std::vector<Component*>& ComponentsOf(ObjectId id);
+void RegisterComponent(ObjectId owner, Component* component);
+}  // namespace detail
+
+class Transform {
+ public:
+  Transform() = default;
+  explicit Transform(ObjectId id) : id_(id) {}
+
+  explicit operator bool() const;
+  friend bool operator==(Transform a, Transform b) = default;
+  ObjectId id() const { return id_; }
+  SceneObject sceneObject() const;
+
+  Vector3 localPosition() const;
+  void setLocalPosition(Vector3 position);
+  Quaternion localRotation() const;
+  void setLocalRotation(Quaternion rotation);
+  Vector3 localScale() const;
+  void setLocalScale(Vector3 scale);
+  Vector3 localEulerAngles() const { return localRotation().eulerAngles(); }
+  void setLocalEulerAngles(Vector3 degrees) { setLocalRotation(Quaternion::Euler(degrees)); }
+
+  Vector3 position() const;
+  void setPosition(Vector3 position);
+  Quaternion rotation() const;
+  void setRotation(Quaternion rotation);
+  Vector3 lossyScale() const;
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  void setEulerAngles(Vector3 degrees) { setRotation(Quaternion::Euler(degrees)); }
+  void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+
+  Vector3 forward() const { return rotation() * Vector3::forward(); }
+  Vector3 right() const { return rotation() * Vector3::right(); }
+  Vector3 up() const { return rotation() * Vector3::up(); }
+
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+  Vector3 InverseTransformDirection(Vector3 world) const { return rotation().inverse() * world; }
+  void Translate(Vector3 delta) { setPosition(position() + delta); }  // in world space
+  void Rotate(Vector3 eulerDegrees) { setLocalRotation(localRotation() * Quaternion::Euler(eulerDegrees)); }
+  void LookAt(Vector3 worldPoint, Vector3 worldUp = Vector3::up());
+  void LookAt(Transform target, Vector3 worldUp = Vector3::up()) { LookAt(target.position(), worldUp); }
+
+  // Hierarchy. With worldPositionStays the world pose is kept, else the local one.
+  Transform parent() const;
+  void SetParent(Transform parent, bool worldPositionStays = true);
+  Transform root() const;
+  int childCount() const;
+  Transform GetChild(int index) const;  // empty when out of range
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  // A direct child by name, or a path of names joined with '/'.
+  Transform Find(std::string_view nameOrPath) const;
+  bool IsChildOf(Transform ancestor) const;  // true for itself too
+  void DetachChildren();
+
+ private:
+  ObjectId id_;
+};
+
+class SceneObject {
+ public:
+  SceneObject() = default;
+  explicit SceneObject(ObjectId id) : id_(id) {}
+
+  // A new active object at the origin, a root of the active scene.
+  static SceneObject Create(std::string name = "New Scene Object");
+  // Destruction happens at the end of the frame (its components and children with it); the
+  // handle reads as empty from then on. DestroyNow is for loaders and tests.
+  static void Destroy(SceneObject object);
+  static void Destroy(Component* component);
+  static void DestroyNow(SceneObject object);
+  static void DestroyNow(Component* component);
+  // The first active object with this name / tag in the loaded scenes.
+  static SceneObject Find(std::string_view name);
+  static SceneObject FindByTag(std::string_view tag);
+  static std::vector<SceneObject> FindAllByTag(std::string_view tag);
+
+  explicit operator bool() const;
+  friend bool operator==(SceneObject a, SceneObject b) = default;
+  ObjectId id() const { return id_; }
+  // True between Destroy() and the end of the frame.
+  bool isDestroying() const;
+
+  const std::string& name() const;
+  void setName(std::string name);
+  const std::string& tag() const;
+  void setTag(std::string tag);
+  bool CompareTag(std::string_view tag) const { return this->tag() == tag; }
+  int layer() const;
+  void setLayer(int layer);  // 0..31
+  bool activeSelf() const;
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+  Transform transform() const { return Transform(id_); }
+  Scene scene() const;
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args);
+  template <class T>
+  T* FindComponent() const;
+  template <class T>
+  std::vector<T*> FindComponents() const;
+  // Self first, then children depth first. Inactive objects only when asked.
+  template <class T>
+  T* FindComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> FindComponentsInChildren(bool includeInactive = false) const;
+  // Self first, then each parent up to the root.
+  template <class T>
+  T* FindComponentInParent(bool includeInactive = false) const;
+
+ private:
+  template <class T>
+  void CollectInChildren(std::vector<T*>& found, bool includeInactive, bool firstOnly) const;
+
+  ObjectId id_;
+};
+
+template <class T, class... Args>
+T* SceneObject::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+  if (!*this) return nullptr;
+  auto* component = new T(std::forward<Args>(args)...);
+  detail::RegisterComponent(id_, component);  // takes ownership; runs OnCreate/OnEnabled when active
+  return component;
+}
+
+template <class T>
+T* SceneObject::FindComponent() const {
+  for (Component* component : detail::ComponentsOf(id_)) {
+    if (auto* typed = dynamic_cast<T*>(component)) return typed;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::FindComponents() const {
+  std::vector<T*> found;
+  for (Component* component : detail::ComponentsOf(id_)) {
+    if (auto* typed = dynamic_cast<T*>(component)) found.push_back(typed);
+  }
+  return found;
+}
+
+template <class T>
+void SceneObject::CollectInChildren(std::vector<T*>& found, bool includeInactive, bool firstOnly) const {
+  if (!includeInactive && !activeInHierarchy()) return;
+  for (Component* component : detail::ComponentsOf(id_)) {
+    if (auto* typed = dynamic_cast<T*>(component)) {
+      found.push_back(typed);
+      if (firstOnly) return;
+    }
+  }
+  Transform self = transform();
+  for (int i = 0, n = self.childCount(); i < n; ++i) {
+    self.GetChild(i).sceneObject().CollectInChildren(found, includeInactive, firstOnly);
+    if (firstOnly && !found.empty()) return;
+  }
+}
+
+template <class T>
+T* SceneObject::FindComponentInChildren(bool includeInactive) const {
+  std::vector<T*> found;
+  CollectInChildren(found, includeInactive, true);
+  return found.empty() ? nullptr : found.front();
+}
+
+template <class T>
+std::vector<T*> SceneObject::FindComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> found;
+  CollectInChildren(found, includeInactive, false);
+  return found;
+}
+
+template <class T>
+T* SceneObject::FindComponentInParent(bool includeInactive) const {
+  for (Transform at = transform(); at; at = at.parent()) {
+    SceneObject object = at.sceneObject();
+    if (!includeInactive && !object.activeInHierarchy()) continue;
+    if (T* typed = object.FindComponent<T>()) return typed;
+  }
+  return nullptr;
+}
+
+}  // namespace engine
