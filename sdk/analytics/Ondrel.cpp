@@ -1,6 +1,7 @@
 #include "sdk/analytics/Ondrel.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "platform/engine/LoadHooks.h"
@@ -19,7 +20,6 @@ namespace {
 struct OndrelState : Toskel::Singleton<OndrelState> {
   std::vector<std::shared_ptr<IAnalyticsService>> services;
   Toskel::StartupStateMachine::SetResult setResultCallback;
-  int initializedServiceCount = 0;
 };
 
 std::string ClassName(const IAnalyticsService& service) { return SimpleTypeName(typeid(service)); }
@@ -72,22 +72,25 @@ void Ondrel::InitializeServices() {
     state.setResultCallback(InitializationResult::FailedToInitialize);
     return;
   }
-  // A copy: a service that registers another one while it starts must not move the list underneath.
+  // A copy: a service registered while the others start is neither started nor waited for by this
+  // start, so the reports are counted against the copy; counted against the live list, the hub would
+  // wait for a report that never comes.
   const std::vector<std::shared_ptr<IAnalyticsService>> services = state.services;
+  auto progress = std::make_shared<StartProgress>(StartProgress{0, static_cast<int>(services.size())});
   for (const std::shared_ptr<IAnalyticsService>& service : services) {
     Logger().Info("Initializing " + ClassName(*service));
     service->Initialize();
-    service->WhenReady([this, held = service.get()](InitializationResult result) { OnServiceReported(*held, result); });
+    service->WhenReady([this, progress, held = service.get()](InitializationResult result) {
+      OnServiceReported(*progress, *held, result);
+    });
   }
 }
 
-void Ondrel::OnServiceReported(IAnalyticsService& service, InitializationResult result) {
-  OndrelState& state = OndrelState::Instance();
-  ++state.initializedServiceCount;
-  const int total = static_cast<int>(state.services.size());
-  Logger().InfoFormat("Service {0} / {1}: \"{2}\" initialization result: {3}", state.initializedServiceCount, total,
+void Ondrel::OnServiceReported(StartProgress& progress, IAnalyticsService& service, InitializationResult result) {
+  ++progress.reported;
+  Logger().InfoFormat("Service {0} / {1}: \"{2}\" initialization result: {3}", progress.reported, progress.total,
                       ClassName(service), result);
-  if (state.initializedServiceCount == total) state.setResultCallback(InitializationResult::Initialized);
+  if (progress.reported == progress.total) OndrelState::Instance().setResultCallback(InitializationResult::Initialized);
 }
 
 // Before the first scene: the debug page, and the start when the settings say AutoInitialize.

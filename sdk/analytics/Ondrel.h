@@ -69,8 +69,13 @@ class Ondrel : public Toskel::Module<Ondrel, OndrelConfig, OndrelDebugger> {
   void Initialize(SetResult setResult) override;
 
  private:
+  // One start's count of the services it started and of those that have reported.
+  struct StartProgress {
+    int reported;
+    int total;
+  };
   void InitializeServices();
-  void OnServiceReported(IAnalyticsService& service, Toskel::InitializationResult result);
+  void OnServiceReported(StartProgress& progress, IAnalyticsService& service, Toskel::InitializationResult result);
 
   std::shared_ptr<Utilities::Logger> logger_;
 };

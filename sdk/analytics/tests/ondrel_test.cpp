@@ -93,6 +93,22 @@ TEST_F(HubStart, ReportsInitializedWhenTheLastServiceHasReported) {
       << "after the base's \"Initializing...\"";
 }
 
+// A service registered while the hub starts its services is not part of that start: the hub still
+// reports once the services it started have reported, instead of waiting for one it never started.
+TEST_F(HubStart, AServiceRegisteredDuringTheStartDoesNotHoldTheReport) {
+  Ondrel::RegisterService(&first());
+  FinishConsent();
+  hub().Initialize();
+  Ondrel::RegisterService(&second());
+
+  first().Report(R::Initialized);
+  EXPECT_EQ(hub().State().Value(), R::Initialized);
+  EXPECT_EQ(second().State().Value(), R::NotInitialized) << "registered after the start";
+  EXPECT_EQ(HubLines().rbegin()[1],
+            Info("Service 1 / 1: \"ProbeAnalyticsService<1>\" initialization result: Initialized"))
+      << "before the completion line";
+}
+
 TEST_F(HubStart, WithoutServicesFailsWithNoServiceOnceConsentIsFinal) {
   hub().Initialize();
   EXPECT_EQ(hub().State().Value(), R::Initializing) << "waiting for consent";
