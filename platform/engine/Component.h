@@ -9,7 +9,8 @@
 //                after it was enabled, or before OnUpdate when it was enabled during the fixed steps
 //   OnFixedStep  once per fixed step, OnUpdate once per frame, OnAfterUpdate after OnUpdate and routines
 //   OnDisabled   when the component or its object stops being enabled and active, or before OnDestroyed
-//   OnDestroyed  at the end of the frame of the Destroy() call, if the component was ever created
+//   OnDestroyed  at the end of the frame of the Destroy() call, if the component was ever created;
+//                lifetime() has ended just before (its token canceled, its guards quiet)
 //   OnAppPause / OnAppFocus / OnAppQuit  on every enabled component of an
 //                active object when the application says so
 // Only enabled components of objects active in the hierarchy receive OnStart, the steps and the
@@ -20,8 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/SceneObject.h"
+#include "platform/engine/Lifetime.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/SceneObject.h"
 
 namespace engine {
 
@@ -54,6 +56,10 @@ class Component {
   void StopRoutine(RoutineHandle& routine);
   void StopAllRoutines();
 
+  // Ends just before OnDestroyed (also for a component never created). Callbacks that may come
+  // after the component is gone take lifetime().Guard(...), its task coroutines lifetime().token().
+  const Lifetime& lifetime() const { return lifetime_; }
+
   // The type's readable name ("Recoil", "game::Gun"), for log lines.
   std::string typeName() const;
 
@@ -83,6 +89,7 @@ class Component {
   bool destroying_ = false;
   bool startQueued_ = false;
   std::vector<RoutineId> routines_;  // started on this host and not yet ended
+  Lifetime lifetime_;
 };
 
 // A handle to a component of type T that reads as empty once the component is destroyed.

@@ -156,6 +156,7 @@ void Engine::Impl::DestroyObjectNow(ObjectId root) {
       for (Component* component : list) {
         if (Resolve(component->id_) != component) continue;
         StopAllOf(component);
+        component->lifetime_.End();
         if (component->created_) Invoke(component, "OnDestroyed", [&] { component->OnDestroyed(); });
       }
     }
@@ -179,6 +180,7 @@ void Engine::Impl::DestroyComponentNow(Component* component) {
   Disable(component);
   if (!Resolve(id)) return;
   StopAllOf(component);
+  component->lifetime_.End();
   if (component->created_) Invoke(component, "OnDestroyed", [&] { component->OnDestroyed(); });
   if (!Resolve(id)) return;
   if (ObjectData* owner = Object(component->owner_)) std::erase(owner->components, component);

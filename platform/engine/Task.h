@@ -21,6 +21,17 @@
 //   A task whose failure nobody looked at is logged ("Tasks", Exception) when the last handle to
 //   it goes. Cancellation is not a failure: an OperationCanceled that ends a coroutine makes its
 //   task Canceled, and an unobserved canceled task is not logged.
+// - A component's tasks take its token. A task coroutine of a component gets
+//   `lifetime().token()` and hands it to every wait (Delay, RunOnWorker, its own callees), so a wait
+//   still open when the component is destroyed ends canceled and the coroutine stops there instead
+//   of resuming into a dead component; a ContinueWith callback of a component is wrapped in
+//   `lifetime().Guard(...)`. The same holds for any owner with a Lifetime (Lifetime.h).
+//
+//     engine::Task<void> Reload(Ammo* self, engine::CancellationToken stop) {
+//       co_await engine::Delay(self->reloadSeconds, stop);    // ends here if `self` was destroyed
+//       self->Refill();
+//     }
+//     Reload(this, lifetime().token());                         // in the component
 // - Only task coroutines may `co_await` a task. A routine waits with WaitUntilTrue(isCompleted).
 // - Compiler note (g++ 12): a temporary lambda with non-trivial captures inside a co_await
 //   expression has its captures destroyed twice. Name the work first:
