@@ -11,8 +11,6 @@ namespace QuillmoorGames::AshveldModule {
 using Toskel::InitializationResult;
 using Toskel::Managers::TimeoutManager;
 
-Ashveld::~Ashveld() { StopListening(); }
-
 Models::CrossPromoData Ashveld::CrossPromoData() {
   std::shared_ptr<AshveldConfig> config = Config();
   return config ? config->CrossPromoData : Models::CrossPromoData{};
@@ -43,8 +41,7 @@ void Ashveld::Initialize(SetResult setResult) {
 
 void Ashveld::StartAfterRemoteSettings() {
   if (TimeoutManager* manager = TimeoutManager::Instance()) {
-    timeoutManager_ = manager;
-    manager->StartListeningForTimeout(TimeoutManager::InitializationContext, this, &Ashveld::OnTimeout);
+    timeout_ = manager->StartListeningForTimeout(TimeoutManager::InitializationContext, [this] { OnTimeout(); });
   }
   StartModule();
 }
@@ -56,19 +53,13 @@ void Ashveld::StartModule() {
 }
 
 void Ashveld::CompleteStart() {
-  StopListening();
+  timeout_.Disconnect();
   _resultCallback(InitializationResult::Initialized);
 }
 
 void Ashveld::OnTimeout() {
   SetFailureReason(Toskel::FailureReason::Timeout);
   if (_resultCallback) _resultCallback(InitializationResult::FailedToInitialize);
-}
-
-void Ashveld::StopListening() {
-  if (TimeoutManager* manager = timeoutManager_.get()) {
-    manager->StopListeningForTimeout(TimeoutManager::InitializationContext, this, &Ashveld::OnTimeout);
-  }
 }
 
 ENGINE_LOAD_HOOK(BeforeSceneLoad, Ashveld::Inject);

@@ -43,7 +43,6 @@ class Ashveld : public Toskel::Module<Ashveld, AshveldConfig, AshveldDebugger> {
   static constexpr std::string_view PersistentDataKey = "persistentData";
 
   Ashveld() = default;
-  ~Ashveld() override;
 
   using Module::Initialize;
   Utilities::ILog& Logger() override { return *logger_; }
@@ -63,11 +62,10 @@ class Ashveld : public Toskel::Module<Ashveld, AshveldConfig, AshveldDebugger> {
   void StartModule();
   void CompleteStart();
   void OnTimeout();
-  void StopListening();
 
   SetResult _resultCallback;
-  // Where this module listens for its timeout, so that it stops listening when it goes.
-  engine::Ref<Toskel::Managers::TimeoutManager> timeoutManager_;
+  // The start's timeout listener; stops listening when the module goes.
+  engine::ScopedConnection timeout_;
   std::shared_ptr<Ashveld*> self_ = std::make_shared<Ashveld*>(this);
   std::shared_ptr<Utilities::Logger> logger_ = Utilities::LogManager::GetLogger("Ashveld");
 };

@@ -30,8 +30,6 @@ bool TakeBody(const engine::Task<std::string>& request, std::string& text) {
 
 }  // namespace
 
-PrivacyPolicy::~PrivacyPolicy() { StopListening(); }
-
 std::string PrivacyPolicy::PrivacyPolicyText() {
   auto config = Config();
   return config ? config->privacyPolicyText : std::string();
@@ -90,8 +88,7 @@ engine::Task<std::string> PrivacyPolicy::Request(const std::string& url) const {
 engine::Routine PrivacyPolicy::FetchTexts() {
   std::weak_ptr<PrivacyPolicy*> self = self_;
   if (TimeoutManager* manager = TimeoutManager::Instance()) {
-    timeoutManager_ = manager;
-    manager->StartListeningForTimeout(TimeoutContext, this, &PrivacyPolicy::OnTimeout);
+    timeout_ = manager->StartListeningForTimeout(TimeoutContext, [this] { OnTimeout(); });
   }
   std::shared_ptr<PrivacyPolicyConfig> config = Config();
   const engine::Task<std::string> privacyRequest = Request(config->privacyPolicyTextFetchURL.url);
@@ -125,21 +122,15 @@ engine::Routine PrivacyPolicy::FetchTexts() {
     logger_->Warn("Terms and conditions URL is invalid, using default text");
   }
 
-  StopListening();
+  timeout_.Disconnect();
   setResult_(InitializationResult::Initialized);
 }
 
 void PrivacyPolicy::OnTimeout() {
   Toskel::Coroutines::Extensions::Stop(fetchRoutine_);
-  StopListening();
+  timeout_.Disconnect();
   SetFailureReason(Toskel::FailureReason::Timeout);
   setResult_(InitializationResult::FailedToInitialize);
-}
-
-void PrivacyPolicy::StopListening() {
-  if (TimeoutManager* manager = timeoutManager_.get()) {
-    manager->StopListeningForTimeout(TimeoutContext, this, &PrivacyPolicy::OnTimeout);
-  }
 }
 
 ENGINE_LOAD_HOOK(BeforeSceneLoad, PrivacyPolicy::Inject);

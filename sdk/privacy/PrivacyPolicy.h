@@ -53,7 +53,6 @@ class PrivacyPolicy : public Toskel::Module<PrivacyPolicy, PrivacyPolicyConfig, 
   using TextFetch = std::function<engine::Task<std::string>(const std::string& url)>;
 
   PrivacyPolicy() = default;
-  ~PrivacyPolicy() override;
 
   using Module::Initialize;
   Utilities::ILog& Logger() override { return *logger_; }
@@ -75,13 +74,12 @@ class PrivacyPolicy : public Toskel::Module<PrivacyPolicy, PrivacyPolicyConfig, 
   // The request for `url`, or an empty task for a blank address.
   engine::Task<std::string> Request(const std::string& url) const;
   void OnTimeout();
-  void StopListening();
 
   SetResult setResult_;
   engine::RoutineHandle fetchRoutine_;
   TextFetch textFetch_;
-  // Where this module listens for its timeout, so that it stops listening when it goes.
-  engine::Ref<Toskel::Managers::TimeoutManager> timeoutManager_;
+  // The start's timeout listener; stops listening when the module goes.
+  engine::ScopedConnection timeout_;
   // The fetch routine holds it weakly: it never resumes into a module that is gone.
   std::shared_ptr<PrivacyPolicy*> self_ = std::make_shared<PrivacyPolicy*>(this);
   std::shared_ptr<Utilities::Logger> logger_ = Utilities::LogManager::GetLogger("PrivacyPolicy");

@@ -13,32 +13,63 @@ void TimeoutManager::CreateContext(std::string_view context, float timeoutIn) {
   StartRoutine(Wait(found->first, timeoutIn));
 }
 
-void TimeoutManager::StartListeningForTimeout(std::string_view context, std::function<void()> callback) {
-  Listen(context, {}, std::move(callback));
+engine::ScopedConnection TimeoutManager::StartListeningForTimeout(std::string_view context,
+                                                                 std::function<void()> callback) {
+  const std::uint64_t id = Listen(context, {}, std::move(callback));
+  if (id == 0) return {};
+  return engine::Connection(connections_, id);
 }
 
 void TimeoutManager::StopListeningForTimeout(std::string_view context, void (*function)()) {
   Stop(context, detail::CallbackKey::Of(nullptr, function));
 }
 
-void TimeoutManager::Listen(std::string_view context, detail::CallbackKey key, std::function<void()> callback) {
+std::uint64_t TimeoutManager::Listen(std::string_view context, detail::CallbackKey key,
+                                     std::function<void()> callback) {
   auto found = contexts_.find(context);
   if (found != contexts_.end() && found->second.timedOut) {
     if (callback) callback();
-    return;
+    return 0;
   }
   if (found == contexts_.end()) {
     CreateContext(context, DefaultTimeout);
     found = contexts_.find(context);
   }
-  if (!callback) return;
+  if (!callback) return 0;
   ListenerList& listeners = found->second.listeners;
   if (key.named) {
     for (const auto& listener : listeners) {
-      if (listener->key == key) return;
+      if (listener->key == key) return listener->id;
     }
   }
-  listeners.push_back(std::make_shared<Listener>(Listener{key, std::move(callback)}));
+  const std::uint64_t id = ++nextListenerId_;
+  listeners.push_back(std::make_shared<Listener>(Listener{key, std::move(callback), true, id}));
+  return id;
+}
+
+void TimeoutManager::Disconnect(std::uint64_t id) {
+  for (auto& [name, timeout] : contexts_) {
+    std::erase_if(timeout.listeners, [&](const std::shared_ptr<Listener>& listener) {
+      if (listener->id != id) return false;
+      listener->listening = false;
+      return true;
+    });
+    // While the context calls its listeners they sit in the list being called.
+    if (timeout.calling) {
+      for (const auto& listener : *timeout.calling) {
+        if (listener->id == id) listener->listening = false;
+      }
+    }
+  }
+}
+
+bool TimeoutManager::IsListening(std::uint64_t id) const {
+  for (const auto& [name, timeout] : contexts_) {
+    for (const auto& listener : timeout.listeners) {
+      if (listener->id == id) return listener->listening;
+    }
+  }
+  return false;
 }
 
 void TimeoutManager::Stop(std::string_view context, const detail::CallbackKey& key) {

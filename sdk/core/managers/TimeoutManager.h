@@ -3,11 +3,14 @@
 // not touch it). Service start-ups share "InitializationContext": its first listener creates it
 // with the default 10 s, and every later listener shares what is left of that deadline.
 //
-//   TimeoutManager::Instance()->StartListeningForTimeout(TimeoutManager::InitializationContext,
-//                                                        this, &MyService::OnTimeout);
-//   ...
-//   TimeoutManager::Instance()->StopListeningForTimeout(TimeoutManager::InitializationContext,
-//                                                       this, &MyService::OnTimeout);
+//   // A member: stops listening when the owner goes, or earlier by Disconnect().
+//   engine::ScopedConnection timeout_ = TimeoutManager::Instance()->StartListeningForTimeout(
+//       TimeoutManager::InitializationContext, [this] { OnTimeout(); });
+//
+// Listeners named by (object, member) or by a free function are stopped by naming them again:
+//
+//   manager->StartListeningForTimeout(TimeoutManager::InitializationContext, this, &MyService::OnTimeout);
+//   manager->StopListeningForTimeout(TimeoutManager::InitializationContext, this, &MyService::OnTimeout);
 //
 // When a context's wait ends it is marked timed out, its listeners are called once each in the order
 // they joined, and all of them are dropped. A listener that joins a timed-out context is called at
@@ -15,9 +18,11 @@
 // was stopped is not called any more. A listener that throws is logged; the others are still called.
 // Listeners named by (object, member) or by a free function are the same listener when named again:
 // they join once and can be stopped by naming them; a std::function listener is distinct from all
-// others. A context lives for the rest of the run and stays timed out until CreateContext or
+// others and is stopped through the connection it was given, which also outlives the manager
+// safely. A context lives for the rest of the run and stays timed out until CreateContext or
 // ResetTimeout clears the mark. The manager is a scene singleton, made on first use. Main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,6 +31,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/Signal.h"
 #include "sdk/core/Subject.h"
 #include "sdk/core/singletons/SingletonBehaviour.h"
 
@@ -41,8 +47,10 @@ class TimeoutManager : public SingletonBehaviour<TimeoutManager> {
   void CreateContext(std::string_view context, float timeoutIn);
 
   // Timed out: calls the listener at once and keeps nothing. Running: adds it, once. Unknown:
-  // CreateContext(context, DefaultTimeout) first.
-  void StartListeningForTimeout(std::string_view context, std::function<void()> callback);
+  // CreateContext(context, DefaultTimeout) first. The connection stops this listener when it is
+  // destroyed or disconnected; it is empty when nothing was kept.
+  [[nodiscard]] engine::ScopedConnection StartListeningForTimeout(std::string_view context,
+                                                                 std::function<void()> callback);
   // A free function (a lambda without captures goes to the std::function form above).
   template <class Function>
     requires std::is_same_v<Function, void (*)()>
@@ -76,6 +84,7 @@ class TimeoutManager : public SingletonBehaviour<TimeoutManager> {
     detail::CallbackKey key;  // unnamed: never equal to another listener
     std::function<void()> callback;
     bool listening = true;
+    std::uint64_t id = 0;  // what a connection names it by
   };
   using ListenerList = std::vector<std::shared_ptr<Listener>>;
   struct TimeoutContext {
@@ -84,12 +93,25 @@ class TimeoutManager : public SingletonBehaviour<TimeoutManager> {
     ListenerList* calling = nullptr;  // the listeners being called right now, while it is raised
   };
 
-  void Listen(std::string_view context, detail::CallbackKey key, std::function<void()> callback);
+  // Lets connections reach the listeners while the manager lives.
+  struct ConnectionCore final : engine::detail::SignalCore {
+    TimeoutManager* manager;
+    explicit ConnectionCore(TimeoutManager* owner) : manager(owner) {}
+    void Disconnect(std::uint64_t id) override { manager->Disconnect(id); }
+    bool IsConnected(std::uint64_t id) const override { return manager->IsListening(id); }
+  };
+
+  // The listener's id, or 0 when nothing was kept.
+  std::uint64_t Listen(std::string_view context, detail::CallbackKey key, std::function<void()> callback);
   void Stop(std::string_view context, const detail::CallbackKey& key);
+  void Disconnect(std::uint64_t id);
+  bool IsListening(std::uint64_t id) const;
   engine::Routine Wait(std::string context, float seconds);
   void Raise(const std::string& name, TimeoutContext& context);
 
   std::map<std::string, TimeoutContext, std::less<>> contexts_;
+  std::uint64_t nextListenerId_ = 0;
+  std::shared_ptr<ConnectionCore> connections_ = std::make_shared<ConnectionCore>(this);
 };
 
 }  // namespace QuillmoorGames::Toskel::Managers

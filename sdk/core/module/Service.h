@@ -32,11 +32,11 @@
 // the call). When it runs out: FailureReason Timeout, whatever the state, and with abort set
 // FailedToInitialize - also for a service that succeeded and never called StopTimeout.
 
-#include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/engine/Component.h"
 #include "sdk/core/managers/TimeoutManager.h"
@@ -83,11 +83,6 @@ class Service : public StartupStateMachine {
 
  protected:
   Service() = default;
-  ~Service() override {
-    if (Managers::TimeoutManager* manager = timeoutManager_.get()) {
-      for (const std::string& context : timeoutContexts_) manager->StopListeningForTimeout(context, this, &Service::OnTimeout);
-    }
-  }
 
   // Hands Instance() to the module's registry of services.
   virtual void RegisterToModule() = 0;
@@ -97,22 +92,20 @@ class Service : public StartupStateMachine {
   // Whether a timeout fails the start; set by StartTimeout.
   bool AbortInitializationOnTimeout() const { return abortInitializationOnTimeout_; }
 
+  // Listens once per context: a second start on a context this service still listens on adds nothing.
   void StartTimeout(std::string_view context, bool abortInitializationOnTimeout = true) {
     abortInitializationOnTimeout_ = abortInitializationOnTimeout;
     Managers::TimeoutManager* manager = Managers::TimeoutManager::Instance();
     if (!manager) return;
-    timeoutManager_ = manager;
-    if (std::find(timeoutContexts_.begin(), timeoutContexts_.end(), context) == timeoutContexts_.end()) {
-      timeoutContexts_.emplace_back(context);
-    }
-    manager->StartListeningForTimeout(context, this, &Service::OnTimeout);
+    auto found = timeouts_.find(context);
+    if (found != timeouts_.end() && found->second.connected()) return;
+    engine::ScopedConnection connection = manager->StartListeningForTimeout(context, [this] { OnTimeout(); });
+    timeouts_.insert_or_assign(std::string(context), std::move(connection));
   }
   // Stops listening on the context; nothing when the context is unknown or this service is not
   // listening on it.
   void StopTimeout(std::string_view context) {
-    if (Managers::TimeoutManager* manager = timeoutManager_.get()) {
-      manager->StopListeningForTimeout(context, this, &Service::OnTimeout);
-    }
+    if (auto found = timeouts_.find(context); found != timeouts_.end()) timeouts_.erase(found);
   }
 
  private:
@@ -122,9 +115,8 @@ class Service : public StartupStateMachine {
   }
 
   bool abortInitializationOnTimeout_ = true;
-  // Where this service listens, so that it stops listening when it goes.
-  engine::Ref<Managers::TimeoutManager> timeoutManager_;
-  std::vector<std::string> timeoutContexts_;
+  // Where this service listens, by context; the connections stop listening when the service goes.
+  std::map<std::string, engine::ScopedConnection, std::less<>> timeouts_;
 };
 
 }  // namespace QuillmoorGames::Toskel

@@ -76,7 +76,7 @@ TEST_F(ServiceStart, ATimeoutFailsTheStartOnlyWithAbortAndAlsoAfterASuccessThatK
 }
 
 TEST_F(ServiceStart, ListeningOnAContextThatRanOutFailsInsideTheCall) {
-  TimeoutManager::Instance()->StartListeningForTimeout(TimeoutManager::InitializationContext, [] {});
+  TimeoutManager::Instance()->CreateContext(TimeoutManager::InitializationContext, TimeoutManager::DefaultTimeout);
   RunSeconds(10);
   ASSERT_TRUE(TimeoutManager::Instance()->HasTimedOut(TimeoutManager::InitializationContext));
 

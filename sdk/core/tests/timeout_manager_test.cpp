@@ -24,6 +24,7 @@ class Timeouts : public ::testing::Test {
   engine::Engine engine;
   TimeoutManager* timeouts = TimeoutManager::Instance();
   std::vector<std::string> calls;
+  std::vector<engine::ScopedConnection> listening;  // the unnamed listeners, kept for the whole test
 };
 
 // A service-like listener that names its handler, as every service does on start and on stop.
@@ -64,7 +65,7 @@ TEST_F(Timeouts, ListenersShareTheFirstListenersDeadlineAndLateOnesAreCalledAtOn
 TEST_F(Timeouts, TheWaitIsRealTimeAndIgnoresTheTimeScale) {
   engine::Time::setTimeScale(0);
   timeouts->CreateContext("PrivacyPolicy", 2);
-  timeouts->StartListeningForTimeout("PrivacyPolicy", [&] { calls.push_back("privacy"); });
+  listening.push_back(timeouts->StartListeningForTimeout("PrivacyPolicy", [&] { calls.push_back("privacy"); }));
   RunUntil(2);
   EXPECT_EQ(calls, std::vector<std::string>{"privacy"});
 }
@@ -80,8 +81,8 @@ TEST_F(Timeouts, ANamedListenerJoinsOnceAndCanBeStoppedByNamingItAgain) {
   timeouts->StartListeningForTimeout(kInit, &a, &Listener::OnTimeout);
   timeouts->StartListeningForTimeout(kInit, &a, &Listener::OnTimeout);
   timeouts->StartListeningForTimeout(kInit, &b, &Listener::OnTimeout);
-  timeouts->StartListeningForTimeout(kInit, [&] { calls.push_back("lambda"); });
-  timeouts->StartListeningForTimeout(kInit, [&] { calls.push_back("lambda"); });
+  listening.push_back(timeouts->StartListeningForTimeout(kInit, [&] { calls.push_back("lambda"); }));
+  listening.push_back(timeouts->StartListeningForTimeout(kInit, [&] { calls.push_back("lambda"); }));
   EXPECT_EQ(timeouts->ListenerCount(kInit), 5u);
   timeouts->StopListeningForTimeout(kInit, &b, &Listener::OnTimeout);
   timeouts->StopListeningForTimeout("Unknown", &a, &Listener::OnTimeout);
@@ -94,13 +95,13 @@ TEST_F(Timeouts, ListenersMayStopWhileCalledAndOneThatThrowsDoesNotSilenceTheRes
   engine::LogCapture log;
   Listener self{&calls, "stops itself", timeouts}, later{&calls, "stopped by an earlier one"};
   timeouts->StartListeningForTimeout(kInit, &self, &Listener::OnTimeoutStopListening);
-  timeouts->StartListeningForTimeout(kInit, [&] {
+  listening.push_back(timeouts->StartListeningForTimeout(kInit, [&] {
     calls.push_back("stops the next");
     timeouts->StopListeningForTimeout(kInit, &later, &Listener::OnTimeout);
-  });
+  }));
   timeouts->StartListeningForTimeout(kInit, &later, &Listener::OnTimeout);
-  timeouts->StartListeningForTimeout(kInit, [] { throw std::runtime_error("handler broke"); });
-  timeouts->StartListeningForTimeout(kInit, [&] { calls.push_back("last"); });
+  listening.push_back(timeouts->StartListeningForTimeout(kInit, [] { throw std::runtime_error("handler broke"); }));
+  listening.push_back(timeouts->StartListeningForTimeout(kInit, [&] { calls.push_back("last"); }));
   RunUntil(10);
   EXPECT_EQ(calls, (std::vector<std::string>{"stops itself", "stops the next", "last"}));
   EXPECT_TRUE(log.Contains(engine::LogType::Exception, "A listener of InitializationContext failed: handler broke"));
@@ -109,17 +110,17 @@ TEST_F(Timeouts, ListenersMayStopWhileCalledAndOneThatThrowsDoesNotSilenceTheRes
 // A context made again while its wait runs: the earlier wait still raises it, as every wait does.
 TEST_F(Timeouts, EveryWaitOfAContextMadeAgainRaisesIt) {
   timeouts->CreateContext("FirstAd", 5);
-  timeouts->StartListeningForTimeout("FirstAd", [&] { calls.push_back("x"); });
+  listening.push_back(timeouts->StartListeningForTimeout("FirstAd", [&] { calls.push_back("x"); }));
   RunUntil(3);
   timeouts->CreateContext("FirstAd", 5);
-  timeouts->StartListeningForTimeout("FirstAd", [&] { calls.push_back("y"); });
+  listening.push_back(timeouts->StartListeningForTimeout("FirstAd", [&] { calls.push_back("y"); }));
   RunUntil(5);
   EXPECT_EQ(calls, (std::vector<std::string>{"x", "y"}));
   EXPECT_TRUE(timeouts->HasTimedOut("FirstAd"));
 
   timeouts->ResetTimeout("FirstAd");
   EXPECT_FALSE(timeouts->HasTimedOut("FirstAd"));
-  timeouts->StartListeningForTimeout("FirstAd", [&] { calls.push_back("z"); });
+  listening.push_back(timeouts->StartListeningForTimeout("FirstAd", [&] { calls.push_back("z"); }));
   EXPECT_EQ(calls.size(), 2u);
   RunUntil(8);  // the second wait
   EXPECT_EQ(calls, (std::vector<std::string>{"x", "y", "z"}));
@@ -127,17 +128,51 @@ TEST_F(Timeouts, EveryWaitOfAContextMadeAgainRaisesIt) {
 
 TEST_F(Timeouts, AListenerThatMakesItsContextAgainKeepsTheNewListenersForTheNewWait) {
   timeouts->CreateContext("Retry", 1);
-  timeouts->StartListeningForTimeout("Retry", [&] {
+  listening.push_back(timeouts->StartListeningForTimeout("Retry", [&] {
     calls.push_back("first");
     timeouts->CreateContext("Retry", 2);
-    timeouts->StartListeningForTimeout("Retry", [&] { calls.push_back("second"); });
-  });
+    listening.push_back(timeouts->StartListeningForTimeout("Retry", [&] { calls.push_back("second"); }));
+  }));
   RunUntil(1);
   EXPECT_EQ(calls, std::vector<std::string>{"first"});
   EXPECT_FALSE(timeouts->HasTimedOut("Retry"));
   EXPECT_EQ(timeouts->ListenerCount("Retry"), 1u);
   RunUntil(3);
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+}
+
+// The connection of an unnamed listener is its only way out: dropping or disconnecting it stops
+// the listener, also while the context calls its listeners, and it outlives the manager safely.
+TEST_F(Timeouts, AnUnnamedListenersConnectionStopsItAndOutlivesTheManager) {
+  engine::ScopedConnection dropped = timeouts->StartListeningForTimeout(kInit, [&] { calls.push_back("dropped"); });
+  engine::ScopedConnection stopped = timeouts->StartListeningForTimeout(kInit, [&] { calls.push_back("stopped"); });
+  engine::ScopedConnection later;
+  engine::ScopedConnection first = timeouts->StartListeningForTimeout(kInit, [&] {
+    calls.push_back("first");
+    later.Disconnect();
+  });
+  later = timeouts->StartListeningForTimeout(kInit, [&] { calls.push_back("later"); });
+  engine::ScopedConnection kept = timeouts->StartListeningForTimeout(kInit, [&] { calls.push_back("kept"); });
+  { engine::ScopedConnection gone = std::move(dropped); }
+  stopped.Disconnect();
+  EXPECT_EQ(timeouts->ListenerCount(kInit), 3u);
+  EXPECT_TRUE(kept.connected());
+  EXPECT_FALSE(stopped.connected());
+
+  RunUntil(10);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "kept"}));
+  EXPECT_FALSE(kept.connected());  // called once and dropped
+
+  // A context that has run out calls at once and keeps nothing to connect to.
+  engine::ScopedConnection atOnce = timeouts->StartListeningForTimeout(kInit, [&] { calls.push_back("at once"); });
+  EXPECT_EQ(calls.back(), "at once");
+  EXPECT_FALSE(atOnce.connected());
+
+  timeouts->CreateContext("Outlives", 5);
+  engine::ScopedConnection outlives = timeouts->StartListeningForTimeout("Outlives", [&] { calls.push_back("x"); });
+  engine::SceneObject::DestroyNow(timeouts->sceneObject());
+  EXPECT_FALSE(outlives.connected());
+  outlives.Disconnect();
 }
 
 TEST_F(Timeouts, UnknownContextsAnswerNoAndChangeNothing) {

@@ -109,7 +109,7 @@ TEST_F(AshveldStart, RemoteSettingsReadyFirstLetTheStartGoOnWithoutWaiting) {
 }
 
 TEST_F(AshveldStart, AStartAfterTheSharedTimeoutRanOutFailsAtOnceAndSucceedsWhenItsPassEnds) {
-  TimeoutManager::Instance()->StartListeningForTimeout(TimeoutManager::InitializationContext, [] {});
+  TimeoutManager::Instance()->CreateContext(TimeoutManager::InitializationContext, TimeoutManager::DefaultTimeout);
   RunSeconds(10.1);
   ASSERT_TRUE(TimeoutManager::Instance()->HasTimedOut(TimeoutManager::InitializationContext));
   FinishRemoteSettings(false);
