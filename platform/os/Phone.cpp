@@ -94,6 +94,15 @@ void Phone::setInstallSource(std::string source) {
   installSource_ = std::move(source);
 }
 
+OperatingSystem Phone::operatingSystem() const {
+  std::lock_guard lock(mutex_);
+  return operatingSystem_;
+}
+void Phone::setOperatingSystem(OperatingSystem system) {
+  std::lock_guard lock(mutex_);
+  operatingSystem_ = system;
+}
+
 int Phone::apiLevel() const {
   std::lock_guard lock(mutex_);
   return apiLevel_;

@@ -20,6 +20,9 @@
 
 namespace os {
 
+// The operating system the phone runs.
+enum class OperatingSystem { Android, Ios };
+
 // How the advertising-id lookup behaves.
 enum class AdvertisingIdMode {
   Available,    // the lookup gives the install's id
@@ -37,6 +40,9 @@ class Phone {
   Phone(const Phone&) = delete;
   Phone& operator=(const Phone&) = delete;
 
+  // Android unless set.
+  OperatingSystem operatingSystem() const;
+  void setOperatingSystem(OperatingSystem system);
   // The store the app was installed from ("com.android.vending" unless set).
   std::string installSource() const;
   void setInstallSource(std::string source);
@@ -67,6 +73,7 @@ class Phone {
   void CountLookup();
 
   mutable std::mutex mutex_;
+  OperatingSystem operatingSystem_ = OperatingSystem::Android;
   std::string installSource_ = "com.android.vending";
   int apiLevel_ = 33;
   std::optional<std::int64_t> availableMemory_;

@@ -53,6 +53,10 @@ std::vector<IAnalyticsService*> Ondrel::Services() {
   return services;
 }
 
+void Ondrel::LogNotRegistered(Utilities::ILog& log, const std::type_info& type, std::string_view what) {
+  if (log.IsDebugEnabled()) log.Debug(SimpleTypeName(type) + " is not registered; " + std::string(what) + " is not sent");
+}
+
 void Ondrel::Initialize(SetResult setResult) {
   OndrelState::Instance().setResultCallback = std::move(setResult);
   DataUsageConsent::DataUsageConsentManager& consent = DataUsageConsent::DataUsageConsentManager::Instance();
@@ -79,11 +83,27 @@ void Ondrel::InitializeServices() {
   auto progress = std::make_shared<StartProgress>(StartProgress{0, static_cast<int>(services.size())});
   for (const std::shared_ptr<IAnalyticsService>& service : services) {
     Logger().Info("Initializing " + ClassName(*service));
-    service->Initialize();
+    if (!StartService(*service)) {
+      OnServiceReported(*progress, *service, InitializationResult::FailedToInitialize);
+      continue;
+    }
     service->WhenReady([this, progress, held = service.get()](InitializationResult result) {
       OnServiceReported(*progress, *held, result);
     });
   }
+}
+
+bool Ondrel::StartService(IAnalyticsService& service) {
+  // One vendor that throws must not keep the others from starting nor the hub from reporting.
+  try {
+    service.Initialize();
+    return true;
+  } catch (const std::exception& exception) {
+    Logger().Error(ClassName(service) + " failed to initialize", exception);
+  } catch (...) {
+    Logger().Error(ClassName(service) + " failed to initialize");
+  }
+  return false;
 }
 
 void Ondrel::OnServiceReported(StartProgress& progress, IAnalyticsService& service, InitializationResult result) {

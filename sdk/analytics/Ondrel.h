@@ -7,7 +7,7 @@
 //   Ondrel::RegisterService(&FirebaseAnalyticsService::Instance());   // a service's load-time hook
 //   Ondrel::Instance().Initialize();                                  // the start-up chain
 //   Ondrel::Instance().WhenReady([](InitializationResult) { ... });
-//   if (auto* firebase = Ondrel::Service<Services::Firebase::IFirebaseAnalyticsService>()) ...
+//   if (auto* firebase = Ondrel::ServiceToSend<Services::Firebase::IFirebaseAnalyticsService>(Logger(), "level_start")) ...
 //
 // The start (after the module base's gates; the settings say InternetRequired, so an offline start
 // fails with NoInternet and is retried when the network returns):
@@ -17,12 +17,16 @@
 //   - else, in registration order, Info "Initializing <class name>", the service's Initialize() and
 //     its WhenReady; each report logs "Service 2 / 3: "<class name>" initialization result:
 //     FailedToInitialize", and the last one makes the hub Initialized, whatever the services said.
+//     A service whose Initialize() throws is logged at Error and counted as FailedToInitialize at
+//     once; the services after it still start.
 // A service that never reports keeps the hub Initializing; the hub has no timeout of its own.
 //
 // The registry only grows, lives until SingletonRegistry::Reset and is walked on the main thread.
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "sdk/analytics/IAnalyticsService.h"
@@ -57,6 +61,14 @@ class Ondrel : public Toskel::Module<Ondrel, OndrelConfig, OndrelDebugger> {
     }
     return nullptr;
   }
+  // Service<T>() for a caller about to send `what`: when no T is registered, Debug "<T> is not
+  // registered; <what> is not sent" on `log`, and none, so the caller skips the send.
+  template <class T>
+  static T* ServiceToSend(Utilities::ILog& log, std::string_view what) {
+    T* service = Service<T>();
+    if (!service) LogNotRegistered(log, typeid(T), what);
+    return service;
+  }
   template <class T>
   [[deprecated("Use Ondrel.Service instead")]] static T* GetService() {
     return Service<T>();
@@ -74,7 +86,10 @@ class Ondrel : public Toskel::Module<Ondrel, OndrelConfig, OndrelDebugger> {
     int reported;
     int total;
   };
+  static void LogNotRegistered(Utilities::ILog& log, const std::type_info& type, std::string_view what);
   void InitializeServices();
+  // Calls the service's Initialize(); false, with an Error line, when it threw.
+  bool StartService(IAnalyticsService& service);
   void OnServiceReported(StartProgress& progress, IAnalyticsService& service, Toskel::InitializationResult result);
 
   std::shared_ptr<Utilities::Logger> logger_;

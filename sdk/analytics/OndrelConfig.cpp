@@ -2,6 +2,17 @@
 
 namespace QuillmoorGames::OndrelModule {
 
+bool OndrelConfig::ValidateEvents(const std::map<std::string, Models::AnalyticsEvent>* eventList,
+                                  std::string& errorMessage, std::optional<Extensions::ValidationSeverity>& severity) {
+  if (!eventList) return true;
+  errorMessage.clear();
+  severity.reset();
+  for (const auto& [key, analyticsEvent] : *eventList) {
+    Extensions::UtilityExtensions::ValidateEvent(key, &analyticsEvent, errorMessage, severity);
+  }
+  return !severity.has_value();
+}
+
 void OndrelConfig::DeclareFields(engine::FieldList<OndrelConfig>& fields) {
   fields.Base<ModuleConfig>()
       .Add("Enabled", &OndrelConfig::enabled)

@@ -8,9 +8,11 @@
 //     "events": { "level12_start": { "token": "lvl12s", "_adjustToken": "k3j2h1" } } }
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/engine/Fields.h"
+#include "sdk/analytics/extensions/UtilityExtensions.h"
 #include "sdk/analytics/models/AnalyticsEvent.h"
 #include "sdk/core/module/ModuleConfig.h"
 
@@ -36,6 +38,12 @@ class OndrelConfig : public Toskel::ModuleConfig {
   bool Enabled() const override { return enabled; }
   void SetEnabled(bool value) override { enabled = value; }
   bool InternetRequired() const override { return true; }
+
+  // The catalogue check the settings editor runs (UtilityExtensions.h): every entry in key order.
+  // An absent catalogue is valid and leaves `errorMessage` and `severity` as they were; otherwise
+  // both start over. True when no entry added a message.
+  static bool ValidateEvents(const std::map<std::string, Models::AnalyticsEvent>* eventList, std::string& errorMessage,
+                             std::optional<Extensions::ValidationSeverity>& severity);
 
   static void DeclareFields(engine::FieldList<OndrelConfig>& fields);
 };

@@ -5,11 +5,15 @@
 //
 //   { "token": "level_up", "_adjustToken": "abc123", "isConversionEvent": true,
 //     "ConversionValue": { "FineValue": 3, "_coarseValue": "High", "LockWindow": true } }
+//
+//   AnalyticsEvent("abc", "def", "", ConversionValue(3, CoarseValue::High, true)).ToString();  // "abc;def;3;high;True"
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Fields.h"
+#include "sdk/analytics/extensions/UtilityExtensions.h"
 #include "sdk/analytics/models/ConversionValue.h"
 
 namespace QuillmoorGames::OndrelModule::Models {
@@ -28,6 +32,19 @@ class AnalyticsEvent {
   // when one is given.
   AnalyticsEvent(std::string token, std::string adjustToken, std::string adjustTokenIOS,
                  std::optional<Models::ConversionValue> conversionValue = std::nullopt);
+
+  // The attribution vendor's token on the running phone: the iOS token when it overrides and the
+  // phone is not an Android one, else the Android token.
+  const std::string& adjustToken() const;
+
+  // token;androidToken[;iosToken when it overrides][;conversion value when the entry has one].
+  std::string ToString() const;
+
+  // The token checks of this entry, named `key` in the messages: a token or attribution token
+  // with a leading or trailing space (errors); one warning naming whichever of the two is empty;
+  // an iOS override with an empty Android or iOS token (a warning).
+  void ValidateToken(std::string_view key, std::string& errorMessage,
+                     std::optional<Extensions::ValidationSeverity>& severity) const;
 
   friend bool operator==(const AnalyticsEvent&, const AnalyticsEvent&) = default;
 

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,12 +38,15 @@ class ProbeAnalyticsService : public AnalyticsService<ProbeAnalyticsService<N>> 
 
   // Set before the hub starts it: the result reported inside Initialize, else none until Report.
   std::optional<Toskel::InitializationResult> reportAtOnce;
+  // Set before the hub starts it: Initialize throws this message instead.
+  std::optional<std::string> throwAtStart;
   void Report(Toskel::InitializationResult result) { report(result); }
   std::vector<std::string> sent;
 
  protected:
   void Initialize(Toskel::StartupStateMachine::SetResult setResult) override {
     report = std::move(setResult);
+    if (throwAtStart) throw std::runtime_error(*throwAtStart);
     if (reportAtOnce) report(*reportAtOnce);
   }
 

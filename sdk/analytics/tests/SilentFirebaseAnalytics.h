@@ -5,18 +5,13 @@
 #include <string>
 
 #include "sdk/analytics/services/firebase/IFirebaseAnalyticsService.h"
+#include "sdk/analytics/tests/SilentAnalyticsService.h"
 
 namespace QuillmoorGames::OndrelModule::testing {
 
-class SilentFirebaseAnalytics : public virtual Services::Firebase::IFirebaseAnalyticsService {
+class SilentFirebaseAnalytics : public virtual SilentAnalyticsService,
+                                public virtual Services::Firebase::IFirebaseAnalyticsService {
  public:
-  void Initialize() override {}
-  void WhenReady(ReadyCallback callback) override {
-    if (callback) callback(Toskel::InitializationResult::Initialized);
-  }
-  bool Ready() const override { return true; }
-  void SendCustom(std::string_view, const EventParameters*) override {}
-
   void SetUserId(std::string_view) override {}
   engine::Task<std::string> GetFirebaseAnalyticsInstanceIdAsync() override { return engine::FromResult(std::string()); }
   void SetUserProperty(std::string_view, std::string_view) override {}

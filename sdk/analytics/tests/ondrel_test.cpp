@@ -18,7 +18,10 @@ using Services::Facebook::NullFacebookAnalyticsService;
 using Services::ZebrinOndrel::IZebrinAnalyticsService;
 using Services::ZebrinOndrel::NullZebrinAnalyticsService;
 
-using Registry = AnalyticsFixture;
+class Registry : public AnalyticsFixture {
+ protected:
+  static Utilities::ILog& hubLog() { return Ondrel::Instance().Logger(); }
+};
 
 TEST_F(Registry, KeepsEachObjectOnceInRegistrationOrder) {
   auto first = std::make_shared<NullFacebookAnalyticsService>();
@@ -129,6 +132,52 @@ TEST_F(HubStart, StartsTheServicesOnlyOnceConsentIsFinal) {
   FinishConsent();
   EXPECT_EQ(first().State().Value(), R::Initialized);
   EXPECT_EQ(hub().State().Value(), R::Initialized);
+}
+
+// Every service failing, by its report or by throwing from its Initialize(), still ends with the
+// hub Initialized: each failure is counted, numbered 1 / n to n / n, and a service that threw does
+// not keep the ones after it from starting.
+TEST_F(HubStart, CountsEveryFailureAlsoAThrowingStartAndStillReportsInitialized) {
+  ProbeAnalyticsService<3>& third = ProbeAnalyticsService<3>::Instance();
+  Ondrel::RegisterService(&first());
+  Ondrel::RegisterService(&second());
+  Ondrel::RegisterService(&third);
+  first().reportAtOnce = R::FailedToInitialize;
+  second().throwAtStart = "vendor SDK missing";
+  third.reportAtOnce = R::FailedToInitialize;
+  FinishConsent();
+  capture.Clear();
+
+  hub().Initialize();
+
+  EXPECT_EQ(hub().State().Value(), R::Initialized);
+  EXPECT_EQ(third.State().Value(), R::FailedToInitialize) << "started after the one that threw";
+  const std::vector<Line> expected = {
+      Info("Initializing..."),
+      Warn(kWaitForConsent),
+      Info("Initializing ProbeAnalyticsService<1>"),
+      Info("Service 1 / 3: \"ProbeAnalyticsService<1>\" initialization result: FailedToInitialize"),
+      Info("Initializing ProbeAnalyticsService<2>"),
+      Error("ProbeAnalyticsService<2> failed to initialize"),
+      {engine::LogType::Exception, "std::runtime_error: vendor SDK missing"},
+      Info("Service 2 / 3: \"ProbeAnalyticsService<2>\" initialization result: FailedToInitialize"),
+      Info("Initializing ProbeAnalyticsService<3>"),
+      Info("Service 3 / 3: \"ProbeAnalyticsService<3>\" initialization result: FailedToInitialize"),
+      Info("Initialization completed in 0 seconds.")};
+  EXPECT_EQ(HubLines(), expected);
+}
+
+// A caller about to send finds no service of its vendor: it learns so at Debug and skips the send;
+// the plain lookup stays quiet.
+TEST_F(Registry, ServiceToSendSaysAtDebugWhenNoServiceIsThere) {
+  auto facebook = std::make_shared<NullFacebookAnalyticsService>();
+  Ondrel::RegisterService(facebook);
+  capture.Clear();
+  Utilities::ILog& log = hubLog();
+
+  EXPECT_EQ(Ondrel::ServiceToSend<IFacebookAnalyticsService>(log, "level1_start"), facebook.get());
+  EXPECT_EQ(Ondrel::ServiceToSend<IZebrinAnalyticsService>(log, "level1_start"), nullptr);
+  EXPECT_EQ(HubLines(), std::vector<Line>{Info("IZebrinAnalyticsService is not registered; level1_start is not sent")});
 }
 
 // The hub needs the network: offline it fails and, once the network returns, starts over.

@@ -68,18 +68,20 @@ void SendLevelEvents(std::uint64_t level, LevelEvent event, std::optional<EventP
   // Taken out first: a service that sets the next event's parameters while sending keeps them.
   const std::optional<EventParameters> extra = std::exchange(extraSlot, std::nullopt);
   const char* suffix = event == LevelEvent::Start ? "start" : event == LevelEvent::Complete ? "complete" : "fail";
-  if (auto* attribution = Ondrel::Service<IAdjustAnalyticsService>()) {
-    attribution->SendCustom(OndrelUtility::GetLevelEventName(level, suffix), nullptr);
+  Utilities::ILog& log = LevelUtility::Logger();
+  const std::string eventName = OndrelUtility::GetLevelEventName(level, suffix);
+  if (auto* attribution = Ondrel::ServiceToSend<IAdjustAnalyticsService>(log, eventName)) {
+    attribution->SendCustom(eventName, nullptr);
   }
   const std::string levelName = "level" + std::to_string(level);
-  if (auto* firebase = Ondrel::Service<IFirebaseAnalyticsService>()) {
+  if (auto* firebase = Ondrel::ServiceToSend<IFirebaseAnalyticsService>(log, eventName)) {
     if (event == LevelEvent::Start) {
       firebase->SendLevelStart(levelName, ParametersOf(extra));
     } else {
       firebase->SendLevelEnd(levelName, event == LevelEvent::Complete, ParametersOf(extra));
     }
   }
-  if (auto* corvane = Ondrel::Service<ICorvaneAnalyticsService>()) {
+  if (auto* corvane = Ondrel::ServiceToSend<ICorvaneAnalyticsService>(log, eventName)) {
     const int index = StoredLevelIndex();
     switch (event) {
       case LevelEvent::Start: corvane->SendLevelStart(index, std::nullopt, ParametersOf(extra)); break;
@@ -165,13 +167,14 @@ void LevelUtility::LevelUp(bool sendEvent, bool autoSave) {
   if (autoSave) Managers::PlayerDataManager::Save();
   const std::optional<EventParameters> extra = std::exchange(State().levelUpExtra, std::nullopt);
   if (!sendEvent) return;
-  if (auto* attribution = Ondrel::Service<IAdjustAnalyticsService>()) {
-    attribution->SendCustom(OndrelUtility::GetLevelEventName(level, "up"), nullptr);
+  const std::string eventName = OndrelUtility::GetLevelEventName(level, "up");
+  if (auto* attribution = Ondrel::ServiceToSend<IAdjustAnalyticsService>(Logger(), eventName)) {
+    attribution->SendCustom(eventName, nullptr);
   }
-  if (auto* firebase = Ondrel::Service<IFirebaseAnalyticsService>()) {
+  if (auto* firebase = Ondrel::ServiceToSend<IFirebaseAnalyticsService>(Logger(), eventName)) {
     firebase->SendLevelUp(static_cast<std::int64_t>(level), ParametersOf(extra));
   }
-  if (auto* corvane = Ondrel::Service<ICorvaneAnalyticsService>()) {
+  if (auto* corvane = Ondrel::ServiceToSend<ICorvaneAnalyticsService>(Logger(), eventName)) {
     corvane->SendLevelUp(StoredLevelIndex(), std::nullopt, ParametersOf(extra));
   }
 }

@@ -11,7 +11,7 @@
 #include "platform/engine/Scenes.h"
 #include "sdk/analytics/Ondrel.h"
 #include "sdk/analytics/services/adjust/IAdjustAnalyticsService.h"
-#include "sdk/analytics/services/corvane/ICorvaneAnalyticsService.h"
+#include "sdk/analytics/tests/SilentCorvaneAnalytics.h"
 #include "sdk/analytics/tests/SilentFirebaseAnalytics.h"
 #include "sdk/core/managers/CoroutineManager.h"
 #include "sdk/core/managers/PauseStateManager.h"
@@ -50,7 +50,7 @@ LevelCallback Note(std::string what) {
 // The three analytics vendors the level events go to, in one object that records each call.
 class RecordingAnalytics : public OndrelModule::Services::Adjust::IAdjustAnalyticsService,
                            public OndrelModule::testing::SilentFirebaseAnalytics,
-                           public OndrelModule::Services::Corvane::ICorvaneAnalyticsService {
+                           public OndrelModule::testing::SilentCorvaneAnalytics {
  public:
   struct Call {
     std::string what;  // "adjust custom lvl012_start", "corvane start 7", ...

@@ -63,7 +63,7 @@ std::string SecondsText(double seconds) { return Utilities::Format("{0}", second
 void SendWhenFirebaseIsUp(std::string_view eventName, std::function<EventParameters()> parameters) {
   FirebaseBridge::QVFirebaseBridge::Instance().WhenInitialized(
       [name = std::string(eventName), parameters = std::move(parameters)] {
-        IFirebaseAnalyticsService* firebase = Ondrel::Service<IFirebaseAnalyticsService>();
+        IFirebaseAnalyticsService* firebase = Ondrel::ServiceToSend<IFirebaseAnalyticsService>(Log(), name);
         if (!firebase) return;
         const EventParameters values = parameters();
         firebase->SendCustom(name, &values);
