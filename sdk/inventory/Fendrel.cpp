@@ -165,9 +165,8 @@ void Fendrel::Add(const std::shared_ptr<Models::Item>& item, std::int32_t quanti
     inventoryIndex_.emplace(id, inventory_.size());
     inventory_.push_back({item, reported});
   }
-  // Saved before the listeners run, so a listener that throws never keeps the change from the store.
-  SaveIfAutoSave();
   itemAdded_.Emit(id, reported);
+  SaveIfAutoSave();
 }
 
 void Fendrel::Remove(Models::ItemEntry& entry, std::int64_t quantity) {
@@ -176,8 +175,8 @@ void Fendrel::Remove(Models::ItemEntry& entry, std::int64_t quantity) {
   const std::int64_t amount = quantity < 0 ? -quantity : quantity;
   entry.quantity = static_cast<std::int32_t>(std::max<std::int64_t>(before - amount, 0));
   const std::int32_t removed = before - entry.quantity;
-  SaveIfAutoSave();
   itemRemoved_.Emit(id, removed);
+  SaveIfAutoSave();
 }
 
 // ---- saving ----
@@ -200,8 +199,9 @@ void Fendrel::Save() {
   items.insert(items.end(), module.keptEntries_.begin(), module.keptEntries_.end());
   Kordin& store = *module._inventoryKordin;
   store.Set(std::string(InventoryKey), PayloadOf(std::move(items)));
-  // A store that does not save on every Set is saved here, whichever data store made it.
-  if (!store.autoSave) store.Save();
+  // With AutoSave the store wrote on Set (the default data store takes its own flag from the same
+  // setting); without it, this is the save of the global save event.
+  if (!module.AutoSave()) store.Save();
 }
 
 InventoryEvent& Fendrel::ItemAdded() { return Instance().itemAdded_; }

@@ -41,7 +41,8 @@ class ItemDatabase {
     return found;
   }
   // The catalogue's item under `id` as a T; none when the id is unknown, its asset is missing or
-  // the item is of another kind.
+  // the item is of another kind. Another kind gives none rather than an error: a caller asks for
+  // the kind it handles and already treats none as "not that item".
   template <class T = Item>
   static std::shared_ptr<T> Find(std::string_view id) {
     return std::dynamic_pointer_cast<T>(FindItem(id));

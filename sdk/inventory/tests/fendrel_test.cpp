@@ -194,15 +194,39 @@ class MemoryDataStore : public IFendrelDataStore {
   std::shared_ptr<KordinModule::Kordin> store;
 };
 
-TEST_F(FendrelTest, AHandedInStoreIsUsedAndSavedEvenWhenItDoesNotSaveByItself) {
-  auto dataStore = std::make_shared<MemoryDataStore>();
-  Fendrel::Instance().Initialize(dataStore);
-  ASSERT_TRUE(Fendrel::Instance().Ready());
-  Fendrel::AddItem("coins", 3);
-  auto reopened = KordinModule::Kordin::PlayerPrefs("memory");
-  const KordinModule::StoredValue stored = reopened->Get<KordinModule::StoredValue>(Fendrel::InventoryKey);
-  EXPECT_NE(PayloadItems(stored), nullptr);
-  EXPECT_TRUE(Saved().empty());  // "fendrel" itself was never made
+// The inventory's own AutoSave decides whether Save writes the store explicitly; a handed-in store
+// that does not save on Set keeps an AutoSave change in memory until its owner saves it, and is
+// written by the global save event when AutoSave is off.
+TEST_F(FendrelTest, AHandedInStoreIsSavedByTheInventorysAutoSaveRule) {
+  for (const bool autoSave : {true, false}) {
+    SCOPED_TRACE(autoSave ? "AutoSave" : "no AutoSave");
+    Restart();
+    Fendrel::Config()->AutoSave = autoSave;
+    auto dataStore = std::make_shared<MemoryDataStore>();
+    Fendrel::Instance().Initialize(dataStore);
+    ASSERT_TRUE(Fendrel::Instance().Ready());
+    Fendrel::AddItem("coins", 3);
+    EXPECT_EQ(dataStore->store->Has(Fendrel::InventoryKey), autoSave) << "set in the handed-in store at once";
+    GlobalEventsManager::Save().Raise();
+    auto reopened = KordinModule::Kordin::PlayerPrefs("memory");
+    EXPECT_EQ(reopened->Has(Fendrel::InventoryKey), !autoSave);
+    EXPECT_TRUE(Saved().empty());  // "fendrel" itself was never made
+    engine::StoredPreferences::Current().DeleteAll();
+  }
+}
+
+// The listeners hear of a change before it is written.
+TEST_F(FendrelTest, ListenersRunBeforeTheChangeIsSaved) {
+  Start();
+  std::vector<std::vector<InventoryEntry>> savedWhenHeard;
+  engine::ScopedConnection added =
+      Fendrel::ItemAdded().Connect([&](const std::string&, int) { savedWhenHeard.push_back(Saved()); });
+  engine::ScopedConnection removed =
+      Fendrel::ItemRemoved().Connect([&](const std::string&, int) { savedWhenHeard.push_back(Saved()); });
+  Fendrel::AddItem("coins", 5);
+  Fendrel::RemoveItem("coins", 2);
+  EXPECT_EQ(savedWhenHeard, (std::vector<std::vector<InventoryEntry>>{{}, {{"coins", 5}}}));
+  EXPECT_EQ(Saved(), (std::vector<InventoryEntry>{{"coins", 3}}));
 }
 
 TEST_F(FendrelTest, TheDebugPageShowsEachEntryOnceRefreshedAfterTheStart) {

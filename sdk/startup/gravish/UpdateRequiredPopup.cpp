@@ -74,9 +74,9 @@ void UpdateRequiredPopup::OnDisabled() {
   updateSoftClick_ = {};
   skipClick_ = {};
   if (_forceUpdate) return;
+  // The active-UI name stays as it is: the back-key owner that comes next sets its own, and others
+  // read the name the popup left.
   backButton_ = {};
-  // A popup that is gone no longer owns the back key.
-  if (GlobalEventsManager::ActiveUI() == ActiveUIName) GlobalEventsManager::SetActiveUI(std::nullopt);
 }
 
 void UpdateRequiredPopup::OnUpdateClick() {
@@ -98,7 +98,8 @@ void UpdateRequiredPopup::OnSkipVersionButton() {
 
 engine::Routine UpdateRequiredPopup::CloseRoutine() {
   RaiseCloseEvent();
-  // Real time: a popup shown mid-game while the game is paused (time scale 0) still goes.
+  // Real time rather than game time, on purpose: the popup may appear mid-game while the game is
+  // paused (time scale 0), and it must still go.
   co_await engine::WaitRealSeconds(CloseSeconds);
   engine::SceneObject::Destroy(sceneObject());
 }

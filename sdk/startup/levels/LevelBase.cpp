@@ -140,7 +140,8 @@ void LevelBehaviourBase::OnDestroyed() {
   if (level->UnLoaded) {
     level->SetBehaviourBase(nullptr);
   } else {
-    // Destroyed by something other than the unload: the level is gone all the same.
+    // Destroyed by something other than the unload: the level is gone all the same, and it stops
+    // being current; kept current, it would refuse every later LoadLevel with nothing to unload.
     LevelUtility::Logger().Warn("The level object was destroyed without UnloadCurrentLevel; the level is unloaded.");
     std::shared_ptr<LevelBase> keepAlive = LevelUtility::CurrentLevel();
     level->SetBehaviourBase(nullptr);

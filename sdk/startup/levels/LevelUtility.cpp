@@ -53,10 +53,10 @@ std::string GeneralDateTime(engine::DeviceClock::TimePoint utc) {
 
 // The engine vendor takes a 32-bit index; a stored level beyond it is sent as the largest index
 // rather than wrapping to a negative one.
-int StoredLevelIndex() {
-  const std::uint64_t level = Models::PlayerData::Level();
-  return level > std::uint64_t(INT_MAX) ? INT_MAX : int(level);
-}
+// The engine vendor takes a level as a 32-bit index: larger levels saturate.
+int LevelIndex(std::uint64_t level) { return level > std::uint64_t(INT_MAX) ? INT_MAX : int(level); }
+
+int StoredLevelIndex() { return LevelIndex(Models::PlayerData::Level()); }
 
 const EventParameters* ParametersOf(const std::optional<EventParameters>& parameters) {
   return parameters ? &*parameters : nullptr;
@@ -175,7 +175,7 @@ void LevelUtility::LevelUp(bool sendEvent, bool autoSave) {
     firebase->SendLevelUp(static_cast<std::int64_t>(level), ParametersOf(extra));
   }
   if (auto* corvane = Ondrel::ServiceToSend<ICorvaneAnalyticsService>(Logger(), eventName)) {
-    corvane->SendLevelUp(StoredLevelIndex(), std::nullopt, ParametersOf(extra));
+    corvane->SendLevelUp(LevelIndex(level), std::nullopt, ParametersOf(extra));
   }
 }
 

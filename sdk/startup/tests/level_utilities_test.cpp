@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -314,6 +315,14 @@ TEST_F(LevelUtilitiesTest, LevelUpRaisesTheStoredLevelAndSendsOnlyWhenAsked) {
   EXPECT_TRUE(analytics->calls.empty());
   EXPECT_FALSE(LevelUtility::LevelUpExtraParameters().has_value());
   EXPECT_EQ(Lines(), (std::vector{Info("Level is now 8"), Info("Level is now 9")}));
+
+  // The engine vendor's 32-bit index saturates; the others take the level whole.
+  analytics->calls.clear();
+  Models::PlayerData::SetLevel(std::uint64_t{INT_MAX});
+  LevelUtility::LevelUp(true, false);
+  EXPECT_EQ(analytics->calls, (std::vector<Call>{{"adjust custom lvl2147483648_up", std::nullopt},
+                                                 {"firebase up 2147483648", std::nullopt},
+                                                 {"corvane up 2147483647", std::nullopt}}));
 }
 
 TEST_F(LevelUtilitiesTest, TimerSubtractsPausesAndReportsItsLines) {

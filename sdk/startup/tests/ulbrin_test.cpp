@@ -153,8 +153,8 @@ TEST_F(UlbrinTest, APackageIsReportedAtEachFinalStateWithItsDurationReasonAndRes
   StartFirebase();
   SetOnline(false);
   Toskel::testing::ProbeBridge& probe = Toskel::testing::ProbeBridge::Instance();
-  probe.Initialize();  // offline: FailedToInitialize with NoInternet before the tracker looks
   Ulbrin::StartTrackingPackage(probe);
+  probe.Initialize();  // offline: FailedToInitialize with NoInternet
   ASSERT_EQ(PackageEvents("ProbeBridge").size(), 1u);
   EXPECT_EQ(PackageEvents("ProbeBridge")[0].parameters, (EventParameters{{"PackageName", std::string("ProbeBridge")},
                                                                          {"PackageInitResult", std::string("FailedToInitialize")},
@@ -189,6 +189,26 @@ TEST_F(UlbrinTest, APackageIsReportedAtEachFinalStateWithItsDurationReasonAndRes
   Advance(1);
   Ulbrin::StopTrackingStartup();
   EXPECT_TRUE(HasLine(Debug("Stopping tracking startup. It took 2.5 seconds.\nProbeBridge: 0\nAskingBridge: 0\n")));
+}
+
+// A package already final when tracking begins is reported once, at once, and not followed: its
+// late start after the network returns sends nothing more.
+TEST_F(UlbrinTest, APackageAlreadyFinalIsReportedOnceAndNotFollowed) {
+  StartFirebase();
+  SetOnline(false);
+  Toskel::testing::ProbeBridge& probe = Toskel::testing::ProbeBridge::Instance();
+  probe.Initialize();
+  ASSERT_EQ(probe.State().Value(), R::FailedToInitialize);
+  Ulbrin::StartTrackingPackage(probe);
+  ASSERT_EQ(PackageEvents("ProbeBridge").size(), 1u);
+  EXPECT_EQ(PackageEvents("ProbeBridge")[0].parameters.at("PackageInitFailureReason"),
+            ParameterValue(std::string("NoInternet")));
+
+  SetOnline(true);
+  probe.report(R::Initialized);
+  EXPECT_EQ(probe.State().Value(), R::Initialized);
+  EXPECT_EQ(PackageEvents("ProbeBridge").size(), 1u);
+  EXPECT_FALSE(HasLine(Debug("Package ProbeBridge is initializing...")));
 }
 
 TEST_F(UlbrinTest, EventsMadeBeforeFirebaseStartsReadThePackageWhenTheyGoOut) {

@@ -155,7 +155,12 @@ void Ulbrin::StartTrackingInstalledPackages() {
 
 void Ulbrin::StartTrackingPackage(Toskel::IInitializeHandler& package) {
   Toskel::Subject<InitializationResult>& state = package.State();
-  if (Toskel::IsFinal(state.Value())) OnPackageFinished(state.Value(), package);
+  // A package already final is reported once and not followed: a module that failed before tracking
+  // began is not reported again when it restarts.
+  if (Toskel::IsFinal(state.Value())) {
+    OnPackageFinished(state.Value(), package);
+    return;
+  }
   Shared().packageListeners.emplace_back(state.Subscribe([&package](bool init, const InitializationResult& result) {
     if (init) return;
     if (result == InitializationResult::Initializing) {
