@@ -1,8 +1,9 @@
 // Writes store contents the way the .NET binary formatter writes a Dictionary<string, object> into a
 // MemoryStream, so that the bytes match that runtime's: object ids come from one counter shared
 // with libraries and value types (negated for the latter), reference objects are queued and written
-// after their parent, text is written where it is first met, class metadata is written once per
-// type and then referred to, and runs of null array slots are folded.
+// after their parent, text is written where it is first met (the one empty text once, then referred
+// to), class metadata is written once per type and then referred to, and runs of null array slots
+// are folded.
 
 #include <algorithm>
 #include <cstring>
@@ -402,7 +403,14 @@ class StreamWriter {
 
   void WriteStringObject(const std::string& text) {
     CheckText(text);
-    const std::int32_t id = NewObjectId();
+    // The runtime keeps one empty string, so every empty text after the first is that object again.
+    bool isNew = true;
+    const std::int32_t id = text.empty() ? IdOf(&emptyString_, isNew) : NewObjectId();
+    if (!isNew) {
+      out_.WriteRecordType(RecordType::MemberReference);
+      out_.WriteInt32(id);
+      return;
+    }
     out_.WriteRecordType(RecordType::BinaryObjectString);
     out_.WriteInt32(id);
     out_.WriteLengthPrefixed(text);
@@ -593,6 +601,14 @@ class StreamWriter {
     WritePairs(id, depth, dictionary.keyType, dictionary.valueType, pairs, true);
   }
 
+  // The runtime names only the arrays of its fixed-size primitives as primitive arrays in a member's
+  // type; the arrays of date-times, time spans and decimals are declared by their class name. The
+  // array object itself is a primitive array either way.
+  static bool IsDeclaredAsSystemClassArray(PrimitiveType element) {
+    return element == PrimitiveType::DateTime || element == PrimitiveType::TimeSpan ||
+           element == PrimitiveType::Decimal;
+  }
+
   static std::int32_t ListCapacity(const List& list) {
     const std::size_t size = list.items.size();
     if (size > static_cast<std::size_t>(detail::kMaxArrayLength)) {
@@ -622,8 +638,13 @@ class StreamWriter {
       MemberTypeInfo items;
       switch (element.kind) {
         case TypeRef::Kind::Primitive:
-          items.binaryType = BinaryType::PrimitiveArray;
-          items.primitive = element.primitive;
+          if (IsDeclaredAsSystemClassArray(element.primitive)) {
+            items.binaryType = BinaryType::SystemClass;
+            items.className = std::string(detail::PrimitiveTypeName(element.primitive)) + "[]";
+          } else {
+            items.binaryType = BinaryType::PrimitiveArray;
+            items.primitive = element.primitive;
+          }
           break;
         case TypeRef::Kind::String:
           items.binaryType = BinaryType::StringArray;
@@ -793,6 +814,7 @@ class StreamWriter {
   std::map<std::string, ClassMetadata> metadata_;
   std::map<std::string, char> comparers_;    // one shared default comparer per key type
   std::map<std::string, char> emptyArrays_;  // one shared empty array per element type
+  char emptyString_ = 0;                     // the identity of the runtime's one empty string
 };
 
 }  // namespace

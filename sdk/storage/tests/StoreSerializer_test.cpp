@@ -225,6 +225,168 @@ TEST(StoreSerializerTest, ContentsTheFormatCannotHoldAreErrors) {
   ASSERT_TRUE(read) << read.Error().message;
 }
 
+// ---- shapes of the runtime's writer, from the format's record layouts ----
+
+// Bytes of a stream built record by record: little-endian integers, 7-bit-length-prefixed text.
+class StreamBytes {
+ public:
+  StreamBytes& Byte(std::uint8_t value) {
+    bytes_.push_back(value);
+    return *this;
+  }
+  StreamBytes& Int32(std::int32_t value) { return LittleEndian(static_cast<std::uint32_t>(value), 4); }
+  StreamBytes& UInt64(std::uint64_t value) { return LittleEndian(value, 8); }
+  StreamBytes& Text(std::string_view text) {
+    for (std::size_t length = text.size();; length >>= 7) {
+      if (length < 0x80) {
+        Byte(static_cast<std::uint8_t>(length));
+        break;
+      }
+      Byte(static_cast<std::uint8_t>((length & 0x7f) | 0x80));
+    }
+    bytes_.insert(bytes_.end(), text.begin(), text.end());
+    return *this;
+  }
+  const Bytes& bytes() const { return bytes_; }
+
+ private:
+  StreamBytes& LittleEndian(std::uint64_t value, int size) {
+    for (int i = 0; i < size; ++i) Byte(static_cast<std::uint8_t>(value >> (8 * i)));
+    return *this;
+  }
+  Bytes bytes_;
+};
+
+// Record and member-type codes of the format.
+constexpr std::uint8_t kClassWithId = 1, kSystemClassWithMembersAndTypes = 4, kBinaryObjectString = 6,
+                       kBinaryArray = 7, kMemberReference = 9, kMessageEnd = 11, kArraySinglePrimitive = 15;
+constexpr std::uint8_t kPrimitiveMember = 0, kStringMember = 1, kObjectMember = 2, kSystemClassMember = 3,
+                       kPrimitiveArrayMember = 7;
+constexpr std::string_view kCore = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+
+std::string CoreName(std::string_view type) { return std::string(type) + ", " + std::string(kCore); }
+
+// Whether the written stream, up to its end record, ends with `tail`.
+::testing::AssertionResult StreamEndsWith(const Bytes& plaintext, const Bytes& tail) {
+  const std::size_t length = StreamLength(plaintext);
+  if (length >= tail.size() && std::equal(tail.begin(), tail.end(), plaintext.begin() + (length - tail.size()))) {
+    return ::testing::AssertionSuccess();
+  }
+  const std::size_t from = length > tail.size() ? length - tail.size() : 0;
+  return ::testing::AssertionFailure() << "stream ends with\n  " << testing::ToHex(Bytes(plaintext.begin() + from, plaintext.begin() + length))
+                                       << "\nexpected\n  " << testing::ToHex(tail);
+}
+
+// The store's pairs array: ids 1 and 2 are the dictionary and its comparer, so the array is 3 and
+// the first pair -4.
+StreamBytes PairsArrayHeader(std::int32_t count) {
+  StreamBytes bytes;
+  const std::string pairName =
+      "System.Collections.Generic.KeyValuePair`2[[" + CoreName("System.String") + "],[" + CoreName("System.Object") + "]]";
+  bytes.Byte(kBinaryArray).Int32(3).Byte(0).Int32(1).Int32(count).Byte(kSystemClassMember).Text(pairName);
+  bytes.Byte(kSystemClassWithMembersAndTypes).Int32(-4).Text(pairName).Int32(2).Text("key").Text("value");
+  bytes.Byte(kStringMember).Byte(kObjectMember);
+  return bytes;
+}
+
+// The runtime keeps one empty string: met again, it is a reference to the first one. A reference
+// still uses up an id, except right after the object itself.
+TEST(StoreSerializerTest, EveryEmptyTextAfterTheFirstRefersToIt) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> entries;
+    Bytes tail;
+  };
+  std::vector<Case> cases;
+  {
+    StreamBytes tail = PairsArrayHeader(3);
+    tail.Byte(kBinaryObjectString).Int32(5).Text("a").Byte(kBinaryObjectString).Int32(6).Text("");
+    tail.Byte(kClassWithId).Int32(-7).Int32(-4);
+    tail.Byte(kBinaryObjectString).Int32(8).Text("b").Byte(kMemberReference).Int32(6);  // id 9 used up
+    tail.Byte(kClassWithId).Int32(-10).Int32(-4);
+    tail.Byte(kBinaryObjectString).Int32(11).Text("c").Byte(kBinaryObjectString).Int32(12).Text("x");
+    tail.Byte(kMessageEnd);
+    cases.push_back({"two empty values", {{"a", ""}, {"b", ""}, {"c", "x"}}, tail.bytes()});
+  }
+  {
+    StreamBytes tail = PairsArrayHeader(2);
+    tail.Byte(kBinaryObjectString).Int32(5).Text("").Byte(kMemberReference).Int32(5);  // no id used
+    tail.Byte(kClassWithId).Int32(-6).Int32(-4);
+    tail.Byte(kBinaryObjectString).Int32(7).Text("z").Byte(kMemberReference).Int32(5);
+    tail.Byte(kMessageEnd);
+    cases.push_back({"an empty key and its empty value", {{"", ""}, {"z", ""}}, tail.bytes()});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StoredValues values;
+    for (const auto& [key, text] : c.entries) values.Set(key, text);
+    const Bytes plaintext = Serialized(values);
+    EXPECT_TRUE(StreamEndsWith(plaintext, c.tail));
+    const auto read = DeserializeStore(plaintext);
+    ASSERT_TRUE(read) << read.Error().message;
+    for (const auto& [key, text] : c.entries) {
+      ASSERT_NE(read.Value().Find(key), nullptr) << key;
+      EXPECT_EQ(*read.Value().Find(key), StoredValue(text)) << key;
+    }
+    EXPECT_EQ(Serialized(read.Value()), plaintext);
+  }
+}
+
+// A list's _items member names the arrays of the fixed-size primitives as primitive arrays, and
+// those of date-times, time spans and decimals by their class; the array itself is primitive.
+TEST(StoreSerializerTest, AListDeclaresItsArrayAsTheRuntimeDoes) {
+  struct Case {
+    PrimitiveType element;
+    StoredValue item;
+    Bytes itemsDeclared;  // the member type code and its additional information
+    Bytes itemBytes;      // the item, then the three default items of a capacity of 4
+  };
+  auto repeated = [](Bytes first, const Bytes& rest) {
+    for (int i = 0; i < 3; ++i) first.insert(first.end(), rest.begin(), rest.end());
+    return first;
+  };
+  const Case cases[] = {
+      {PrimitiveType::DateTime, DateTime{5, DateTimeKind::Utc},
+       StreamBytes().Byte(kSystemClassMember).Text("System.DateTime[]").bytes(),
+       repeated(StreamBytes().UInt64(5 | (std::uint64_t{1} << 62)).bytes(), StreamBytes().UInt64(0).bytes())},
+      {PrimitiveType::TimeSpan, TimeSpan{-1}, StreamBytes().Byte(kSystemClassMember).Text("System.TimeSpan[]").bytes(),
+       repeated(StreamBytes().UInt64(~std::uint64_t{0}).bytes(), StreamBytes().UInt64(0).bytes())},
+      {PrimitiveType::Decimal, Decimal{"1.5"}, StreamBytes().Byte(kSystemClassMember).Text("System.Decimal[]").bytes(),
+       repeated(StreamBytes().Text("1.5").bytes(), StreamBytes().Text("0").bytes())},
+      {PrimitiveType::Int32, std::int32_t{7}, StreamBytes().Byte(kPrimitiveArrayMember).Byte(8).bytes(),
+       repeated(StreamBytes().Int32(7).bytes(), StreamBytes().Int32(0).bytes())},
+  };
+  for (const Case& c : cases) {
+    const TypeRef element = TypeRef::Of(c.element);
+    SCOPED_TRACE(element.AssemblyQualifiedName());
+    StoredValues values;
+    values.Set("list", List{element, {c.item}, {}, {}});
+    // Ids: 5 is the key, 6 the list and 7 its array.
+    StreamBytes tail;
+    tail.Byte(kSystemClassWithMembersAndTypes).Int32(6);
+    tail.Text("System.Collections.Generic.List`1[[" + element.AssemblyQualifiedName() + "]]");
+    tail.Int32(3).Text("_items").Text("_size").Text("_version");
+    const std::uint8_t itemsCode = c.itemsDeclared.front();
+    tail.Byte(itemsCode).Byte(kPrimitiveMember).Byte(kPrimitiveMember);
+    Bytes expected = tail.bytes();
+    expected.insert(expected.end(), c.itemsDeclared.begin() + 1, c.itemsDeclared.end());
+    StreamBytes rest;
+    rest.Byte(8).Byte(8);  // _size and _version are Int32
+    rest.Byte(kMemberReference).Int32(7).Int32(1).Int32(1);
+    rest.Byte(kArraySinglePrimitive).Int32(7).Int32(4).Byte(static_cast<std::uint8_t>(c.element));
+    expected.insert(expected.end(), rest.bytes().begin(), rest.bytes().end());
+    expected.insert(expected.end(), c.itemBytes.begin(), c.itemBytes.end());
+    expected.push_back(kMessageEnd);
+
+    const Bytes plaintext = Serialized(values);
+    EXPECT_TRUE(StreamEndsWith(plaintext, expected));
+    const auto read = DeserializeStore(plaintext);
+    ASSERT_TRUE(read) << read.Error().message;
+    EXPECT_EQ(*read.Value().Find("list"), StoredValue(List{element, {c.item}, {}, {}}));
+    EXPECT_EQ(Serialized(read.Value()), plaintext);
+  }
+}
+
 // ---- damaged streams ----
 
 Bytes Patched(Bytes bytes, std::size_t offset, const Bytes& replacement) {
