@@ -12,9 +12,8 @@ namespace {
 
 class AnimationPass {
  public:
-  explicit AnimationPass(Engine& engine) : engine_(engine) {
-    engine.AddSystem(FramePhase::Update, [this] { Run(); });
-  }
+  explicit AnimationPass(Engine& engine)
+      : engine_(engine), run_(engine.AddSystem(FrameStage::Animation, 0, [this] { Run(); })) {}
 
   void Add(AnimatedComponent* component) {
     if (std::find(members_.begin(), members_.end(), Ref<AnimatedComponent>(component)) == members_.end()) {
@@ -52,6 +51,7 @@ class AnimationPass {
   Engine& engine_;
   std::vector<Ref<AnimatedComponent>> members_;
   bool running_ = false;
+  SystemHandle run_;
 };
 
 }  // namespace

@@ -38,6 +38,17 @@ Engine::Engine(ApplicationSettings settings) : impl_(std::make_unique<Impl>(*thi
   survivors->name = "KeepAcrossLoads";
   survivors_ = impl_->scenes.Add(std::move(survivors));
   activeScene_ = CreateScene("Untitled").id();
+
+  auto own = [this](FrameStage stage, std::function<void()> pass) {
+    impl_->ownSystems.push_back(AddSystem(stage, 0, std::move(pass)));
+  };
+  own(FrameStage::FixedStep, [this] { impl_->ForEachStarted(&Component::OnFixedStep, "OnFixedStep"); });
+  own(FrameStage::Update, [this] { impl_->ForEachStarted(&Component::OnUpdate, "OnUpdate"); });
+  own(FrameStage::Routines, [this] { impl_->RunRoutines(WaitKind::None); });
+  own(FrameStage::AfterUpdate, [this] { impl_->ForEachStarted(&Component::OnAfterUpdate, "OnAfterUpdate"); });
+  own(FrameStage::EndOfFrame, [this] { impl_->RunRoutines(WaitKind::EndOfFrame); });
+  detail::StartTasks(*this);
+  detail::StartSceneLoading(*this);
 }
 
 Engine::~Engine() {
@@ -55,6 +66,7 @@ Engine::~Engine() {
   impl_->ProcessDestruction();
   for (RoutineId id : std::vector<RoutineId>(impl_->routineOrder)) impl_->Stop(id);
   std::erase(EngineStack(), this);
+  impl_->services.reset();  // in the reverse order of their making
 }
 
 Engine* Engine::Current() { return EngineStack().empty() ? nullptr : EngineStack().back(); }
@@ -75,6 +87,7 @@ void Engine::RunFrame(double realElapsedSeconds) {
   time_.deltaTime = std::min(real, time_.maximumDeltaTime) * time_.timeScale;
   time_.time += time_.deltaTime;
   input_.BeginFrame();
+  impl_->RunStage(FrameStage::Input);
 
   impl_->RunStarts();
 
@@ -91,8 +104,10 @@ void Engine::RunFrame(double realElapsedSeconds) {
       time_.fixedTime += time_.fixedDeltaTime;
       time_.fixedStepCount += 1;
       time_.inFixedStep = true;
-      impl_->ForEachStarted(&Component::OnFixedStep, "OnFixedStep");
-      impl_->RunSystems(FramePhase::FixedStep);
+      for (FrameStage stage : {FrameStage::FixedStep, FrameStage::PrePhysics, FrameStage::Physics,
+                               FrameStage::Contacts, FrameStage::PostPhysics}) {
+        impl_->RunStage(stage);
+      }
       time_.inFixedStep = false;
       impl_->RunRoutines(WaitKind::FixedStep);
     }
@@ -101,12 +116,11 @@ void Engine::RunFrame(double realElapsedSeconds) {
   }
 
   impl_->RunStarts();
-  impl_->ForEachStarted(&Component::OnUpdate, "OnUpdate");
-  impl_->RunRoutines(WaitKind::None);
-  impl_->RunSystems(FramePhase::Update);
-  impl_->ForEachStarted(&Component::OnAfterUpdate, "OnAfterUpdate");
-  impl_->RunSystems(FramePhase::AfterUpdate);
-  impl_->RunRoutines(WaitKind::EndOfFrame);
+  for (FrameStage stage : {FrameStage::Update, FrameStage::Routines, FrameStage::Tasks, FrameStage::SceneLoading,
+                           FrameStage::Animation, FrameStage::Tweens, FrameStage::AfterUpdate, FrameStage::PreRender,
+                           FrameStage::EndOfFrame}) {
+    impl_->RunStage(stage);
+  }
   impl_->ProcessDestruction();
 }
 
@@ -114,30 +128,14 @@ void Engine::RunFor(double seconds, double step) {
   for (double elapsed = 0; elapsed + 1e-9 < seconds; elapsed += step) RunFrame(step);
 }
 
-int Engine::AddSystem(FramePhase phase, std::function<void()> system) {
-  int id = ++impl_->nextSystemId;
-  impl_->systems.push_back({id, phase, std::move(system)});
-  return id;
+SystemHandle Engine::AddSystem(FrameStage stage, int priority, std::function<void()> system) {
+  return SystemHandle(impl_->systems, impl_->systems->Add(stage, priority, std::move(system)));
 }
 
-void Engine::RemoveSystem(int id) {
-  for (System& system : impl_->systems) {
-    if (system.id == id) system.run = nullptr;  // dropped after the walk that may be running it
-  }
-}
-
-void Engine::Impl::RunSystems(FramePhase phase) {
-  const std::size_t count = systems.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (systems[i].phase != phase || !systems[i].run) continue;
-    std::function<void()> run = systems[i].run;  // the walk may add systems and move the vector
-    try {
-      run();
-    } catch (const std::exception& error) {
-      Log::Exception("Engine", std::string("A frame system failed: ") + error.what());
-    }
-  }
-  std::erase_if(systems, [](const System& system) { return !system.run; });
+void Engine::Impl::RunStage(FrameStage stage) {
+  systems->Run(stage, [stage](const std::string& failure) {
+    Log::Exception("Engine", std::string("A frame system of ") + StageName(stage) + " failed: " + failure);
+  });
 }
 
 void Engine::SetApplicationPaused(bool paused) {

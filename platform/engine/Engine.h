@@ -8,17 +8,23 @@
 //   auto object = engine::SceneObject::Create("Player");
 //   engine.RunFrame(1.0 / 60);             // one frame with that much real time elapsed
 //
-// The frame, in order (RunFrame):
-//   1. time advances; input takes the events fed since the last frame
-//   2. OnStart for components enabled since the last frame
-//   3. fixed steps from scaled time: OnFixedStep, FixedStep systems, routines waiting for the step
-//   4. OnStart for components enabled during the fixed steps
-//   5. OnUpdate
-//   6. routines (next frame, seconds, real seconds, conditions, other routines)
-//   7. Update systems (main-thread queue, tweens, animation)
-//   8. OnAfterUpdate, then after-update systems
-//   9. routines waiting for the end of the frame
-//  10. destruction of everything destroyed during the frame (OnDisabled, OnDestroyed, handles empty)
+// The frame (RunFrame; the stages and what runs in each are in FrameStage.h):
+//   time advances; input takes the events fed since the last frame      Input
+//   OnStart for components enabled since the last frame
+//   each fixed step from scaled time                                     FixedStep .. PostPhysics
+//     (OnFixedStep, then the physics slots), then routines waiting for the step
+//   OnStart for components enabled during the fixed steps
+//   OnUpdate                                                             Update
+//   routines (next frame, seconds, real seconds, conditions, others)    Routines
+//   task continuations, scene loading, animation, tweens                 Tasks .. Tweens
+//   OnAfterUpdate                                                        AfterUpdate
+//   systems that prepare what is drawn                                   PreRender
+//   routines waiting for the end of the frame                            EndOfFrame
+//   destruction of everything destroyed during the frame (OnDisabled, OnDestroyed, handles empty)
+//
+// Services: the engine's own (the task scheduler, then the scene loader) are made with it in that
+// order; the other layers' (EngineLocal) are made on first use, and where they run in the frame is
+// their stage's business, not the order they were made in.
 
 #include <functional>
 #include <memory>
@@ -28,6 +34,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/FrameStage.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Routine.h"
@@ -36,8 +43,6 @@
 #include "platform/engine/Time.h"
 
 namespace engine {
-
-enum class FramePhase { FixedStep, Update, AfterUpdate };
 
 class Engine {
  public:
@@ -55,10 +60,9 @@ class Engine {
   // Frames of `step` seconds until `seconds` of real time have passed (tests).
   void RunFor(double seconds, double step = 1.0 / 60);
 
-  // Systems: engine parts (tweens, the main-thread queue, animation, physics) called each frame in
-  // their phase, in the order added. Removing is safe during a frame.
-  int AddSystem(FramePhase phase, std::function<void()> system);
-  void RemoveSystem(int id);
+  // Runs `system` in `stage` each frame (each fixed step for the fixed stages) at `priority`,
+  // lower first, until the handle is dropped. See FrameStage.h.
+  SystemHandle AddSystem(FrameStage stage, int priority, std::function<void()> system);
 
   TimeState& time() { return time_; }
   InputState& input() { return input_; }

@@ -1,6 +1,5 @@
-// The per-engine service registry. Each engine's services live in one holder that is owned by a
-// frame system of that engine: the engine destroys its systems when it is destroyed, and with
-// them the holder, so no engine needs to know about the services hung on it.
+// The per-engine service registry. Each engine's services live in one holder that the engine owns
+// and drops at the end of its destruction, without knowing what hangs on it.
 
 #include "platform/engine/EngineLocal.h"
 
@@ -8,6 +7,8 @@
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/engine/detail/EngineImpl.h"
 
 namespace engine::detail {
 namespace {
@@ -62,9 +63,7 @@ void* AddEngineLocal(Engine& engine, const std::type_info& type, std::unique_ptr
     auto owned = std::make_shared<Holder>(&engine);
     holder = owned.get();
     Registry().emplace(&engine, holder);
-    lock.unlock();  // AddSystem may run other code; the holder is registered already
-    engine.AddSystem(FramePhase::AfterUpdate, [owned] {});
-    lock.lock();
+    engine.impl().services = std::move(owned);
   } else {
     holder = found->second;
   }

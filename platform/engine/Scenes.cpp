@@ -12,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/engine/detail/Content.h"
+#include "platform/engine/detail/EngineImpl.h"
 
 namespace engine {
 
@@ -73,9 +74,8 @@ SceneLoadOperation Failed(std::string error) {
 // One engine's build list, its queue of operations, and the frame step that runs them.
 class SceneLoader {
  public:
-  explicit SceneLoader(Engine& engine) : engine_(engine) {
-    engine.AddSystem(FramePhase::Update, [this] { Step(); });
-  }
+  explicit SceneLoader(Engine& engine)
+      : engine_(engine), step_(engine.AddSystem(FrameStage::SceneLoading, 0, [this] { Step(); })) {}
 
   Signal<void(Scene, SceneLoadMode)> sceneLoaded;
 
@@ -213,9 +213,16 @@ class SceneLoader {
   bool listRead_ = false;
   std::vector<std::string> names_;
   std::deque<OperationPointer> queue_;
+  SystemHandle step_;
 };
 
 SceneLoader& Loader() { return EngineLocal<SceneLoader>::Get(); }
+
+}  // namespace
+
+void detail::StartSceneLoading(Engine& engine) { EngineLocal<SceneLoader>::Get(engine); }
+
+namespace {
 
 // The build index of a scene, or -1 with the reason in `error`.
 int Find(int buildIndex, std::string& error) {

@@ -12,7 +12,7 @@
 //   load.setActivationAllowed(true);   // the next frame activates the scene; then isDone()
 //   co_await load;                        // in a routine: until the load is done or has failed
 //
-// Frame by frame (the work runs in the Update phase, after the routines): the call makes the scene,
+// Frame by frame (the work runs in the SceneLoading stage, after the task drain): the call makes the scene,
 // not yet loaded, and queues the load. Each frame the first operation of the queue takes one step:
 // a load reads its file in the first step and goes 0.3, 0.6, 0.9 (a hair above, so that both
 // `progress() >= 0.9f` and `>= 0.9` hold there); at 0.9 it waits until activation

@@ -12,8 +12,8 @@
 // Rules:
 // - A task coroutine starts in the call and runs until its first wait. Dropping the returned Task
 //   does not stop it ("fire and forget"); it runs to its end.
-// - Every continuation runs on the main thread, from the engine's task drain (a frame system of
-//   the Update phase, step 7 of the frame): an awaiting coroutine, a ContinueWith callback. A
+// - Every continuation runs on the main thread, from the engine's task drain (the Tasks stage of
+//   the frame, after the routines): an awaiting coroutine, a ContinueWith callback. A
 //   continuation never runs inside the call that completed the task, whichever thread that was;
 //   continuations queued during a drain run in the same drain, in the order they were queued.
 //   Awaiting a task that is complete already goes on at once, without a wait.

@@ -13,6 +13,7 @@
 #include "platform/engine/EngineLocal.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Task.h"
+#include "platform/engine/detail/EngineImpl.h"
 
 namespace engine {
 namespace detail {
@@ -248,10 +249,9 @@ namespace {
 // the frame loop and shuts the scheduler down when the engine destroys it.
 class SchedulerLink {
  public:
-  explicit SchedulerLink(Engine& engine) : scheduler_(std::make_shared<TaskScheduler>(engine)) {
-    TaskScheduler* scheduler = scheduler_.get();  // the system dies with the engine, before this link
-    engine.AddSystem(FramePhase::Update, [scheduler] { scheduler->Drain(); });
-  }
+  explicit SchedulerLink(Engine& engine)
+      : scheduler_(std::make_shared<TaskScheduler>(engine)),
+        drain_(engine.AddSystem(FrameStage::Tasks, 0, [scheduler = scheduler_.get()] { scheduler->Drain(); })) {}
   SchedulerLink(SchedulerLink&&) = default;
   ~SchedulerLink() {
     if (scheduler_) scheduler_->Shutdown();
@@ -260,9 +260,12 @@ class SchedulerLink {
 
  private:
   std::shared_ptr<TaskScheduler> scheduler_;
+  SystemHandle drain_;
 };
 
 }  // namespace
+
+void StartTasks(Engine& engine) { EngineLocal<SchedulerLink>::Get(engine); }
 
 // ---- hooks used by Task.h ----
 

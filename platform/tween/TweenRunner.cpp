@@ -22,9 +22,8 @@ float PunchCurve(float t, int vibrato, float elasticity) {
 
 }  // namespace
 
-TweenRunner::TweenRunner(Engine& engine) : engine_(engine) {
-  engine.AddSystem(FramePhase::Update, [this] { Advance(); });
-}
+TweenRunner::TweenRunner(Engine& engine)
+    : engine_(engine), advance_(engine.AddSystem(FrameStage::Tweens, 0, [this] { Advance(); })) {}
 
 TweenRunner* TweenRunner::Current() {
   Engine* engine = Engine::Current();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/detail/SystemTable.h"
 
 namespace engine {
 
@@ -84,12 +85,6 @@ class SlotTable {
   std::vector<std::uint32_t> free_;
 };
 
-struct System {
-  int id;
-  FramePhase phase;
-  std::function<void()> run;
-};
-
 struct Engine::Impl {
   explicit Impl(Engine& owner) : engine(owner) {}
 
@@ -106,8 +101,9 @@ struct Engine::Impl {
   std::vector<ComponentId> destroyComponents;
   std::vector<ObjectId> constructed;
   int constructionDepth = 0;
-  std::vector<System> systems;
-  int nextSystemId = 0;
+  std::shared_ptr<detail::SystemTable> systems = std::make_shared<detail::SystemTable>();
+  std::vector<SystemHandle> ownSystems;   // the engine's passes of the component callbacks and routines
+  std::shared_ptr<void> services;         // the EngineLocal objects, destroyed with the engine
   std::vector<RoutineId> runningStack;  // routines being resumed, innermost last
   bool orderDirty = false;
 
@@ -148,7 +144,13 @@ struct Engine::Impl {
   void RunRoutines(WaitKind pass);
 
   // Systems.
-  void RunSystems(FramePhase phase);
+  void RunStage(FrameStage stage);
 };
+
+namespace detail {
+// The engine's own services, made by the engine's constructor in this order.
+void StartTasks(Engine& engine);
+void StartSceneLoading(Engine& engine);
+}  // namespace detail
 
 }  // namespace engine

@@ -125,6 +125,7 @@ class TweenRunner {
   int busy_ = 0;  // > 0 while walking or calling out: slots are not reused then
   int liveCount_ = 0;
   bool dirty_ = false;
+  SystemHandle advance_;
 };
 
 }  // namespace engine::tween::detail
