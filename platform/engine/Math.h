@@ -116,6 +116,16 @@ struct Quaternion {
   Vector3 eulerAngles() const;
 };
 
+// A half-line: the points origin + direction * t for t >= 0. The direction is of unit length when
+// made through Ray::Through or a camera.
+struct Ray {
+  Vector3 origin;
+  Vector3 direction = Vector3::forward();
+  Vector3 At(float distance) const { return origin + direction * distance; }
+  // From `origin` toward `target`.
+  static Ray Through(Vector3 origin, Vector3 target) { return {origin, (target - origin).normalized()}; }
+};
+
 struct Color {
   float r = 0, g = 0, b = 0, a = 1;
   static constexpr Color white() { return {1, 1, 1, 1}; }

@@ -1,0 +1,24 @@
+#pragma once
+// The display the cameras draw on: its size in pixels, counted from the lower left corner. One per
+// engine, 1080 x 1920 (a phone held upright) until set; tests and the window front end set it.
+//
+//   engine::render::Display::setSize({1920, 1080});
+//   float width = engine::render::Display::size().x;
+
+#include "platform/engine/Math.h"
+
+namespace engine::render {
+
+class Display {
+ public:
+  static constexpr Vector2 kDefaultSize{1080, 1920};
+
+  // The current engine's display size.
+  static Vector2 size();
+  // Each side is at least one pixel.
+  static void setSize(Vector2 pixels);
+  static float width() { return size().x; }
+  static float height() { return size().y; }
+};
+
+}  // namespace engine::render

@@ -1,0 +1,36 @@
+#pragma once
+// The render library's part of every frame, one per engine: particle effects and trails move on,
+// then the image steps of the cameras that have any run. It runs after the frame's updates.
+
+#include "platform/engine/Engine.h"
+#include "platform/render/detail/Members.h"
+
+namespace engine::render {
+class Camera;
+class ParticleEffect;
+class Trail;
+}  // namespace engine::render
+
+namespace engine::render::detail {
+
+class FramePass {
+ public:
+  explicit FramePass(Engine& engine);
+  // The current engine's pass, made on first use.
+  static FramePass& Get();
+  // The current engine's pass, or none before its first use.
+  static FramePass* Find();
+
+  Members<Camera>& cameras() { return cameras_; }
+  Members<ParticleEffect>& playing() { return playing_; }
+  Members<Trail>& trails() { return trails_; }
+
+ private:
+  void Run(Engine& engine);
+
+  Members<Camera> cameras_;          // those that were given image steps
+  Members<ParticleEffect> playing_;  // effects that are playing
+  Members<Trail> trails_;            // enabled trails
+};
+
+}  // namespace engine::render::detail
