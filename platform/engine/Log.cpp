@@ -11,6 +11,7 @@ struct LogState {
   std::mutex mutex;
   std::ofstream file;
   bool console = true;
+  bool debugOnConsole = false;
   std::vector<LogCapture*> captures;
 };
 
@@ -27,6 +28,7 @@ std::string_view ToString(LogType type) {
     case LogType::Warning: return "Warning";
     case LogType::Error: return "Error";
     case LogType::Exception: return "Exception";
+    case LogType::Debug: return "Debug";
   }
   return "?";
 }
@@ -62,7 +64,7 @@ void Log::Write(LogType type, std::string_view tag, std::string_view message, st
   if (!state.console && !state.file.is_open()) return;
   std::string line = Format(entry);
   line += '\n';
-  if (state.console && !quiet) std::fwrite(line.data(), 1, line.size(), stderr);
+  if (state.console && !quiet && (type != LogType::Debug || state.debugOnConsole)) std::fwrite(line.data(), 1, line.size(), stderr);
   if (state.file.is_open()) state.file << line << std::flush;
 }
 
@@ -84,6 +86,12 @@ void Log::SetConsoleEnabled(bool enabled) {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
   state.console = enabled;
+}
+
+void Log::SetDebugOnConsole(bool shown) {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.debugOnConsole = shown;
 }
 
 LogCapture::LogCapture(bool quiet) : quiet_(quiet) {

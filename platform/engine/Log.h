@@ -15,7 +15,9 @@
 
 namespace engine {
 
-enum class LogType { Info, Warning, Error, Exception };
+// Debug lines are detail for developers: captures and the log file get them, the console only when
+// asked (SetDebugOnConsole).
+enum class LogType { Info, Warning, Error, Exception, Debug };
 
 std::string_view ToString(LogType type);
 
@@ -33,12 +35,15 @@ class Log {
   static void Warning(std::string_view tag, std::string_view message) { Write(LogType::Warning, tag, message); }
   static void Error(std::string_view tag, std::string_view message) { Write(LogType::Error, tag, message); }
   static void Exception(std::string_view tag, std::string_view message) { Write(LogType::Exception, tag, message); }
+  static void Debug(std::string_view tag, std::string_view message) { Write(LogType::Debug, tag, message); }
 
   // Also writes every line to `path` (appended). Closing happens at CloseFile() or exit.
   static bool OpenFile(const std::string& path);
   static void CloseFile();
   // Standard error on or off (on by default).
   static void SetConsoleEnabled(bool enabled);
+  // Debug lines on standard error too (off by default).
+  static void SetDebugOnConsole(bool shown);
   // The one-line form written to the console and the file.
   static std::string Format(const LogEntry& entry);
 };

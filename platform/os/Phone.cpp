@@ -182,4 +182,19 @@ void Phone::CountLookup() {
   ++lookups_;
 }
 
+std::vector<HapticPattern> Phone::haptics() const {
+  std::lock_guard lock(mutex_);
+  return haptics_;
+}
+
+void Phone::ClearHaptics() {
+  std::lock_guard lock(mutex_);
+  haptics_.clear();
+}
+
+void Phone::RecordHaptic(HapticPattern pattern) {
+  std::lock_guard lock(mutex_);
+  haptics_.push_back(pattern);
+}
+
 }  // namespace os

@@ -15,7 +15,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/os/Haptics.h"
 #include "platform/os/Network.h"
 
 namespace os {
@@ -66,9 +68,15 @@ class Phone {
   // How many advertising-id lookups were made (getAdvertisingIdInfo calls).
   int advertisingIdLookups() const;
 
+  // Every haptic pattern played (Haptics.h), oldest first.
+  std::vector<HapticPattern> haptics() const;
+  void ClearHaptics();
+
  private:
   friend class AdvertisingIdClient;
   friend class AdInfo;
+  friend class Haptics;
+  void RecordHaptic(HapticPattern pattern);
   std::string failureMessage() const;
   void CountLookup();
 
@@ -82,6 +90,7 @@ class Phone {
   std::string failureMessage_;
   std::string advertisingId_;  // kept in memory once read or made
   int lookups_ = 0;
+  std::vector<HapticPattern> haptics_;
 };
 
 }  // namespace os

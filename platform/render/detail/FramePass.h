@@ -3,7 +3,7 @@
 // then the image steps of the cameras that have any run. It runs after the frame's updates.
 
 #include "platform/engine/Engine.h"
-#include "platform/render/detail/Members.h"
+#include "platform/engine/ComponentList.h"
 
 namespace engine::render {
 class Camera;
@@ -21,16 +21,16 @@ class FramePass {
   // The current engine's pass, or none before its first use.
   static FramePass* Find();
 
-  Members<Camera>& cameras() { return cameras_; }
-  Members<ParticleEffect>& playing() { return playing_; }
-  Members<Trail>& trails() { return trails_; }
+  ComponentList<Camera>& cameras() { return cameras_; }
+  ComponentList<ParticleEffect>& playing() { return playing_; }
+  ComponentList<Trail>& trails() { return trails_; }
 
  private:
   void Run(Engine& engine);
 
-  Members<Camera> cameras_;          // those that were given image steps
-  Members<ParticleEffect> playing_;  // effects that are playing
-  Members<Trail> trails_;            // enabled trails
+  ComponentList<Camera> cameras_;          // those that were given image steps
+  ComponentList<ParticleEffect> playing_;  // effects that are playing
+  ComponentList<Trail> trails_;            // enabled trails
 };
 
 }  // namespace engine::render::detail

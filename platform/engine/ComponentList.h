@@ -1,6 +1,11 @@
 #pragma once
-// A list of components that a per-frame pass walks: added once, removed safely during the walk
-// (the slot empties and is dropped after it), and added during the walk from the next walk on.
+// A list of components that an engine pass walks each frame: each added once, held by handle (a
+// destroyed one drops out), removed safely during the walk (its slot empties and is dropped after
+// it), and added during the walk from the next walk on.
+//
+//   engine::ComponentList<SoundSource> playing;
+//   playing.Add(source);
+//   playing.Walk([](SoundSource& source) { source.Advance(dt); });
 
 #include <algorithm>
 #include <cstddef>
@@ -8,10 +13,10 @@
 
 #include "platform/engine/Component.h"
 
-namespace engine::render::detail {
+namespace engine {
 
 template <class T>
-class Members {
+class ComponentList {
  public:
   void Add(T* member) {
     Ref<T> reference(member);
@@ -50,4 +55,4 @@ class Members {
   bool walking_ = false;
 };
 
-}  // namespace engine::render::detail
+}  // namespace engine
