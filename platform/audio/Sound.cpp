@@ -14,23 +14,25 @@ namespace {
 
 constexpr const char* kTag = "Audio";
 
-// The sources that have something playing, moved on once a frame on real time, after the frame's
-// updates; and the listener's pause and volume.
+// The sources that have something playing, moved on once a frame on real time, in the pre-render
+// stage; and the listener's pause and volume.
 class SoundPass {
  public:
-  explicit SoundPass(Engine& engine) {
-    engine.AddSystem(FramePhase::AfterUpdate, [this, &engine] {
-      if (paused) return;
-      const float real = float(engine.time().unscaledDeltaTime);
-      playing.Walk([real](SoundSource& source) {
-        if (source.isActiveAndEnabled() && !source.isDestroying()) source.Advance(real);
-      });
-    });
-  }
+  explicit SoundPass(Engine& engine)
+      : run_(engine.AddSystem(FrameStage::PreRender, 0, [this, &engine] {
+          if (paused) return;
+          const float real = float(engine.time().unscaledDeltaTime);
+          playing.Walk([real](SoundSource& source) {
+            if (source.isActiveAndEnabled() && !source.isDestroying()) source.Advance(real);
+          });
+        })) {}
 
   ComponentList<SoundSource> playing;
   bool paused = false;
   float volume = 1;
+
+ private:
+  SystemHandle run_;
 };
 
 SoundPass& Pass() { return EngineLocal<SoundPass>::Get(); }

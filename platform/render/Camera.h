@@ -22,8 +22,8 @@
 //
 // Image steps: callbacks that receive the camera's picture after it is drawn, in the order they
 // were added; each passes the picture on unchanged or through a material. The window front end
-// calls RunImageSteps after drawing the camera; headless, the engine runs them once a frame, after
-// the frame's updates, for every enabled camera of an active object.
+// calls RunImageSteps after drawing the camera; headless, the engine runs them once a frame, in the
+// pre-render stage, for every enabled camera of an active object.
 
 #include <array>
 #include <functional>

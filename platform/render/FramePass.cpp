@@ -6,10 +6,8 @@
 
 namespace engine::render::detail {
 
-FramePass::FramePass(Engine& engine) {
-  // After the frame's updates: what the updates changed is what gets drawn.
-  engine.AddSystem(FramePhase::AfterUpdate, [this, &engine] { Run(engine); });
-}
+FramePass::FramePass(Engine& engine)
+    : run_(engine.AddSystem(FrameStage::PreRender, 0, [this, &engine] { Run(engine); })) {}
 
 FramePass& FramePass::Get() { return EngineLocal<FramePass>::Get(); }
 

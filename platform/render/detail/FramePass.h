@@ -1,6 +1,7 @@
 #pragma once
 // The render library's part of every frame, one per engine: particle effects and trails move on,
-// then the image steps of the cameras that have any run. It runs after the frame's updates.
+// then the image steps of the cameras that have any run. It runs in the pre-render stage, when
+// what the frame's updates changed is final.
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/ComponentList.h"
@@ -31,6 +32,7 @@ class FramePass {
   ComponentList<Camera> cameras_;          // those that were given image steps
   ComponentList<ParticleEffect> playing_;  // effects that are playing
   ComponentList<Trail> trails_;            // enabled trails
+  SystemHandle run_;
 };
 
 }  // namespace engine::render::detail

@@ -193,6 +193,16 @@ TEST_F(CameraTest, ImageStepsRunInOrderOncePerFrameWhileTheCameraIsOn) {
   EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(CameraTest, ImageStepsRunInThePreRenderStageAfterTheFramesUpdates) {
+  Camera* camera = MakeCamera();
+  std::vector<std::string> trace;
+  ScopedConnection step = camera->AddImageStep([&](CameraImage&) { trace.push_back("image step"); });
+  SystemHandle late = engine.AddSystem(FrameStage::AfterUpdate, 100, [&] { trace.push_back("after update"); });
+  SystemHandle ending = engine.AddSystem(FrameStage::EndOfFrame, -100, [&] { trace.push_back("end of frame"); });
+  engine.RunFrame(1.0 / 60);
+  EXPECT_EQ(trace, (std::vector<std::string>{"after update", "image step", "end of frame"}));
+}
+
 TEST_F(CameraTest, FieldsKeepTheirRanges) {
   Camera* camera = MakeCamera();
   camera->setFieldOfView(0);
