@@ -92,7 +92,9 @@ class Component {
   Lifetime lifetime_;
 };
 
-// A handle to a component of type T that reads as empty once the component is destroyed.
+// A handle to a component of type T that reads as empty once the component is destroyed (and in
+// another engine than its own). It keeps the T* it was made from, so a read is a generation check
+// and no cast.
 template <class T>
 class Ref {
  public:
@@ -104,10 +106,14 @@ class Ref {
   explicit operator bool() const { return get() != nullptr; }
   ComponentId id() const { return id_; }
   friend bool operator==(const Ref& a, const Ref& b) { return a.id_ == b.id_; }
-  void reset() { id_ = {}; }
+  void reset() {
+    id_ = {};
+    component_ = nullptr;
+  }
 
  private:
   ComponentId id_;
+  T* component_ = nullptr;  // the object id_ named when made; read only while id_ is alive
 };
 
 namespace detail {
@@ -115,11 +121,12 @@ Component* ResolveComponent(ComponentId id);
 }
 
 template <class T>
-Ref<T>::Ref(T* component) : id_(component ? static_cast<const Component*>(component)->id() : ComponentId{}) {}
+Ref<T>::Ref(T* component)
+    : id_(component ? static_cast<const Component*>(component)->id() : ComponentId{}), component_(component) {}
 
 template <class T>
 T* Ref<T>::get() const {
-  return static_cast<T*>(dynamic_cast<T*>(detail::ResolveComponent(id_)));
+  return id_.valid() && detail::ResolveComponent(id_) ? component_ : nullptr;
 }
 
 }  // namespace engine

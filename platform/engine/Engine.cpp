@@ -5,6 +5,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdlib>
 
@@ -23,6 +24,13 @@ std::vector<Engine*>& EngineStack() {
 }
 
 }  // namespace
+
+std::uint32_t detail::NextGeneration() {
+  static std::atomic<std::uint32_t> next{0};
+  std::uint32_t generation = ++next;
+  while (generation == 0) generation = ++next;  // after four billion slots taken
+  return generation;
+}
 
 std::string TypeName(const std::type_info& type) {
   int status = 0;
@@ -79,6 +87,15 @@ Engine& Engine::Get() {
 }
 
 void Engine::RunFrame(double realElapsedSeconds) {
+  // The facades read the engine whose frame is running, also while another engine was made later.
+  struct Running {
+    explicit Running(Engine* engine) : engine(engine) { EngineStack().push_back(engine); }
+    ~Running() {
+      auto last = std::find(EngineStack().rbegin(), EngineStack().rend(), engine);
+      if (last != EngineStack().rend()) EngineStack().erase(std::next(last).base());
+    }
+    Engine* engine;
+  } running(this);
   double real = std::max(0.0, realElapsedSeconds);
   time_.frameCount += 1;
   time_.realSecondsSinceStart += real;

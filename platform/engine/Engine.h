@@ -1,8 +1,11 @@
 #pragma once
 // The engine: owner of every scene object, component, routine and scene, and the frame loop.
 //
-// One Engine is current at a time; the static facades (Time, Input, Application, SceneObject::Find,
-// ...) read it. The app makes one at start and drops it at exit; every test makes its own.
+// One Engine is current at a time: the one whose frame is running, else the one made last. The
+// static facades (Time, Input, Application, SceneObject::Find, handles, ...) are thin sugar over
+// it; services take the Engine& they belong to when they are made (EngineLocal). The app makes one
+// at start and drops it at exit; every test makes its own. Handles of one engine read as empty in
+// any other (Handle.h).
 //
 //   engine::Engine engine;                 // becomes current
 //   auto object = engine::SceneObject::Create("Player");
@@ -51,7 +54,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The current engine. Get() is a programmer error without one.
+  // The current engine: the one running a frame, else the last one made. Get() is a programmer
+  // error without one.
   static Engine* Current();
   static Engine& Get();
 

@@ -1,6 +1,7 @@
 #pragma once
-// Generation-checked ids. A slot's generation goes up when what it held is destroyed, so an id
-// kept from before reads as dead even when the slot holds something new.
+// Generation-checked ids. Every time a slot takes something it gets a generation no slot of any
+// engine in the process had before, so an id kept from before reads as dead even when the slot
+// holds something new, and an id of one engine names nothing in another (nor in a later one).
 
 #include <cstdint>
 #include <functional>
@@ -10,7 +11,7 @@ namespace engine {
 template <class Tag>
 struct Id {
   std::uint32_t index = 0;
-  std::uint32_t generation = 0;  // 0 never names a live thing
+  std::uint32_t generation = 0;  // 0 never names a live thing; otherwise unique in the process
 
   bool valid() const { return generation != 0; }
   friend bool operator==(Id a, Id b) = default;
@@ -24,6 +25,11 @@ using ObjectId = Id<ObjectTag>;
 using ComponentId = Id<ComponentTag>;
 using RoutineId = Id<RoutineTag>;
 using SceneId = Id<SceneTag>;
+
+namespace detail {
+// A generation no slot has had yet (never 0). Any thread.
+std::uint32_t NextGeneration();
+}  // namespace detail
 
 }  // namespace engine
 

@@ -62,6 +62,7 @@ class SlotTable {
       slots_.push_back({});
     }
     Slot& slot = slots_[index];
+    slot.generation = detail::NextGeneration();
     slot.value = std::move(value);
     return {index, slot.generation};
   }
@@ -70,7 +71,7 @@ class SlotTable {
     if (!Find(id)) return nullptr;
     Slot& slot = slots_[id.index];
     std::unique_ptr<T> value = std::move(slot.value);
-    if (++slot.generation == 0) slot.generation = 1;
+    slot.generation = 0;
     free_.push_back(id.index);
     return value;
   }
@@ -78,7 +79,7 @@ class SlotTable {
 
  private:
   struct Slot {
-    std::uint32_t generation = 1;
+    std::uint32_t generation = 0;  // 0: free
     std::unique_ptr<T> value;
   };
   std::vector<Slot> slots_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/engine/Engine.h"
 
 namespace engine {
@@ -43,6 +45,40 @@ TEST(Handles, AReusedSlotDoesNotReviveAnOldHandle) {
   EXPECT_FALSE(first);
   EXPECT_FALSE(oldMarker);
   EXPECT_TRUE(newMarker);
+}
+
+TEST(Handles, AHandleOfAnotherEngineReadsEmpty) {
+  struct Case {
+    const char* name;
+    bool destroyFirst;  // the first engine is gone before the second is made
+  };
+  for (const Case test : {Case{"a destroyed engine", true}, Case{"a second engine alive beside it", false}}) {
+    SCOPED_TRACE(test.name);
+    auto first = std::make_unique<Engine>();
+    SceneObject object = SceneObject::Create("first engine's");
+    Ref<Marker> marker = object.AddComponent<Marker>();
+    if (test.destroyFirst) first.reset();
+    Engine second;  // current now; its first slots have the same indices as the first engine's
+    SceneObject mine = SceneObject::Create("second engine's");
+    Ref<Marker> myMarker = mine.AddComponent<Marker>();
+
+    EXPECT_EQ(object.id().index, mine.id().index);
+    EXPECT_FALSE(object);
+    EXPECT_EQ(object.name(), "");
+    EXPECT_FALSE(marker);
+    EXPECT_TRUE(myMarker);
+    EXPECT_FALSE(Ref<Marker>(myMarker.get()) == marker);
+    if (first) {
+      // Its own frame makes it current again: its handles read as live there.
+      SystemHandle probe = first->AddSystem(FrameStage::Update, 0, [&] {
+        EXPECT_EQ(object.name(), "first engine's");
+        EXPECT_TRUE(marker);
+        EXPECT_FALSE(mine);
+      });
+      first->RunFrame(0.02);
+      EXPECT_FALSE(object) << "the second engine is current again after that frame";
+    }
+  }
 }
 
 TEST(Handles, ComponentDestroyLeavesTheObject) {
