@@ -216,8 +216,35 @@ void Engine::Impl::Detach(ObjectId id) {
   data->parent = {};
 }
 
+void Engine::Impl::MarkMoved(ObjectData& root) {
+  // Every object of the subtree, also those dirty already: a poller may have read the counter
+  // without reading the pose since.
+  root.worldDirty = true;
+  ++root.changeCount;
+  for (ObjectId child : root.children) {
+    if (ObjectData* data = Object(child)) MarkMoved(*data);
+  }
+}
+
+const ObjectData& Engine::Impl::World(ObjectData& data) {
+  if (!data.worldDirty) return data;
+  if (ObjectData* parent = Object(data.parent)) {
+    const ObjectData& up = World(*parent);
+    data.worldPosition = up.worldPosition + up.worldRotation * Vector3::Scale(up.worldScale, data.localPosition);
+    data.worldRotation = up.worldRotation * data.localRotation;
+    data.worldScale = Vector3::Scale(up.worldScale, data.localScale);
+  } else {
+    data.worldPosition = data.localPosition;
+    data.worldRotation = data.localRotation;
+    data.worldScale = data.localScale;
+  }
+  data.worldDirty = false;
+  return data;
+}
+
 void Engine::Impl::Attach(ObjectId id, ObjectId parentId, int siblingIndex) {
   ObjectData* data = Object(id);
+  MarkMoved(*data);
   std::vector<ObjectId>* list = nullptr;
   if (ObjectData* parent = Object(parentId)) {
     data->parent = parentId;
@@ -483,52 +510,61 @@ Vector3 Transform::localPosition() const {
   return data ? data->localPosition : Vector3{};
 }
 void Transform::setLocalPosition(Vector3 position) {
-  if (ObjectData* data = Data(id_)) data->localPosition = position;
+  if (ObjectData* data = Data(id_)) {
+    data->localPosition = position;
+    CurrentImpl()->MarkMoved(*data);
+  }
 }
 Quaternion Transform::localRotation() const {
   ObjectData* data = Data(id_);
   return data ? data->localRotation : Quaternion{};
 }
 void Transform::setLocalRotation(Quaternion rotation) {
-  if (ObjectData* data = Data(id_)) data->localRotation = rotation.normalized();
+  if (ObjectData* data = Data(id_)) {
+    data->localRotation = rotation.normalized();
+    CurrentImpl()->MarkMoved(*data);
+  }
 }
 Vector3 Transform::localScale() const {
   ObjectData* data = Data(id_);
   return data ? data->localScale : Vector3::one();
 }
 void Transform::setLocalScale(Vector3 scale) {
-  if (ObjectData* data = Data(id_)) data->localScale = scale;
+  if (ObjectData* data = Data(id_)) {
+    data->localScale = scale;
+    CurrentImpl()->MarkMoved(*data);
+  }
 }
 
 Vector3 Transform::position() const {
   ObjectData* data = Data(id_);
-  if (!data) return {};
-  Transform up(data->parent);
-  return up ? up.TransformPoint(data->localPosition) : data->localPosition;
+  return data ? CurrentImpl()->World(*data).worldPosition : Vector3{};
 }
 void Transform::setPosition(Vector3 position) {
   ObjectData* data = Data(id_);
   if (!data) return;
   Transform up(data->parent);
   data->localPosition = up ? up.InverseTransformPoint(position) : position;
+  CurrentImpl()->MarkMoved(*data);
 }
 Quaternion Transform::rotation() const {
   ObjectData* data = Data(id_);
-  if (!data) return {};
-  Transform up(data->parent);
-  return up ? up.rotation() * data->localRotation : data->localRotation;
+  return data ? CurrentImpl()->World(*data).worldRotation : Quaternion{};
 }
 void Transform::setRotation(Quaternion rotation) {
   ObjectData* data = Data(id_);
   if (!data) return;
   Transform up(data->parent);
   data->localRotation = (up ? up.rotation().inverse() * rotation : rotation).normalized();
+  CurrentImpl()->MarkMoved(*data);
 }
 Vector3 Transform::lossyScale() const {
   ObjectData* data = Data(id_);
-  if (!data) return Vector3::one();
-  Transform up(data->parent);
-  return up ? Vector3::Scale(up.lossyScale(), data->localScale) : data->localScale;
+  return data ? CurrentImpl()->World(*data).worldScale : Vector3::one();
+}
+std::uint64_t Transform::changeCount() const {
+  ObjectData* data = Data(id_);
+  return data ? data->changeCount : 0;
 }
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
   setPosition(position);
@@ -570,6 +606,7 @@ void Transform::SetParent(Transform newParent, bool worldPositionStays) {
     setPosition(worldPosition);
     setRotation(worldRotation);
     data->localScale = newParent ? SafeDivide(worldScale, newParent.lossyScale()) : worldScale;
+    impl->MarkMoved(*data);
   }
   impl->UpdateActivation(id_);
 }

@@ -9,8 +9,10 @@
 //
 // A SceneObject or Transform is a generation-checked id: copy it freely, keep it across frames.
 // Every call on a dead handle is harmless: getters give defaults, setters do nothing.
+// World poses are cached: a read after nothing moved costs a lookup, a change marks the subtree.
 // Components are found through dynamic_cast, so any base class or interface works as T.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +59,10 @@ class Transform {
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void setEulerAngles(Vector3 degrees) { setRotation(Quaternion::Euler(degrees)); }
   void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+  // Goes up whenever the world pose may have changed: a local change of this transform or of an
+  // ancestor, or a new parent. Systems that mirror transforms (physics, a renderer) keep the value
+  // they last saw and touch only the transforms whose count moved. 0 for a dead handle.
+  std::uint64_t changeCount() const;
 
   Vector3 forward() const { return rotation() * Vector3::forward(); }
   Vector3 right() const { return rotation() * Vector3::right(); }

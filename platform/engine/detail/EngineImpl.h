@@ -25,6 +25,12 @@ struct ObjectData {
   Vector3 localPosition;
   Quaternion localRotation;
   Vector3 localScale = Vector3::one();
+  // The world pose, valid while !worldDirty. A dirty object's descendants are all dirty too.
+  Vector3 worldPosition;
+  Quaternion worldRotation;
+  Vector3 worldScale = Vector3::one();
+  bool worldDirty = true;
+  std::uint64_t changeCount = 0;
   std::vector<Component*> components;
 };
 
@@ -124,6 +130,10 @@ struct Engine::Impl {
   void Detach(ObjectId id);                     // from parent or scene roots
   void Attach(ObjectId id, ObjectId parent, int siblingIndex = -1);  // parent invalid: root of its scene
   void SetSceneOfSubtree(ObjectId root, SceneId scene);
+  // The world pose may have changed: the subtree's caches go dirty and their counters up.
+  void MarkMoved(ObjectData& root);
+  // Brings the cached world pose up to date (its ancestors' first) and gives it.
+  const ObjectData& World(ObjectData& data);
 
   // Components.
   void AddComponent(ObjectId owner, Component* component);
