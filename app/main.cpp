@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/GameHost.h"
+#include "app/RegisterTypes.h"
 
 namespace {
 
@@ -58,5 +59,6 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
   options.interrupted = [] { return interrupted != 0; };
+  app::RegisterTypes();
   return app::RunGame(options);
 }

@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/LibraryTypes.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/engine/StoredPreferences.h"
-#include "platform/engine/TypeRegistry.h"
 
 namespace {
 
@@ -34,7 +34,6 @@ class Waypoint : public engine::Component {
         .Add("Previous", &Waypoint::previous);
   }
 };
-ENGINE_REGISTER_COMPONENT(Waypoint);
 
 // A temporary folder, removed at exit.
 const fs::path& Folder() {
@@ -52,6 +51,7 @@ const fs::path& Folder() {
 // Resources/LevelPrefabs/Big.json: a root with 499 objects below it, in groups of ten, each with a
 // waypoint that refers to the next object and to the previous waypoint.
 engine::ApplicationSettings LevelContent() {
+  engine::RegisterLibrary("resources_bench", [](engine::LibraryTypes& types) { types.Component<Waypoint>(); });
   fs::path levels = Folder() / "content" / "Resources" / "LevelPrefabs";
   if (!fs::exists(levels / "Big.json")) {
     fs::create_directories(levels);

@@ -4,7 +4,9 @@
 #       One static library per folder. Includes are written from the repository root
 #       ("platform/engine/SceneObject.h").
 #   sniper_tests(NAME SOURCES tests/x_test.cpp DEPS lib ...)
-#       One GoogleTest executable per library, each test discovered by ctest.
+#       One GoogleTest executable per library, each test discovered by ctest. A binary whose tests
+#       need the types of libraries registered has its own tests/main.cpp, its composition root:
+#       it calls their RegisterTypes, lowest layer first, then runs the tests.
 
 function(sniper_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
@@ -19,21 +21,15 @@ function(sniper_tests name)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(main GTest::gtest_main)
+  foreach(source IN LISTS ARG_SOURCES)
+    if(source MATCHES "(^|/)tests/main\\.cpp$")
+      set(main "")
+    endif()
+  endforeach()
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock ${main})
   target_compile_definitions(${name} PRIVATE SNIPER_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
-endfunction()
-
-# Links libraries into an executable whole, so that load-time hooks registered by static objects
-# in them are never dropped by the linker.
-function(sniper_link_whole target)
-  foreach(lib IN LISTS ARGN)
-    target_link_libraries(${target} PRIVATE ${lib})
-    # One option per library: CMake folds repeated options, so separate --whole-archive flags would
-    # be kept only once.
-    target_link_options(${target} PRIVATE "LINKER:--whole-archive,$<TARGET_FILE:${lib}>,--no-whole-archive")
-    add_dependencies(${target} ${lib})
-  endforeach()
 endfunction()
 
 #   sniper_benchmark(NAME SOURCES bench/x_bench.cpp DEPS lib ...)

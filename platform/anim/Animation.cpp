@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/TypeRegistry.h"
-
 namespace engine::anim {
 
 void AnimationClipInfo::DeclareFields(FieldList<AnimationClipInfo>& fields) {
@@ -186,7 +184,5 @@ void Animation::DeclareFields(FieldList<Animation>& fields) {
       .Add("playAutomatically", &Animation::playAutomatically, &Animation::setPlayAutomatically)
       .Add("updateMode", &Animation::updateMode, &Animation::setUpdateMode);
 }
-
-ENGINE_REGISTER_COMPONENT(Animation);
 
 }  // namespace engine::anim

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/engine/Log.h"
-#include "platform/engine/TypeRegistry.h"
 
 namespace engine::anim {
 namespace {
@@ -232,7 +231,5 @@ void Animator::DeclareFields(FieldList<Animator>& fields) {
       .Add("updateMode", &Animator::updateMode, &Animator::setUpdateMode)
       .Add("speed", &Animator::speed, &Animator::setSpeed);
 }
-
-ENGINE_REGISTER_COMPONENT(Animator);
 
 }  // namespace engine::anim

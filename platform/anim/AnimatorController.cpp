@@ -69,6 +69,4 @@ const AnimatorState* AnimatorController::defaultStateOrFirst() const {
   return states.empty() ? nullptr : &states.front();
 }
 
-ENGINE_REGISTER_ASSET(AnimatorController);
-
 }  // namespace engine::anim

@@ -76,7 +76,7 @@ AssetRequest RequestFor() {
     static_assert(std::is_base_of_v<SettingsAsset, T>, "a resource is a TextAsset, an ObjectFile or a SettingsAsset");
     request.kind = AssetRequest::Kind::Settings;
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-      request.plain = &TypeRegistry<SettingsAsset>::Register<T>();
+      request.plain = &TypeRegistry<SettingsAsset>::KnownByUse<T>();
     }
   }
   request.accepts = [](const Asset& asset) { return dynamic_cast<const T*>(&asset) != nullptr; };

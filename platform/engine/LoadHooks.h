@@ -5,10 +5,9 @@
 //   AfterSceneLoad         after the first scene has loaded and awoken
 // Within a phase, hooks run by ascending order value, then in registration order.
 //
-//   ENGINE_LOAD_HOOK(BeforeSceneLoad, InjectGlobalEvents);
+// A library adds its hooks in its RegisterTypes (LibraryTypes.h):
 //
-// A library whose hooks must run is linked whole into the executable (sniper_link_whole), so that
-// the linker keeps the registration objects.
+//   types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "GlobalEventsManager::Inject", &GlobalEventsManager::Inject);
 
 #include <string>
 #include <vector>
@@ -32,16 +31,4 @@ class LoadHooks {
   static void Run(LoadPhase phase);
 };
 
-struct LoadHookRegistrar {
-  LoadHookRegistrar(LoadPhase phase, const char* name, void (*function)(), int order = 0) {
-    LoadHooks::Register({phase, name, function, order});
-  }
-};
-
 }  // namespace engine
-
-#define ENGINE_LOAD_HOOK_CONCAT2(a, b) a##b
-#define ENGINE_LOAD_HOOK_CONCAT(a, b) ENGINE_LOAD_HOOK_CONCAT2(a, b)
-#define ENGINE_LOAD_HOOK(phase, function, ...)                                               \
-  static ::engine::LoadHookRegistrar ENGINE_LOAD_HOOK_CONCAT(engineLoadHook_, __LINE__)( \
-      ::engine::LoadPhase::phase, #function, &function __VA_OPT__(, ) __VA_ARGS__)

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/LibraryTypes.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/detail/Content.h"
 #include "platform/engine/detail/EngineImpl.h"
@@ -276,7 +277,7 @@ struct ObjectFileAccess {
       }
       record.type = ComponentTypes::Find(type->get_ref<const std::string&>());
       if (!record.type) {
-        reader.Fail("no component type is named " + type->dump());
+        reader.Fail(UnknownTypeMessage("component", type->get_ref<const std::string&>()));
         return false;
       }
     }

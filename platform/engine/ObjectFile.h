@@ -27,7 +27,7 @@
 //       fields.Add("Speed", &Spinner::speed).Add("Axle", &Spinner::axle);
 //     }
 //   };
-//   ENGINE_REGISTER_COMPONENT(Spinner);   // one line, at namespace scope in Spinner's .cpp
+//   types.Component<Spinner>();   // one line in its library's RegisterTypes (LibraryTypes.h)
 //
 // Loading checks the whole file. Malformed JSON, an unknown component type, a value of the wrong
 // type or an id used twice is an Error naming the file and the place, and the file reads as none.

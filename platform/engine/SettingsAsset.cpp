@@ -2,6 +2,7 @@
 
 #include "platform/engine/SettingsAsset.h"
 
+#include "platform/engine/LibraryTypes.h"
 #include "platform/engine/detail/Content.h"
 
 namespace engine {
@@ -37,7 +38,7 @@ std::shared_ptr<Asset> ReadSettings(const Json& in, const AssetRequest& request,
     }
     type = AssetTypes::Find(named->get_ref<const std::string&>());
     if (!type) {
-      reader.Fail("no settings-asset type is named " + named->dump());
+      reader.Fail(UnknownTypeMessage("settings-asset", named->get_ref<const std::string&>()));
       return nullptr;
     }
   }

@@ -8,7 +8,7 @@
 //       fields.Add("TargetFrameRate", &GameConfig::targetFrameRate);
 //     }
 //   };
-//   ENGINE_REGISTER_ASSET(GameConfig);   // only needed when files name the type (see below)
+//   types.Asset<GameConfig>();   // in its library's RegisterTypes; only needed when files name the type
 //
 //   std::shared_ptr<GameConfig> config = engine::BuiltinResources::Load<GameConfig>("Config/GameConfig");
 //
@@ -17,8 +17,9 @@
 // A file may name its type, which must then be a registered type derived from the one asked for:
 //   { "type": "AdsConfig", "Enabled": true }
 // A field holding AssetRef<T> names another resource by path, or holds a settings asset inline in
-// the same {"type": ...} form. Loading asks for T as the type when the file names none, and
-// registers T on the way, so plain assets need no registration of their own.
+// the same {"type": ...} form. Loading asks for T as the type when the file names none, and knows
+// T by use from then on, so plain assets need no registration of their own; but a file can name
+// only types their library registered.
 
 #include "platform/engine/Fields.h"
 #include "platform/engine/BuiltinResources.h"

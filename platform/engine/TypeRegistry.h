@@ -1,16 +1,19 @@
 #pragma once
 // Registries of types by name: the settings-asset types that files name in "type", and the
-// component types that object files name. An entry holds the name, a factory and the type's field
-// table (Fields.h), so a file can make the object and fill its fields.
+// component types that object files name. An entry holds the name, the library that registered it,
+// a factory and the type's field table (Fields.h), so a file can make the object and fill its fields.
 //
-//   ENGINE_REGISTER_COMPONENT(ui::Button);              // at namespace scope in ui/Button.cpp
-//   ENGINE_REGISTER_COMPONENT(ui::Button, "UIButton");  // under a name of one's own
-//   ENGINE_REGISTER_ASSET(sdk::GameConfig);
+// Libraries register their types in their RegisterTypes (LibraryTypes.h), which the program's
+// composition root calls:
+//
+//   types.Component<ui::Button>();              // as "Button"
+//   types.Component<ui::Button>("UIButton");    // under a name of one's own
+//   types.Asset<sdk::GameConfig>();
 //
 // The name is the type's simple name ("Button") unless one is given. Registering a type again gives
 // its entry back; a second type under a taken name is an Error line and stays findable by type only.
-// The macros are static objects: link their library whole into executables (sniper_link_whole), as
-// for load hooks, or call TypeRegistry<Base>::Register<T>() from code that runs.
+// A type that code uses without its library registering it (BuiltinResources::Load<T>) is known by
+// type only: files can't name it until its library is registered.
 
 #include <deque>
 #include <memory>
@@ -30,6 +33,7 @@ namespace engine {
 template <class Base>
 struct RegisteredType {
   std::string name;
+  std::string library;  // the library that registered it; empty for a type known by use only
   const std::type_info* type = nullptr;
   const FieldTable* fields = nullptr;
   std::unique_ptr<Base> (*create)() = nullptr;
@@ -38,8 +42,12 @@ struct RegisteredType {
 template <class Base>
 class TypeRegistry {
  public:
+  // Registers T for `library` under `name` (its simple name when empty).
   template <class T>
-  static const RegisteredType<Base>& Register(std::string name = {});
+  static const RegisteredType<Base>& Register(std::string_view library, std::string name = {});
+  // T's entry, made findable by type only when no library has registered it.
+  template <class T>
+  static const RegisteredType<Base>& KnownByUse();
   static const RegisteredType<Base>* Find(std::string_view name);
   static const RegisteredType<Base>* Find(const std::type_info& type);
   // Every entry, in registration order.
@@ -50,37 +58,59 @@ class TypeRegistry {
     std::mutex mutex;
     std::deque<RegisteredType<Base>> entries;  // a deque keeps entries in place as it grows
     std::unordered_map<std::string, const RegisteredType<Base>*> byName;
-    std::unordered_map<std::type_index, const RegisteredType<Base>*> byType;
+    std::unordered_map<std::type_index, RegisteredType<Base>*> byType;
   };
+  template <class T>
+  static RegisteredType<Base>& EntryLocked(State& registry, const FieldTable& fields);
   static State& state() {
-    static State* instance = new State;  // never destroyed: static registrars may outlive other statics
+    static State* instance = new State;  // never destroyed: workers may still look types up at exit
     return *instance;
   }
 };
 
 template <class Base>
 template <class T>
-const RegisteredType<Base>& TypeRegistry<Base>::Register(std::string name) {
+RegisteredType<Base>& TypeRegistry<Base>::EntryLocked(State& registry, const FieldTable& fields) {
   static_assert(std::is_base_of_v<Base, T>, "registered types derive from the registry's base");
   static_assert(std::is_default_constructible_v<T> && !std::is_abstract_v<T>,
                 "registered types are concrete and default-constructible");
-  const FieldTable& fields = FieldsOf<T>();  // built outside the lock: it may register other types
-  if (name.empty()) name = SimpleTypeName<T>();
-  State& registry = state();
-  std::lock_guard lock(registry.mutex);
   if (auto it = registry.byType.find(typeid(T)); it != registry.byType.end()) return *it->second;
   RegisteredType<Base>& entry = registry.entries.emplace_back();
-  entry.name = name;
+  entry.name = SimpleTypeName<T>();
   entry.type = &typeid(T);
   entry.fields = &fields;
   entry.create = [] { return std::unique_ptr<Base>(new T()); };
   registry.byType.emplace(typeid(T), &entry);
+  return entry;
+}
+
+template <class Base>
+template <class T>
+const RegisteredType<Base>& TypeRegistry<Base>::Register(std::string_view library, std::string name) {
+  const FieldTable& fields = FieldsOf<T>();  // built outside the lock: it may register other types
+  if (name.empty()) name = SimpleTypeName<T>();
+  State& registry = state();
+  std::lock_guard lock(registry.mutex);
+  RegisteredType<Base>& entry = EntryLocked<T>(registry, fields);
+  if (!entry.library.empty()) return entry;
+  entry.library = std::string(library);
+  entry.name = name;
   auto [named, added] = registry.byName.emplace(name, &entry);
   if (!added) {
-    Log::Error("Types", "\"" + name + "\" already names " + TypeName(*named->second->type) + "; " + TypeName(typeid(T)) +
+    Log::Error("Types", "\"" + name + "\" already names " + TypeName(*named->second->type) + " of " +
+                            named->second->library + "; " + TypeName(typeid(T)) + " of " + entry.library +
                             " is not registered under it");
   }
   return entry;
+}
+
+template <class Base>
+template <class T>
+const RegisteredType<Base>& TypeRegistry<Base>::KnownByUse() {
+  const FieldTable& fields = FieldsOf<T>();
+  State& registry = state();
+  std::lock_guard lock(registry.mutex);
+  return EntryLocked<T>(registry, fields);
 }
 
 template <class Base>
@@ -113,12 +143,3 @@ using ComponentTypes = TypeRegistry<Component>;
 using AssetTypes = TypeRegistry<SettingsAsset>;
 
 }  // namespace engine
-
-#define ENGINE_REGISTRY_CONCAT2(a, b) a##b
-#define ENGINE_REGISTRY_CONCAT(a, b) ENGINE_REGISTRY_CONCAT2(a, b)
-#define ENGINE_REGISTER_COMPONENT(Type, ...)                                                         \
-  [[maybe_unused]] static const auto& ENGINE_REGISTRY_CONCAT(engineComponentType_, __COUNTER__) = \
-      ::engine::ComponentTypes::Register<Type>(__VA_ARGS__)
-#define ENGINE_REGISTER_ASSET(Type, ...)                                                         \
-  [[maybe_unused]] static const auto& ENGINE_REGISTRY_CONCAT(engineAssetType_, __COUNTER__) = \
-      ::engine::AssetTypes::Register<Type>(__VA_ARGS__)

@@ -1,5 +1,4 @@
-// The widgets' fields, as object files give them, and the widgets' registration as component
-// types. Properties go through the widgets' setters, so a loaded widget keeps its invariants
+// The widgets' fields, as object files give them. Properties go through the widgets' setters, so a loaded widget keeps its invariants
 // (clamped values, re-parsed text, children kept in place on a resize) whatever order a file gives
 // its fields in; loading raises no change events.
 
@@ -7,7 +6,6 @@
 #include <utility>
 
 #include "platform/engine/Fields.h"
-#include "platform/engine/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -198,20 +196,6 @@ void GridLayoutGroup::DeclareFields(FieldList<GridLayoutGroup>& fields) {
       .Add("constraintCount", &GridLayoutGroup::constraintCount, &GridLayoutGroup::setConstraintCount);
 }
 
-ENGINE_REGISTER_COMPONENT(RectTransform);
-ENGINE_REGISTER_COMPONENT(Canvas);
-ENGINE_REGISTER_COMPONENT(CanvasGroup);
-ENGINE_REGISTER_COMPONENT(Image);
-ENGINE_REGISTER_COMPONENT(RawImage);
-ENGINE_REGISTER_COMPONENT(Text);
-ENGINE_REGISTER_COMPONENT(Button);
-ENGINE_REGISTER_COMPONENT(Toggle);
-ENGINE_REGISTER_COMPONENT(Slider);
-ENGINE_REGISTER_COMPONENT(ScrollView);
-ENGINE_REGISTER_COMPONENT(HorizontalLayoutGroup);
-ENGINE_REGISTER_COMPONENT(VerticalLayoutGroup);
-ENGINE_REGISTER_COMPONENT(GridLayoutGroup);
-ENGINE_REGISTER_COMPONENT(EventSystem);
 
 }  // namespace ui
 }  // namespace engine

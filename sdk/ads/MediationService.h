@@ -15,7 +15,8 @@
 //    protected:
 //     void Initialize(SetResult setResult) override { ... }
 //   };
-//   ENGINE_LOAD_HOOK(BeforeSceneLoad, MaxService::Inject);   // registers it with Tolvane
+//   // registers it with Tolvane:
+//   types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "MaxService::Inject", &MaxService::Inject);
 
 #include "sdk/ads/IMediationService.h"
 #include "sdk/ads/Tolvane.h"

@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/engine/LoadHooks.h"
 #include "sdk/core/SimpleTypeName.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/managers/InternetConnectionManager.h"
@@ -19,7 +18,6 @@
 
 namespace QuillmoorGames::TolvaneModule {
 
-ENGINE_LOAD_HOOK(BeforeSceneLoad, Tolvane::Inject);
 
 using CavishModule::Cavish;
 using FendrelModule::Fendrel;

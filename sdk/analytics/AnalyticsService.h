@@ -10,7 +10,8 @@
 //     using AnalyticsService::Initialize;   // beside its own Initialize(setResult)
 //     ...
 //   };
-//   ENGINE_LOAD_HOOK(BeforeSceneLoad, FirebaseAnalyticsService::Inject);   // registers it
+//   // registers it:
+//   types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "FirebaseAnalyticsService::Inject", &FirebaseAnalyticsService::Inject);
 //
 // (A typed vendor interface derives virtually from IAnalyticsService, so the service derives from this base
 // and its typed interface; the base's overriders serve both.)

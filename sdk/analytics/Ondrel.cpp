@@ -4,7 +4,6 @@
 #include <memory>
 #include <utility>
 
-#include "platform/engine/LoadHooks.h"
 #include "sdk/consent/DataUsageConsentManager.h"
 #include "sdk/core/SimpleTypeName.h"
 #include "sdk/core/logging/LogManager.h"
@@ -114,6 +113,4 @@ void Ondrel::OnServiceReported(StartProgress& progress, IAnalyticsService& servi
 }
 
 // Before the first scene: the debug page, and the start when the settings say AutoInitialize.
-ENGINE_LOAD_HOOK(BeforeSceneLoad, Ondrel::Inject);
-
 }  // namespace QuillmoorGames::OndrelModule

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/LoadHooks.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/engine/StoredPreferences.h"
 #include "platform/engine/Time.h"
@@ -330,7 +329,5 @@ void DataUsageConsentManager::Finish() {
   })));
 }
 
-ENGINE_LOAD_HOOK(SubsystemRegistration, DataUsageConsentManager::PreInitialize);
-ENGINE_LOAD_HOOK(AfterSceneLoad, DataUsageConsentManager::Inject);
 
 }  // namespace QuillmoorGames::DataUsageConsent

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform/engine/LoadHooks.h"
 #include "sdk/remoteconfig/Cavish.h"
 #include "sdk/core/module/WaitForModule.h"
 
@@ -61,7 +60,5 @@ void Ashveld::OnTimeout() {
   SetFailureReason(Toskel::FailureReason::Timeout);
   if (_resultCallback) _resultCallback(InitializationResult::FailedToInitialize);
 }
-
-ENGINE_LOAD_HOOK(BeforeSceneLoad, Ashveld::Inject);
 
 }  // namespace QuillmoorGames::AshveldModule

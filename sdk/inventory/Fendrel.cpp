@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/engine/LoadHooks.h"
 #include "sdk/core/managers/GlobalEventsManager.h"
 #include "sdk/inventory/FendrelDebugger.h"
 #include "sdk/inventory/InventoryEntry.h"
@@ -213,7 +212,5 @@ std::shared_ptr<KordinModule::Kordin> DefaultDataStore::GetKordin(KordinModule::
   std::shared_ptr<FendrelConfig> config = Fendrel::Config();
   return Kordin::PlayerPrefs(std::string(Fendrel::DefaultKordinID), std::move(error), !config || config->AutoSave);
 }
-
-ENGINE_LOAD_HOOK(BeforeSceneLoad, Fendrel::Inject);
 
 }  // namespace QuillmoorGames::FendrelModule

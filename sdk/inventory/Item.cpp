@@ -1,6 +1,5 @@
 #include "sdk/inventory/Item.h"
 
-#include "platform/engine/TypeRegistry.h"
 #include "sdk/core/logging/CompositeFormat.h"
 
 namespace QuillmoorGames::FendrelModule::Models {
@@ -25,5 +24,3 @@ void Item::DeclareFields(engine::FieldList<Item>& fields) {
 }
 
 }  // namespace QuillmoorGames::FendrelModule::Models
-
-ENGINE_REGISTER_ASSET(QuillmoorGames::FendrelModule::Models::Item);

@@ -1,6 +1,5 @@
 #include "sdk/inventory/ItemDatabase.h"
 
-#include "platform/engine/LoadHooks.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/managers/detail/ClassState.h"
 #include "sdk/core/module/QVUtility.h"
@@ -47,7 +46,5 @@ std::shared_ptr<Models::Item> ItemDatabase::FindItem(std::string_view id) {
   const Catalogue& catalogue = State();
   return catalogue.config ? catalogue.config->FindItem(id) : nullptr;
 }
-
-ENGINE_LOAD_HOOK(BeforeSceneLoad, ItemDatabase::Inject);
 
 }  // namespace QuillmoorGames::FendrelModule

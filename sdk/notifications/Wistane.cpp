@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform/engine/LoadHooks.h"
 #include "platform/engine/Time.h"
 #include "sdk/core/managers/CoroutineManager.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
@@ -83,7 +82,5 @@ void Wistane::Continue() {
     if (auto alive = self.lock()) (*alive)->setResult_(InitializationResult::Initialized);
   }));
 }
-
-ENGINE_LOAD_HOOK(BeforeSceneLoad, Wistane::Inject);
 
 }  // namespace QuillmoorGames::WistaneModule

@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/engine/LoadHooks.h"
 #include "sdk/core/managers/CoroutineManager.h"
 
 namespace QuillmoorGames::PrivacyPolicyPopup {
@@ -132,7 +131,5 @@ void PrivacyPolicy::OnTimeout() {
   SetFailureReason(Toskel::FailureReason::Timeout);
   setResult_(InitializationResult::FailedToInitialize);
 }
-
-ENGINE_LOAD_HOOK(BeforeSceneLoad, PrivacyPolicy::Inject);
 
 }  // namespace QuillmoorGames::PrivacyPolicyPopup

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/engine/Application.h"
-#include "platform/engine/LoadHooks.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/managers/InternetConnectionManager.h"
 #include "sdk/core/module/RemoteConfigRegistration.h"
@@ -325,8 +324,5 @@ void Cavish::OfflineSyncValues() {
 
 // First of the phase before the first scene, so that the cache is ready before any module's hook
 // registers its settings.
-ENGINE_LOAD_HOOK(BeforeSceneLoad, Cavish::PreInitialize, -1000);
 // After the first scene: the debug page, and the start when the settings say AutoInitialize.
-ENGINE_LOAD_HOOK(AfterSceneLoad, Cavish::Inject);
-
 }  // namespace QuillmoorGames::CavishModule

@@ -11,7 +11,8 @@
 //     KordinModule::StoredValue GetValue(const RemoteValueType& type, std::string_view key) override;
 //     ...
 //   };
-//   ENGINE_LOAD_HOOK(BeforeSceneLoad, AdmostRemoteConfigService::Inject);   // "AdmostRemoteConfigService"
+//   // "AdmostRemoteConfigService":
+//   types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "AdmostRemoteConfigService::Inject", &AdmostRemoteConfigService::Inject);
 
 #include "sdk/core/SimpleTypeName.h"
 #include "sdk/core/module/Service.h"

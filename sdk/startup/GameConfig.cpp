@@ -2,10 +2,6 @@
 
 #include <limits>
 
-#include "platform/engine/LoadHooks.h"
-#include "platform/engine/TypeRegistry.h"
-#include "sdk/core/module/QVUtility.h"
-#include "sdk/core/module/RemoteConfigRegistration.h"
 #include "sdk/core/module/RemoteSettingAttribute.h"
 
 namespace QuillmoorGames::GameUtilities::Models {
@@ -30,13 +26,5 @@ void GameConfig::DeclareFields(engine::FieldList<GameConfig>& fields) {
            remote(RemoteKeys::IsInternetRequiredForWistane))
       .Add("CustomProcesses", &GameConfig::CustomProcesses);
 }
-
-ENGINE_REGISTER_ASSET(GameConfig);
-
-namespace {
-// The start-up settings are no module's, so nothing else hands them to the remote settings.
-void RegisterGameConfig() { Toskel::RemoteConfigRegistration::Register(Toskel::QVUtility::LoadConfig<GameConfig>()); }
-ENGINE_LOAD_HOOK(BeforeSceneLoad, RegisterGameConfig);
-}  // namespace
 
 }  // namespace QuillmoorGames::GameUtilities::Models

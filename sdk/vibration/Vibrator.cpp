@@ -1,7 +1,5 @@
 #include "sdk/vibration/Vibrator.h"
 
-#include "platform/engine/LoadHooks.h"
-
 namespace QuillmoorGames::VibrationModule {
 
 bool Vibrator::Enabled() {
@@ -16,7 +14,5 @@ bool Vibrator::Enabled() {
 void Vibrator::SetEnabled(bool enabled) { Instance().enabled_ = enabled; }
 
 void Vibrator::Initialize(SetResult setResult) { setResult(Toskel::InitializationResult::Initialized); }
-
-ENGINE_LOAD_HOOK(BeforeSceneLoad, Vibrator::Inject);
 
 }  // namespace QuillmoorGames::VibrationModule

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/LibraryTypes.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/tests/TestAssets.h"
 
@@ -35,14 +36,16 @@ class Mover : public Component {
                                     (partner ? partner->sceneObject().name() : "none"));
   }
 };
-ENGINE_REGISTER_COMPONENT(Mover);
 
 // Not registered: a copy leaves it out.
 class Marker : public Component {};
 
 class ObjectFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { wakeLog = &woken; }
+  void SetUp() override {
+    RegisterLibrary("objects_test", [](LibraryTypes& types) { types.Component<Mover>(); });
+    wakeLog = &woken;
+  }
   void TearDown() override { wakeLog = nullptr; }
 
   std::shared_ptr<ObjectFile> Parse(const std::string& text) { return ObjectFile::Read(Json::parse(text), "test.json"); }
@@ -143,7 +146,8 @@ TEST_F(ObjectFileTest, DamagedFilesNameThePlaceAndReadAsNone) {
       {"unknown component type",
        R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Jetpack"}]}]}]})",
        false,
-       {{LogType::Error, "test.json at /objects/0/children/0/components/0/type: no component type is named \"Jetpack\"; not loaded"}}},
+       {{LogType::Error, "test.json at /objects/0/children/0/components/0/type: " +
+                             UnknownTypeMessage("component", "Jetpack") + "; not loaded"}}},
       {"field of the wrong type",
        R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"Speed": "fast"}}]}]})",
        false,

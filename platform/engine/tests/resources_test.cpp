@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/engine/LibraryTypes.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/tests/TestAssets.h"
 
@@ -15,11 +16,12 @@ using testing::LinkedConfig;
 using testing::Position;
 using testing::TestConfig;
 
-ENGINE_REGISTER_ASSET(DerivedTestConfig);
-ENGINE_REGISTER_ASSET(LinkedConfig);
-
 class ResourcesTest : public ::testing::Test {
  protected:
+  ResourcesTest() {
+    RegisterLibrary("resources_test", [](LibraryTypes& types) { types.Asset<DerivedTestConfig>().Asset<LinkedConfig>(); });
+  }
+
   LogCapture log;
   Engine engine{testing::TestSettings()};
 };
@@ -105,8 +107,8 @@ TEST_F(ResourcesTest, DamagedFilesReadAsNoneAndNameTheFileAndThePlace) {
        {{LogType::Error, "Resources/Config/WrongNested.json at /Devices/1: expected a string, got a whole number; not loaded"}}},
       {"Config/UnknownType",
        false,
-       {{LogType::Error,
-         "Resources/Config/UnknownType.json at /type: no settings-asset type is named \"NoSuchConfig\"; not loaded"}}},
+       {{LogType::Error, "Resources/Config/UnknownType.json at /type: " +
+                             UnknownTypeMessage("settings-asset", "NoSuchConfig") + "; not loaded"}}},
       {"Config/NotAnObject",
        false,
        {{LogType::Error, "Resources/Config/NotAnObject.json at /: expected an object of field values, got a list; not loaded"}}},

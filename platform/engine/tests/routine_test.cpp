@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/LoadHooks.h"
+#include "platform/engine/LibraryTypes.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
@@ -152,7 +152,7 @@ TEST(Routines, AnInactiveHostStartsNothingAndAThrowingRoutineIsLogged) {
   EXPECT_EQ(engine.routineCount(), 0u);
 }
 
-// Load-time hooks of this test program, registered the way libraries register theirs.
+// Load-time hooks of this test, registered the way libraries register theirs.
 std::vector<std::string>& HookCalls() {
   static std::vector<std::string> calls;
   return calls;
@@ -162,13 +162,15 @@ void EarlyHook() { HookCalls().push_back("registration"); }
 void BeforeHookSecond() { HookCalls().push_back("before scene, order 5"); }
 void BeforeHookFirst() { HookCalls().push_back("before scene, order 0"); }
 void ThrowingHook() { throw std::runtime_error("no settings"); }
-ENGINE_LOAD_HOOK(AfterSceneLoad, LateHook);
-ENGINE_LOAD_HOOK(SubsystemRegistration, EarlyHook);
-ENGINE_LOAD_HOOK(BeforeSceneLoad, BeforeHookSecond, 5);
-ENGINE_LOAD_HOOK(BeforeSceneLoad, ThrowingHook);
-ENGINE_LOAD_HOOK(BeforeSceneLoad, BeforeHookFirst);
 
 TEST(LoadHooks, RunByPhaseThenOrderAndSurviveAThrowingHook) {
+  RegisterLibrary("routine_test", [](LibraryTypes& types) {
+    types.LoadHook(LoadPhase::AfterSceneLoad, "LateHook", &LateHook)
+        .LoadHook(LoadPhase::SubsystemRegistration, "EarlyHook", &EarlyHook)
+        .LoadHook(LoadPhase::BeforeSceneLoad, "BeforeHookSecond", &BeforeHookSecond, 5)
+        .LoadHook(LoadPhase::BeforeSceneLoad, "ThrowingHook", &ThrowingHook)
+        .LoadHook(LoadPhase::BeforeSceneLoad, "BeforeHookFirst", &BeforeHookFirst);
+  });
   Engine engine;
   LogCapture capture;
   HookCalls().clear();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/LibraryTypes.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/engine/tests/TestAssets.h"
@@ -21,7 +22,6 @@ class SceneRecorder : public Component {
     if (sceneLog) sceneLog->push_back(sceneObject().name() + " " + callback + " in " + sceneObject().scene().name());
   }
 };
-ENGINE_REGISTER_COMPONENT(SceneRecorder);
 
 // Survives scene loads, as the start-up orchestrator does, and counts the frames its routine sees.
 class Keeper : public Component {
@@ -40,7 +40,6 @@ class Keeper : public Component {
     }
   }
 };
-ENGINE_REGISTER_COMPONENT(Keeper);
 
 // Records the frame in which the wait for `operation` ended.
 Routine AwaitOperation(SceneLoadOperation operation, long long* resumedAt) {
@@ -50,7 +49,10 @@ Routine AwaitOperation(SceneLoadOperation operation, long long* resumedAt) {
 
 class ScenesTest : public ::testing::Test {
  protected:
-  void SetUp() override { sceneLog = &calls; }
+  void SetUp() override {
+    RegisterLibrary("scenes_test", [](LibraryTypes& types) { types.Component<SceneRecorder>().Component<Keeper>(); });
+    sceneLog = &calls;
+  }
   void TearDown() override { sceneLog = nullptr; }
   void Frame() { engine.RunFrame(0.02); }
 

@@ -2,7 +2,6 @@
 // settings, so that a caller asking for an absent vendor gets an object that says so.
 #include <memory>
 
-#include "platform/engine/LoadHooks.h"
 #include "sdk/analytics/Ondrel.h"
 #include "sdk/analytics/services/facebook/NullFacebookAnalyticsService.h"
 #include "sdk/analytics/services/gameanalytics/NullGameAnalyticsService.h"
@@ -19,9 +18,5 @@ void ZebrinOndrel::NullZebrinAnalyticsService::Inject() {
 void Facebook::NullFacebookAnalyticsService::Inject() {
   Ondrel::RegisterService(std::make_shared<NullFacebookAnalyticsService>());
 }
-
-ENGINE_LOAD_HOOK(BeforeSceneLoad, GameAnalytics::NullGameAnalyticsService::Inject);
-ENGINE_LOAD_HOOK(BeforeSceneLoad, ZebrinOndrel::NullZebrinAnalyticsService::Inject);
-ENGINE_LOAD_HOOK(BeforeSceneLoad, Facebook::NullFacebookAnalyticsService::Inject);
 
 }  // namespace QuillmoorGames::OndrelModule::Services

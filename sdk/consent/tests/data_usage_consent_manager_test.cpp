@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/LibraryTypes.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/engine/StoredPreferences.h"
 #include "platform/engine/Task.h"
@@ -95,11 +96,12 @@ class ProbePrompt : public ConsentPromptViewBase {
   int initialized = 0;
   static void DeclareFields(engine::FieldList<ProbePrompt>&) {}
 };
-ENGINE_REGISTER_COMPONENT(ProbePrompt);
 
 class ConsentStart : public ShippedContentFixture {
  protected:
   ConsentStart() {
+    engine::RegisterLibrary("data_usage_consent_manager_test",
+                            [](engine::LibraryTypes& types) { types.Component<ProbePrompt>(); });
     PrivacyPolicy::Config()->Mode = RedirectMode::OpenWebpage;  // ready at once
     config.DataRegulationLookupService = engine::AssetRef<IGetAreaResultAsyncHandler>(lookup);
     config.DefaultPopupTemplate = engine::AssetRef<engine::ObjectFile>(PopupTemplate("ProbePrompt"));

@@ -4,7 +4,6 @@
 #include <mutex>
 
 #include "platform/engine/Application.h"
-#include "platform/engine/LoadHooks.h"
 
 namespace QuillmoorGames::Utilities {
 namespace {
@@ -42,11 +41,6 @@ void SetUpLocked(Registry& registry) {
     registry.loggers.emplace(name, std::make_shared<Logger>(name, level));
   }
 }
-
-// The settings asset can only be read on the main thread; setting the registry up as the app
-// starts keeps a first use from a worker thread from reading it there.
-void SetUpOnMainThread() { LogManager::SetUp(); }
-ENGINE_LOAD_HOOK(SubsystemRegistration, SetUpOnMainThread);
 
 }  // namespace
 

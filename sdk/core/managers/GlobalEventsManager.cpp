@@ -2,7 +2,6 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
-#include "platform/engine/LoadHooks.h"
 #include "sdk/core/logging/LogExtensions.h"
 #include "sdk/core/managers/PauseStateManager.h"
 #include "sdk/core/managers/detail/ClassState.h"
@@ -67,7 +66,5 @@ void GlobalEventsManager::OnDestroyed() {
   PauseStateManager::Paused().Unsubscribe(this, &GlobalEventsManager::OnPausedChanged);
   SingletonBehaviour::OnDestroyed();
 }
-
-ENGINE_LOAD_HOOK(BeforeSceneLoad, GlobalEventsManager::Inject);
 
 }  // namespace QuillmoorGames::Toskel::Managers

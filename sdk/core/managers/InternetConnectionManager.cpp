@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/LoadHooks.h"
 #include "sdk/core/logging/LogExtensions.h"
 #include "sdk/core/managers/detail/ClassState.h"
 
@@ -52,7 +51,5 @@ engine::Routine InternetConnectionManager::Poll() {
     co_await engine::WaitRealSeconds(kPollSeconds);
   }
 }
-
-ENGINE_LOAD_HOOK(BeforeSceneLoad, InternetConnectionManager::Inject);
 
 }  // namespace QuillmoorGames::Toskel::Managers

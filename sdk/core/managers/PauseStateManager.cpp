@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "platform/engine/LoadHooks.h"
 #include "sdk/core/managers/detail/ClassState.h"
 
 namespace QuillmoorGames::Toskel::Managers {
@@ -35,7 +34,5 @@ void PauseStateManager::OnAppFocus(bool focused) {
 void PauseStateManager::OnAppPause(bool paused) {
   Paused().SetValue(paused ? externalPauseStateGetter_() : false);
 }
-
-ENGINE_LOAD_HOOK(AfterSceneLoad, PauseStateManager::Inject);
 
 }  // namespace QuillmoorGames::Toskel::Managers

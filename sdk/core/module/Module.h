@@ -13,7 +13,8 @@
 //    private:
 //     std::shared_ptr<Utilities::Logger> logger_ = Utilities::LogManager::GetLogger("Vibrator");
 //   };
-//   ENGINE_LOAD_HOOK(AfterSceneLoad, Vibrator::Inject);   // debug page, remote settings, auto start
+//   // debug page, remote settings, auto start:
+//   types.LoadHook(engine::LoadPhase::AfterSceneLoad, "Vibrator::Inject", &Vibrator::Inject);
 //
 // Initialize(), the only way to start, from NotInitialized only (else Error "Initialization
 // already started or done!"): FailureReason Unknown, Initializing, then

@@ -12,7 +12,8 @@
 //    private:
 //     std::shared_ptr<Utilities::Logger> logger_ = Utilities::LogManager::GetLogger("QVFirebaseBridge");
 //   };
-//   ENGINE_LOAD_HOOK(AfterSceneLoad, QVFirebaseBridge::Inject);   // starts it
+//   // starts it:
+//   types.LoadHook(engine::LoadPhase::AfterSceneLoad, "QVFirebaseBridge::Inject", &QVFirebaseBridge::Inject);
 //
 // Initialize() is the module's without the settings gates: from NotInitialized only, and while the
 // network is unreachable Error "App is offline, will initialize again after being online.",

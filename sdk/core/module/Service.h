@@ -20,7 +20,8 @@
 //    private:
 //     std::shared_ptr<Utilities::Logger> logger_ = Utilities::LogManager::GetLogger("FirebaseAnalyticsService");
 //   };
-//   ENGINE_LOAD_HOOK(BeforeSceneLoad, FirebaseAnalyticsService::Inject);   // RegisterToModule()
+//   // RegisterToModule():
+//   types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "FirebaseAnalyticsService::Inject", &FirebaseAnalyticsService::Inject);
 //
 // Initialize() has no settings, enabled or network gates: from NotInitialized only (else Error
 // "Initialization already started or done!"), FailureReason Unknown, Initializing, Info

@@ -5,15 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/LoadHooks.h"
+#include "platform/engine/LibraryTypes.h"
 #include "sdk/core/module/QVUtility.h"
 #include "sdk/core/module/RemoteConfigRegistration.h"
 #include "sdk/core/tests/ProbeModules.h"
 
 namespace QuillmoorGames::Toskel::testing {
-
-// As a module's own source file registers its hook.
-ENGINE_LOAD_HOOK(AfterSceneLoad, ProbeModule::Inject);
 
 namespace {
 
@@ -71,6 +68,10 @@ TEST_F(ModuleHooks, AutoInitializeStartsTheModuleFromItsHookAndOnlyThen) {
   EXPECT_EQ(BareModule::Instance().State().Value(), InitializationResult::NotInitialized);
   EXPECT_TRUE(LinesOf(capture, "BareModule").empty());
 
+  // As a module's library registers its hook.
+  engine::RegisterLibrary("module_hooks_test", [](engine::LibraryTypes& types) {
+    types.LoadHook(engine::LoadPhase::AfterSceneLoad, "ProbeModule::Inject", &ProbeModule::Inject);
+  });
   auto hooks = engine::LoadHooks::InPhase(engine::LoadPhase::AfterSceneLoad);
   EXPECT_TRUE(std::any_of(hooks.begin(), hooks.end(),
                           [](const engine::LoadHook& hook) { return hook.name == "ProbeModule::Inject"; }));

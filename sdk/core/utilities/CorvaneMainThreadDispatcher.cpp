@@ -1,11 +1,9 @@
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
 
 #include <deque>
-#include <limits>
 #include <mutex>
 #include <thread>
 
-#include "platform/engine/LoadHooks.h"
 #include "sdk/core/singletons/SingletonRegistry.h"
 
 namespace QuillmoorGames::Toskel::Utilities {
@@ -37,11 +35,6 @@ void ResetQueue() {
   std::lock_guard lock(queue.mutex);
   dropped.swap(queue.waiting);
 }
-
-// Queueing never makes the dispatcher (a worker must not), so the start-up makes it before anything
-// else can queue: the first load-time hook of the earliest phase.
-void MakeDispatcher() { CorvaneMainThreadDispatcher::Instance(); }
-ENGINE_LOAD_HOOK(SubsystemRegistration, MakeDispatcher, std::numeric_limits<int>::min());
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 #include <exception>
 #include <memory>
 
-#include "platform/engine/LoadHooks.h"
 #include "platform/engine/BuiltinResources.h"
 #include "platform/engine/Time.h"
 #include "sdk/core/logging/LogManager.h"
@@ -107,7 +106,5 @@ std::uint32_t DateTimeUtility::SwapEndianness(std::uint32_t value) {
 }
 
 void DateTimeUtility::Reset() { ResetClock(); }
-
-ENGINE_LOAD_HOOK(SubsystemRegistration, DateTimeUtility::SyncOnStartUp);
 
 }  // namespace QuillmoorGames::Toskel::Utilities

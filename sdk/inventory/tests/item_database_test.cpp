@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/LibraryTypes.h"
 #include "platform/engine/TypeRegistry.h"
 #include "sdk/inventory/ItemDatabase.h"
 #include "sdk/inventory/tests/InventoryTestSupport.h"
@@ -17,7 +18,6 @@ class TestWeaponItem : public Models::Item {
     fields.Base<Item>().Add("damage", &TestWeaponItem::damage);
   }
 };
-ENGINE_REGISTER_ASSET(TestWeaponItem);
 
 namespace {
 
@@ -30,7 +30,13 @@ std::vector<std::string> IdsOf(const std::vector<std::shared_ptr<T>>& items) {
   return ids;
 }
 
-using ItemDatabaseTest = InventoryTest;
+// The catalogue file names the test's own item kind.
+class ItemDatabaseTest : public InventoryTest {
+ protected:
+  ItemDatabaseTest() {
+    engine::RegisterLibrary("item_database_test", [](engine::LibraryTypes& types) { types.Asset<TestWeaponItem>(); });
+  }
+};
 
 TEST_F(ItemDatabaseTest, ListsTheCatalogueInIdOrderWithoutEntriesThatHaveNoItemOfTheirId) {
   EXPECT_TRUE(ItemDatabase::GetItems().empty());  // before the load-time hook

@@ -4,8 +4,6 @@
 
 namespace QuillmoorGames::CavishModule::testing {
 
-ENGINE_REGISTER_ASSET(ListedSettings);
-
 namespace {
 
 using R = Toskel::InitializationResult;

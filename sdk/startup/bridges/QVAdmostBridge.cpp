@@ -3,7 +3,6 @@
 #include <exception>
 #include <string>
 
-#include "platform/engine/LoadHooks.h"
 #include "platform/standins/admost/Admost.h"
 #include "sdk/consent/DataUsageConsentManager.h"
 #include "sdk/core/logging/LogManager.h"
@@ -14,7 +13,6 @@
 
 namespace QuillmoorGames::AdmostBridge {
 
-ENGINE_LOAD_HOOK(AfterSceneLoad, QVAdmostBridge::Inject);
 
 using DataUsageConsent::Area;
 using DataUsageConsent::DataUsageConsentManager;

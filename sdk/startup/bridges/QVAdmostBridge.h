@@ -4,7 +4,8 @@
 // starts again once the network returns. The Admost analytics and remote-configuration services
 // wait for it with WhenInitialized.
 //
-//   ENGINE_LOAD_HOOK(AfterSceneLoad, QVAdmostBridge::Inject);         // in the bridge's source
+//   // in its library's RegisterTypes:
+//   types.LoadHook(engine::LoadPhase::AfterSceneLoad, "QVAdmostBridge::Inject", &QVAdmostBridge::Inject);
 //
 // The start:
 //   1. waits for any final state of the consent module (Warn "DataUsageConsentManager is required

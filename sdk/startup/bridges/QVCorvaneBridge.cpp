@@ -3,7 +3,6 @@
 #include <exception>
 #include <string>
 
-#include "platform/engine/LoadHooks.h"
 #include "platform/standins/corvane/CorvaneServices.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
@@ -11,7 +10,6 @@
 
 namespace QuillmoorGames::CorvaneBridge {
 
-ENGINE_LOAD_HOOK(AfterSceneLoad, QVCorvaneBridge::Init);
 
 using Toskel::FailureReason;
 using Toskel::InitializationResult;

@@ -3,7 +3,8 @@
 // hands them the attribution id as their external user id. A vendor-SDK bridge (SDKBridge.h):
 // offline it fails with NoInternet and starts again once the network returns.
 //
-//   ENGINE_LOAD_HOOK(AfterSceneLoad, QVCorvaneBridge::Init);          // in the bridge's source
+//   // in its library's RegisterTypes:
+//   types.LoadHook(engine::LoadPhase::AfterSceneLoad, "QVCorvaneBridge::Init", &QVCorvaneBridge::Init);
 //   QVCorvaneBridge::Instance().WhenInitialized([] { /* the services are up */ });
 //
 // The start runs on the main thread from the dispatcher's next drain:

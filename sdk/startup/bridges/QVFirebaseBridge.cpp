@@ -3,7 +3,6 @@
 #include <exception>
 #include <string>
 
-#include "platform/engine/LoadHooks.h"
 #include "platform/standins/firebase/Crashlytics.h"
 #include "sdk/consent/DataUsageConsentManager.h"
 #include "sdk/core/logging/LogExtensions.h"
@@ -12,7 +11,6 @@
 
 namespace QuillmoorGames::FirebaseBridge {
 
-ENGINE_LOAD_HOOK(AfterSceneLoad, QVFirebaseBridge::Init);
 
 using DataUsageConsent::DataUsageConsentManager;
 using DataUsageConsent::UserResponse;

@@ -5,7 +5,8 @@
 // returns. The Firebase analytics and remote-configuration services and the start-up tracker wait
 // for it with WhenInitialized.
 //
-//   ENGINE_LOAD_HOOK(AfterSceneLoad, QVFirebaseBridge::Init);         // in the bridge's source
+//   // in its library's RegisterTypes:
+//   types.LoadHook(engine::LoadPhase::AfterSceneLoad, "QVFirebaseBridge::Init", &QVFirebaseBridge::Init);
 //   QVFirebaseBridge::Instance().WhenInitialized([] { /* Firebase is usable */ });
 //
 // The start:

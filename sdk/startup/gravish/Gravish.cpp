@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/engine/Application.h"
-#include "platform/engine/LoadHooks.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/engine/Time.h"
 #include "sdk/remoteconfig/Cavish.h"
@@ -76,7 +75,5 @@ void Gravish::OnPopupClosed() {
   userResponseDuration_ = std::chrono::duration<double>(engine::DeviceTime::UtcNow() - _userResponseStart).count();
   _setResult(InitializationResult::Initialized);
 }
-
-ENGINE_LOAD_HOOK(BeforeSceneLoad, Gravish::Inject);
 
 }  // namespace QuillmoorGames::GravishModule

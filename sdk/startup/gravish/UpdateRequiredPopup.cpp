@@ -7,7 +7,6 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/TypeRegistry.h"
 #include "sdk/core/managers/GlobalEventsManager.h"
 #include "sdk/core/managers/detail/ClassState.h"
 
@@ -118,11 +117,5 @@ void UpdateRequiredPopup::DeclareFields(engine::FieldList<UpdateRequiredPopup>& 
       .Add("updateSoftButton", &UpdateRequiredPopup::updateSoftButton)
       .Add("skipVersionButton", &UpdateRequiredPopup::skipVersionButton);
 }
-
-ENGINE_REGISTER_COMPONENT(UpdateRequiredPopup);
-// The layout names the widget types. Registering one of them here links the widgets'
-// registrations in wherever this popup is, also into executables that don't link the widget
-// library whole (the tests).
-ENGINE_REGISTER_COMPONENT(engine::ui::Button);
 
 }  // namespace QuillmoorGames::GravishModule

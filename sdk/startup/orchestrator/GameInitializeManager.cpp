@@ -3,7 +3,6 @@
 #include "platform/debug/OptionsPanel.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/BuiltinResources.h"
-#include "platform/engine/TypeRegistry.h"
 #include "sdk/core/logging/LogExtensions.h"
 #include "sdk/core/managers/InternetConnectionManager.h"
 #include "sdk/core/managers/detail/ClassState.h"
@@ -289,7 +288,5 @@ void GameInitializeManager::OnAppQuit() {
   Models::PlayerData::SetFirstSession(false);
   AsyncSingletonBehaviour::OnAppQuit();
 }
-
-ENGINE_REGISTER_COMPONENT(GameInitializeManager);
 
 }  // namespace QuillmoorGames::GameUtilities::Managers

@@ -2,7 +2,6 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/BuiltinResources.h"
-#include "platform/engine/TypeRegistry.h"
 
 namespace QuillmoorGames::GameUtilities::Managers {
 
@@ -26,7 +25,5 @@ void VersionTextManager::UpdateVersionText() {
   }
   label->setText(text);
 }
-
-ENGINE_REGISTER_COMPONENT(VersionTextManager);
 
 }  // namespace QuillmoorGames::GameUtilities::Managers

@@ -8,6 +8,7 @@
 #include <vector>
 
 // The module bases first: sdk/core's managers open Toskel::Utilities, which the bases must not see.
+#include "platform/engine/LibraryTypes.h"
 #include "sdk/core/tests/ProbeModules.h"
 #include "platform/engine/Scenes.h"
 #include "sdk/analytics/Ondrel.h"
@@ -42,7 +43,6 @@ class LevelProbe : public LevelBehaviourBase {
   void Dispose() override { Journal().push_back("dispose"); }
   static void DeclareFields(engine::FieldList<LevelProbe>&) {}
 };
-ENGINE_REGISTER_COMPONENT(LevelProbe, "LevelProbe");
 
 LevelCallback Note(std::string what) {
   return [what] { Journal().push_back(what); };
@@ -115,6 +115,7 @@ class RecordingAnalytics : public OndrelModule::Services::Adjust::IAdjustAnalyti
 class LevelUtilitiesTest : public ::testing::Test {
  protected:
   LevelUtilitiesTest() {
+    engine::RegisterLibrary("level_utilities_test", [](engine::LibraryTypes& types) { types.Component<LevelProbe>(); });
     Journal().clear();
     engine.SetClock(&clock);
     Managers::PlayerDataManager::Instance().Initialize();

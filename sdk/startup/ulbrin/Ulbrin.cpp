@@ -4,7 +4,6 @@
 #include <functional>
 #include <map>
 
-#include "platform/engine/LoadHooks.h"
 #include "platform/engine/Scenes.h"
 #include "platform/engine/Time.h"
 #include "sdk/ads/Tolvane.h"
@@ -27,8 +26,6 @@
 
 namespace QuillmoorGames::UlbrinModule {
 
-ENGINE_LOAD_HOOK(SubsystemRegistration, Ulbrin::PreInitialize);
-ENGINE_LOAD_HOOK(AfterSceneLoad, Ulbrin::Inject);
 
 using OndrelModule::EventParameters;
 using OndrelModule::Ondrel;

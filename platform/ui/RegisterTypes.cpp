@@ -1,0 +1,34 @@
+#include "platform/ui/RegisterTypes.h"
+
+#include "platform/engine/LibraryTypes.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+
+namespace engine::ui {
+
+void RegisterTypes() {
+  RegisterLibrary("platform_ui", [](LibraryTypes& types) {
+    types.Component<RectTransform>()
+        .Component<Canvas>()
+        .Component<CanvasGroup>()
+        .Component<Image>()
+        .Component<RawImage>()
+        .Component<Text>()
+        .Component<Button>()
+        .Component<Toggle>()
+        .Component<Slider>()
+        .Component<ScrollView>()
+        .Component<HorizontalLayoutGroup>()
+        .Component<VerticalLayoutGroup>()
+        .Component<GridLayoutGroup>()
+        .Component<EventSystem>();
+  });
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,25 @@
+#include "sdk/analytics/RegisterTypes.h"
+
+#include "platform/engine/LibraryTypes.h"
+#include "sdk/analytics/Ondrel.h"
+#include "sdk/analytics/OndrelDebugger.h"
+#include "sdk/analytics/services/facebook/NullFacebookAnalyticsService.h"
+#include "sdk/analytics/services/gameanalytics/NullGameAnalyticsService.h"
+#include "sdk/analytics/services/zebrin/NullZebrinAnalyticsService.h"
+
+namespace QuillmoorGames::OndrelModule {
+
+void RegisterTypes() {
+  engine::RegisterLibrary("sdk_analytics", [](engine::LibraryTypes& types) {
+    // Before the first scene: the debug page, and the start when the settings say AutoInitialize.
+    types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "Ondrel::Inject", &Ondrel::Inject);
+    types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "GameAnalytics::NullGameAnalyticsService::Inject",
+                   &Services::GameAnalytics::NullGameAnalyticsService::Inject);
+    types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "ZebrinOndrel::NullZebrinAnalyticsService::Inject",
+                   &Services::ZebrinOndrel::NullZebrinAnalyticsService::Inject);
+    types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "Facebook::NullFacebookAnalyticsService::Inject",
+                   &Services::Facebook::NullFacebookAnalyticsService::Inject);
+  });
+}
+
+}  // namespace QuillmoorGames::OndrelModule

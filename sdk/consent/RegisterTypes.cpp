@@ -1,0 +1,16 @@
+#include "sdk/consent/RegisterTypes.h"
+
+#include "platform/engine/LibraryTypes.h"
+#include "sdk/consent/DataUsageConsentManager.h"
+
+namespace QuillmoorGames::DataUsageConsent {
+
+void RegisterTypes() {
+  engine::RegisterLibrary("sdk_consent", [](engine::LibraryTypes& types) {
+    types.LoadHook(engine::LoadPhase::SubsystemRegistration, "DataUsageConsentManager::PreInitialize",
+                   &DataUsageConsentManager::PreInitialize);
+    types.LoadHook(engine::LoadPhase::AfterSceneLoad, "DataUsageConsentManager::Inject", &DataUsageConsentManager::Inject);
+  });
+}
+
+}  // namespace QuillmoorGames::DataUsageConsent

@@ -1,0 +1,14 @@
+#include "sdk/privacy/RegisterTypes.h"
+
+#include "platform/engine/LibraryTypes.h"
+#include "sdk/privacy/PrivacyPolicy.h"
+
+namespace QuillmoorGames::PrivacyPolicyPopup {
+
+void RegisterTypes() {
+  engine::RegisterLibrary("sdk_privacy", [](engine::LibraryTypes& types) {
+    types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "PrivacyPolicy::Inject", &PrivacyPolicy::Inject);
+  });
+}
+
+}  // namespace QuillmoorGames::PrivacyPolicyPopup
