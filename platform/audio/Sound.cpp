@@ -7,7 +7,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLocal.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/TypeRegistry.h"
 
 namespace engine::audio {
 namespace {
@@ -170,7 +169,3 @@ float SoundListener::volume() { return Pass().volume; }
 void SoundListener::setVolume(float volume) { Pass().volume = mathf::Clamp01(volume); }
 
 }  // namespace engine::audio
-
-ENGINE_REGISTER_ASSET(engine::audio::SoundClip);
-ENGINE_REGISTER_COMPONENT(engine::audio::SoundSource);
-ENGINE_REGISTER_COMPONENT(engine::audio::SoundListener);

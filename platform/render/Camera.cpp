@@ -5,7 +5,6 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Fields.h"
-#include "platform/engine/TypeRegistry.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/detail/FramePass.h"
@@ -157,5 +156,3 @@ void Camera::DeclareFields(FieldList<Camera>& fields) {
 }
 
 }  // namespace engine::render
-
-ENGINE_REGISTER_COMPONENT(engine::render::Camera);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/engine/EngineLocal.h"
-#include "platform/engine/TypeRegistry.h"
 #include "platform/render/Material.h"
 
 namespace engine::render {
@@ -32,5 +31,3 @@ float SceneLighting::ambientIntensity() { return Lighting().ambientIntensity; }
 void SceneLighting::setAmbientIntensity(float intensity) { Lighting().ambientIntensity = std::max(intensity, 0.0f); }
 
 }  // namespace engine::render
-
-ENGINE_REGISTER_COMPONENT(engine::render::Light);

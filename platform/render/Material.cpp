@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/engine/Log.h"
-#include "platform/engine/TypeRegistry.h"
 
 namespace engine::render {
 namespace {
@@ -173,6 +172,3 @@ void Material::DeclareFields(FieldList<Material>& fields) {
 }
 
 }  // namespace engine::render
-
-ENGINE_REGISTER_ASSET(engine::render::Shader);
-ENGINE_REGISTER_ASSET(engine::render::Material);

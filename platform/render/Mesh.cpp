@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/engine/Log.h"
-#include "platform/engine/TypeRegistry.h"
 
 namespace engine::render {
 
@@ -117,6 +116,3 @@ void MeshHolder::DeclareFields(FieldList<MeshHolder>& fields) {
 }
 
 }  // namespace engine::render
-
-ENGINE_REGISTER_ASSET(engine::render::Mesh);
-ENGINE_REGISTER_COMPONENT(engine::render::MeshHolder);

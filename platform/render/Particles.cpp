@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/engine/Fields.h"
-#include "platform/engine/TypeRegistry.h"
 #include "platform/render/detail/FramePass.h"
 
 namespace engine::render {
@@ -117,7 +116,3 @@ void Line::DeclareFields(FieldList<Line>& fields) {
 }
 
 }  // namespace engine::render
-
-ENGINE_REGISTER_COMPONENT(engine::render::ParticleEffect);
-ENGINE_REGISTER_COMPONENT(engine::render::Trail);
-ENGINE_REGISTER_COMPONENT(engine::render::Line);

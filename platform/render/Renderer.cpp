@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/TypeRegistry.h"
-
 namespace engine::render {
 
 void Renderer::setSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
@@ -90,6 +88,3 @@ void SkinnedRenderer::DeclareFields(FieldList<SkinnedRenderer>& fields) {
 }
 
 }  // namespace engine::render
-
-ENGINE_REGISTER_COMPONENT(engine::render::PlainRenderer);
-ENGINE_REGISTER_COMPONENT(engine::render::SkinnedRenderer);

@@ -1,7 +1,5 @@
 #include "platform/render/Texture.h"
 
-#include "platform/engine/TypeRegistry.h"
-
 namespace engine::render {
 
 void Texture::DeclareFields(FieldList<Texture>& fields) {
@@ -19,6 +17,3 @@ void Sprite::DeclareFields(FieldList<Sprite>& fields) {
 }
 
 }  // namespace engine::render
-
-ENGINE_REGISTER_ASSET(engine::render::Texture);
-ENGINE_REGISTER_ASSET(engine::render::Sprite);
