@@ -6,10 +6,17 @@
 //   app::GameHost host(options);
 //   host.Start();                 // hooks and the loading scene
 //   host.RunFrame(1.0 / 60);      // or host.Run() for the real-time loop
+//
+// The log goes to engine.log in the data folder, new at each run; the run before is kept as
+// engine-prev.log. A data folder that can't be made or isn't a folder is an Error line, and the
+// game keeps everything in memory (RunGame then stops with exit code 1); one that can be read but
+// not written is read as it is, and the game says once that nothing will be saved.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Engine.h"
 
@@ -22,6 +29,25 @@ struct HostOptions {
   std::function<bool()> interrupted;
 };
 
+// The persistent-data folder as the host found it.
+struct DataFolder {
+  std::string path;     // absolute where it could be made so
+  bool usable = false;  // it exists (or was made) and is a folder
+  bool writable = false;
+  std::string problem;  // why it is not usable or not writable
+};
+
+// The folder the options name (see HostOptions::dataDir), created if missing.
+DataFolder ResolveDataDir(const std::string& requested);
+
+// A --frames count: a whole number written as digits with an optional '-', and nothing else.
+std::optional<long long> ParseFrameCount(std::string_view text);
+
+// Exit codes of the game.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitDataFolder = 1;
+inline constexpr int kExitUsage = 2;
+
 class GameHost {
  public:
   explicit GameHost(const HostOptions& options);
@@ -29,23 +55,22 @@ class GameHost {
 
   // The load-time hooks around the first scene of the build list.
   void Start();
-  void RunFrame(double seconds) { engine_->RunFrame(seconds); }
+  void RunFrame(double seconds);
   // The real-time loop, until the game quits, the frame budget is spent or an interrupt.
   int Run();
 
   engine::Engine& engine() { return *engine_; }
+  const DataFolder& dataFolder() const { return dataFolder_; }
   long long frames() const { return frames_; }
 
  private:
   HostOptions options_;
+  DataFolder dataFolder_;
   std::unique_ptr<engine::Engine> engine_;
   long long frames_ = 0;
 };
 
-// Start() then Run().
+// Start() then Run(); kExitDataFolder without starting when the data folder can't be used.
 int RunGame(const HostOptions& options);
-
-// The persistent-data folder the options name, created if missing.
-std::string ResolveDataDir(const std::string& requested);
 
 }  // namespace app

@@ -3,13 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <set>
+#include <sstream>
+#include <string>
 
 #include "app/GameHost.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scenes.h"
+#include "platform/engine/StoredPreferences.h"
 #include "platform/engine/Task.h"
 #include "platform/os/Phone.h"
 #include "sdk/core/managers/InternetConnectionManager.h"
@@ -32,13 +40,19 @@ const std::vector<std::string> kChainOrder = {"Ulbrin",   "Fendrel", "Vibrator",
                                               "Ondrel",   "Cavish",  "Gravish",  "Wistane",       "Ashveld",
                                               "Tolvane"};
 
+// An empty folder of this test's own: the process id and the test's name tell them apart.
+std::filesystem::path FreshFolder(const std::string& prefix) {
+  std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                 (prefix + std::to_string(::getpid()) + "-" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::remove_all(folder);
+  return folder;
+}
+
 class StartupTest : public ::testing::Test {
  protected:
   StartupTest() {
-    dataDir_ = std::filesystem::temp_directory_path() /
-               ("sniper-startup-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dataDir_);
+    dataDir_ = FreshFolder("sniper-startup-");
     HostOptions options;
     options.dataDir = dataDir_.string();
     host_ = std::make_unique<GameHost>(options);
@@ -137,6 +151,18 @@ TEST_F(StartupTest, TheModulesStartInChainOrderAndTheGameSceneTakesOver) {
   EXPECT_EQ(engine::Application::targetFrameRate(), 120);
 }
 
+// Every module of a run is started once: none says that its start was already under way.
+TEST_F(StartupTest, EveryModuleStartsOnceInARun) {
+  Start();
+  RunSeconds(3);
+  ASSERT_TRUE(HandedOver());
+  std::vector<std::string> again;
+  for (const engine::LogEntry& entry : log_.entries()) {
+    if (entry.message.starts_with("Initialization already started or done!")) again.push_back(entry.tag);
+  }
+  EXPECT_EQ(again, std::vector<std::string>{});
+}
+
 TEST_F(StartupTest, OfflineAtStartTheChainStillEndsAndTheBridgesStartLateWhenTheNetworkReturns) {
   SetOnline(false);
   Start();
@@ -188,6 +214,127 @@ TEST_F(StartupTest, TheAdsStepCountsEitherWayWhetherOrNotTheAdsModuleIsEssential
     EXPECT_EQ(GameInitializeManager::InitializationProgress(), 12);
     EXPECT_EQ(finishedCount_, 1);
     EXPECT_TRUE(HandedOver());
+  }
+}
+
+// ---- the host as a user meets it ----
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+class HostTest : public ::testing::Test {
+ protected:
+  HostTest() {
+    root_ = FreshFolder("sniper-host-");
+    std::filesystem::create_directories(root_);
+  }
+  ~HostTest() override {
+    std::error_code ignored;
+    std::filesystem::permissions(root_ / "data", std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(root_, ignored);
+  }
+  HostOptions Options(const std::filesystem::path& dataDir) const {
+    HostOptions options;
+    options.dataDir = dataDir.string();
+    return options;
+  }
+
+  QuillmoorGames::Toskel::testing::FreshState fresh_;
+  engine::LogCapture log_;
+  std::filesystem::path root_;
+};
+
+TEST_F(HostTest, EachRunStartsAFreshLogAndKeepsTheOneBefore) {
+  const std::filesystem::path data = root_ / "data";
+  {
+    GameHost host(Options(data));
+    engine::Log::Info("Test", "first run");
+  }
+  QuillmoorGames::Toskel::testing::FreshState::Reset();
+  {
+    GameHost host(Options(data));
+    engine::Log::Info("Test", "second run");
+  }
+  const std::string log = ReadFile(data / "engine.log");
+  const std::string before = ReadFile(data / "engine-prev.log");
+  EXPECT_NE(log.find("Test: second run"), std::string::npos);
+  EXPECT_EQ(log.find("first run"), std::string::npos);
+  EXPECT_NE(before.find("Test: first run"), std::string::npos);
+  EXPECT_EQ(before.find("second run"), std::string::npos);
+}
+
+TEST_F(HostTest, ADataFolderThatCantBeMadeOrIsNoFolderIsAnErrorNamingIt) {
+  std::ofstream(root_ / "file") << "not a folder";
+  struct Case {
+    const char* name;
+    std::filesystem::path path;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"a file", root_ / "file", "it is not a folder"},
+      {"under a file", root_ / "file" / "data", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.Clear();
+    const DataFolder folder = ResolveDataDir(c.path.string());
+    EXPECT_FALSE(folder.usable);
+    EXPECT_FALSE(folder.problem.empty());
+    if (c.problem) {
+      EXPECT_EQ(folder.problem, c.problem);
+    }
+    EXPECT_EQ(RunGame(Options(c.path)), kExitDataFolder);
+    const std::vector<std::string> errors = log_.messages(engine::LogType::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "The data folder " + c.path.string() + " can't be used (" + folder.problem +
+                             "); nothing is read or saved");
+    QuillmoorGames::Toskel::testing::FreshState::Reset();
+  }
+}
+
+// A folder that can be read but not written: the saved game is read, the game says once that
+// nothing will be saved, and the folder is left as it was.
+TEST_F(HostTest, AReadOnlyDataFolderIsReadAndNothingIsSaved) {
+  const std::filesystem::path data = root_ / "data";
+  {
+    GameHost host(Options(data));
+    engine::StoredPreferences::Current().SetInt("Coins", 120);
+  }
+  QuillmoorGames::Toskel::testing::FreshState::Reset();
+  std::filesystem::permissions(data, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  if (ResolveDataDir(data.string()).writable) GTEST_SKIP() << "this user may write into a read-only folder";
+  const std::string prefsBefore = ReadFile(data / engine::StoredPreferences::kFileName);
+  log_.Clear();
+  {
+    GameHost host(Options(data));
+    EXPECT_EQ(engine::StoredPreferences::Current().GetInt("Coins"), 120);
+    engine::StoredPreferences::Current().SetInt("Coins", 5);
+    EXPECT_FALSE(engine::StoredPreferences::Current().Save());
+  }
+  EXPECT_EQ(log_.messages(engine::LogType::Warning),
+            std::vector<std::string>{"The data folder " + data.string() +
+                                     " is read-only: the saved game is read, but nothing will be saved this run"});
+  EXPECT_EQ(log_.Count(engine::LogType::Error), 0u);
+  EXPECT_EQ(ReadFile(data / engine::StoredPreferences::kFileName), prefsBefore);
+}
+
+TEST(FrameCount, IsAWholeNumberAndNothingElse) {
+  struct Case {
+    const char* text;
+    std::optional<long long> frames;
+  };
+  const Case cases[] = {
+      {"12", 12},      {"0", 0},         {"-1", -1},         {"12abc", std::nullopt}, {"1e3", std::nullopt},
+      {" 5", std::nullopt}, {"5 ", std::nullopt}, {"+5", std::nullopt}, {"", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseFrameCount(c.text), c.frames);
   }
 }
 

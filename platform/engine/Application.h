@@ -14,6 +14,7 @@ struct ApplicationSettings {
   std::string identifier = "com.quillmoorgames.sniper";
   bool isMobilePlatform = false;
   std::string dataPath;  // empty: resolved by the app (--data-dir, SNIPER_DATA_DIR, ~/.local/share)
+  bool readOnlyData = false;       // dataPath can be read but not written: what is saved there is only read
   std::string contentPath;         // the shipped content/ folder
   int targetFrameRate = -1;        // -1: the platform default (60 here)
   int vsyncCount = 1;

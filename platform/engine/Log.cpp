@@ -1,7 +1,9 @@
 #include "platform/engine/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 
 namespace engine {
@@ -13,6 +15,7 @@ struct LogState {
   bool console = true;
   bool debugOnConsole = false;
   std::vector<LogCapture*> captures;
+  std::atomic<std::uint64_t> frame{0};
 };
 
 LogState& State() {
@@ -34,27 +37,58 @@ std::string_view ToString(LogType type) {
 }
 
 std::string Log::Format(const LogEntry& entry) {
+  using namespace std::chrono;
+  const auto since = entry.time.time_since_epoch();
+  const std::time_t seconds = static_cast<std::time_t>(duration_cast<std::chrono::seconds>(since).count());
+  const auto milliseconds = duration_cast<std::chrono::milliseconds>(since).count() % 1000;
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char stamp[48];
+  const std::size_t stampLength = std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &utc);
+  std::snprintf(stamp + stampLength, sizeof stamp - stampLength, ".%03d", static_cast<int>(milliseconds));
+
   std::string line;
-  line.reserve(entry.message.size() + entry.tag.size() + 24);
-  line += '[';
-  line += ToString(entry.type);
-  line += "] ";
+  line.reserve(entry.message.size() + entry.tag.size() + 64);
+  line += stamp;
+  line += " frame ";
+  line += std::to_string(entry.frame);
+  line += ' ';
+  const std::string_view level = ToString(entry.type);
+  line += level;
+  line.append(level.size() < 9 ? 9 - level.size() : 1, ' ');
+  // Further lines of the message start under its first.
+  const std::string indent(line.size() + (entry.tag.empty() ? 0 : entry.tag.size() + 2), ' ');
   if (!entry.tag.empty()) {
     line += entry.tag;
     line += ": ";
   }
-  line += entry.message;
+  std::string_view message = entry.message;
+  while (!message.empty() && message.back() == '\n') message.remove_suffix(1);
+  const std::size_t firstEnd = message.find('\n');
+  line += message.substr(0, firstEnd);
   if (!entry.context.empty()) {
     line += " (";
     line += entry.context;
     line += ')';
   }
+  for (std::size_t start = firstEnd; start != std::string_view::npos;) {
+    const std::size_t end = message.find('\n', start + 1);
+    const std::string_view next =
+        message.substr(start + 1, end == std::string_view::npos ? std::string_view::npos : end - start - 1);
+    line += '\n';
+    if (!next.empty()) line += indent;
+    line += next;
+    start = end;
+  }
   return line;
 }
 
+void Log::SetFrame(std::uint64_t frame) { State().frame.store(frame, std::memory_order_relaxed); }
+
 void Log::Write(LogType type, std::string_view tag, std::string_view message, std::string_view context) {
-  LogEntry entry{type, std::string(tag), std::string(message), std::string(context)};
   LogState& state = State();
+  LogEntry entry{type, std::string(tag), std::string(message), std::string(context), std::chrono::system_clock::now(),
+                 state.frame.load(std::memory_order_relaxed)};
   std::lock_guard lock(state.mutex);
   bool quiet = false;
   for (LogCapture* capture : state.captures) {
@@ -72,7 +106,7 @@ bool Log::OpenFile(const std::string& path) {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
   if (state.file.is_open()) state.file.close();
-  state.file.open(path, std::ios::app);
+  state.file.open(path, std::ios::trunc);
   return state.file.is_open();
 }
 

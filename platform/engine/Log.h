@@ -5,8 +5,14 @@
 //   engine::LogCapture capture;   // in tests: collects entries (and keeps them off stderr)
 //
 // Safe to call from any thread. Lines go to standard error and, once OpenFile() was called, to a
-// file; every entry also goes to each live LogCapture.
+// file; every entry also goes to each live LogCapture. A written entry reads
+//   2026-12-27 19:20:11.123 frame 42 Info    Ulbrin: Initializing...
+//                                                [com.quillmoorgames.sniper]
+// with the wall-clock time (UTC), the frame the host last set and the level; a message's further
+// lines are indented under its first.
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -26,6 +32,8 @@ struct LogEntry {
   std::string tag;      // who wrote it: a logger name, a vendor, an engine part; may be empty
   std::string message;
   std::string context;  // name of the scene object it concerns, if any
+  std::chrono::system_clock::time_point time{};  // when it was written (wall clock)
+  std::uint64_t frame = 0;                       // the frame set by SetFrame when it was written
 };
 
 class Log {
@@ -37,14 +45,16 @@ class Log {
   static void Exception(std::string_view tag, std::string_view message) { Write(LogType::Exception, tag, message); }
   static void Debug(std::string_view tag, std::string_view message) { Write(LogType::Debug, tag, message); }
 
-  // Also writes every line to `path` (appended). Closing happens at CloseFile() or exit.
+  // Also writes every entry to `path`, which starts empty. Closing happens at CloseFile() or exit.
   static bool OpenFile(const std::string& path);
   static void CloseFile();
   // Standard error on or off (on by default).
   static void SetConsoleEnabled(bool enabled);
   // Debug lines on standard error too (off by default).
   static void SetDebugOnConsole(bool shown);
-  // The one-line form written to the console and the file.
+  // The frame number later entries carry (the host sets it as it runs frames; 0 before the first).
+  static void SetFrame(std::uint64_t frame);
+  // The form written to the console and the file, without the final newline.
   static std::string Format(const LogEntry& entry);
 };
 

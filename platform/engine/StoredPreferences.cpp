@@ -75,7 +75,9 @@ struct EnginePrefs {
   explicit EnginePrefs(Engine& engine)
       : prefs(engine.application().dataPath.empty()
                   ? std::string()
-                  : (std::filesystem::path(engine.application().dataPath) / StoredPreferences::kFileName).string()) {
+                  : (std::filesystem::path(engine.application().dataPath) / StoredPreferences::kFileName).string(),
+              engine.application().readOnlyData ? StoredPreferences::Access::ReadOnly
+                                                : StoredPreferences::Access::ReadWrite) {
     pause = engine.applicationPauseChanged.Connect([this](bool paused) {
       if (paused) prefs.Save();
     });
@@ -93,8 +95,14 @@ struct EnginePrefs {
 
 }  // namespace
 
-StoredPreferences::StoredPreferences(std::string databasePath) : path_(std::move(databasePath)) {
-  if (!path_.empty()) Open();
+StoredPreferences::StoredPreferences(std::string databasePath, Access access)
+    : path_(std::move(databasePath)), readOnly_(access == Access::ReadOnly) {
+  if (path_.empty()) return;
+  if (readOnly_) {
+    OpenReadOnly();
+  } else {
+    Open();
+  }
 }
 
 StoredPreferences::~StoredPreferences() {
@@ -179,6 +187,32 @@ bool StoredPreferences::hasUnsavedChanges() const {
 
 // ---- the database ----
 
+void StoredPreferences::OpenReadOnly() {
+  std::error_code missing;
+  if (!std::filesystem::exists(path_, missing)) return;  // nothing saved yet: empty
+  // Immutable: SQLite then reads the file without creating or taking locks in the folder.
+  std::string uri = "file:";
+  for (char c : path_) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  uri += "?immutable=1";
+  std::string problem;
+  bool damaged = false;
+  const int result = sqlite3_open_v2(uri.c_str(), &database_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  if (result == SQLITE_OK && ReadRows(problem, damaged)) return;
+  if (problem.empty()) problem = sqlite3_errmsg(database_);
+  Close();
+  values_.clear();
+  unavailable_ = true;
+  Log::Error(kTag, "Can't read " + path_ + " (" + problem + "); preferences start empty and are not saved");
+}
+
 void StoredPreferences::Open() {
   std::string problem;
   bool damaged = false;
@@ -220,6 +254,15 @@ bool StoredPreferences::OpenDatabase(std::string& problem, bool& damaged) {
       return false;
     }
   }
+  return ReadRows(problem, damaged);
+}
+
+bool StoredPreferences::ReadRows(std::string& problem, bool& damaged) {
+  auto failed = [&](int code) {
+    problem = sqlite3_errmsg(database_);
+    damaged = IsDamage(code);
+    return false;
+  };
   Statement rows(database_, "SELECT key, kind, value FROM prefs");
   if (!rows.ok()) return failed(sqlite3_extended_errcode(database_));
   int step;
@@ -286,6 +329,7 @@ bool StoredPreferences::Save() {
   std::lock_guard lock(mutex_);
   if (path_.empty()) return true;
   if (!cleared_ && changed_.empty()) return true;
+  if (readOnly_) return false;
   std::string problem = unavailable_ || !database_ ? "the database is not available" : "";
   if (problem.empty() && WriteChanges(problem)) {
     changed_.clear();

@@ -23,6 +23,9 @@
 //   preferences live in memory and every Save says so, rather than overwrite what it never read.
 // - A save that fails logs an Error and keeps every change in memory for the next save.
 // - Without a path (no persistent-data folder) the preferences live in memory only; Save does nothing.
+// - Read-only (a persistent-data folder that can't be written): the file is read as it is, without
+//   touching it or its journal, and never written; Save keeps changes in memory and says nothing,
+//   since whoever chose read-only has said so once.
 // Safe to call from any thread; the engine's saves run on the main thread.
 
 #include <cstddef>
@@ -44,8 +47,10 @@ class StoredPreferences {
  public:
   enum class Kind { Int, Float, String };
 
+  enum class Access { ReadWrite, ReadOnly };
+
   // Opens (or creates) the database at `databasePath`; "" keeps everything in memory.
-  explicit StoredPreferences(std::string databasePath = {});
+  explicit StoredPreferences(std::string databasePath = {}, Access access = Access::ReadWrite);
   // Saves what is unsaved.
   ~StoredPreferences();
   StoredPreferences(const StoredPreferences&) = delete;
@@ -88,6 +93,8 @@ class StoredPreferences {
   void Set(std::string_view key, Value value);
   void Open();
   bool OpenDatabase(std::string& problem, bool& damaged);
+  void OpenReadOnly();
+  bool ReadRows(std::string& problem, bool& damaged);
   void MoveAside(const std::string& problem);
   bool WriteChanges(std::string& problem);
   void Close();
@@ -95,6 +102,7 @@ class StoredPreferences {
   std::string path_;
   sqlite3* database_ = nullptr;
   bool unavailable_ = false;  // a file we could not read: never written
+  bool readOnly_ = false;
   mutable std::mutex mutex_;
   KeyMap values_;
   std::unordered_set<std::string, KeyHash, std::equal_to<>> changed_;  // set or deleted since the last save

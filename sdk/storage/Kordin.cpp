@@ -65,7 +65,7 @@ std::shared_ptr<KordinPlayerPrefs> Kordin::PlayerPrefs(std::string id, KordinErr
     engine::Log::Info({}, "Kordin : No save file found. Creating new one.");
     return store;
   }
-  store->Adopt(ReadText(text, store->passPhrase(), store->ErrorCallback));
+  store->Adopt(ReadText(store->id(), text, store->passPhrase(), store->ErrorCallback));
   return store;
 }
 
@@ -77,13 +77,13 @@ engine::Task<std::shared_ptr<KordinPlayerPrefs>> Kordin::PlayerPrefsAsync(std::s
   std::string text = engine::StoredPreferences::Current().GetString(store->id());
   // The work and its task are named locals: g++ 12 destroys captures of a temporary lambda in a
   // co_await expression twice.
-  auto load = [text = std::move(text), passPhrase = store->passPhrase(), onError = store->ErrorCallback] {
+  auto load = [id = store->id(), text = std::move(text), passPhrase = store->passPhrase(), onError = store->ErrorCallback] {
     if (text.empty()) {
       Toskel::Utilities::CorvaneMainThreadDispatcher::Enqueue(
           [] { engine::Log::Info({}, "Kordin> No save file found. Creating new one."); });
       return LoadedContents{};
     }
-    return ReadText(text, passPhrase, onError);
+    return ReadText(id, text, passPhrase, onError);
   };
   engine::Task<LoadedContents> loading = engine::RunOnWorker(std::move(load));
   LoadedContents loaded = co_await loading;
@@ -104,33 +104,35 @@ std::shared_ptr<KordinPersistentPath> Kordin::PersistentPath(std::string id, Kor
   auto bytes = KordinUtils::ReadFromDisk(store->path());
   engine::Log::Info({}, "Kordin> Path: " + store->path());
   if (!bytes) {
-    store->Adopt(Unreadable(bytes.Error().message, store->ErrorCallback));
+    store->Adopt(Unreadable(store->id(), bytes.Error().message, store->ErrorCallback));
   } else if (!bytes.Value().empty()) {
-    store->Adopt(ReadBlob(bytes.Value(), store->passPhrase(), store->ErrorCallback));
+    store->Adopt(ReadBlob(store->id(), bytes.Value(), store->passPhrase(), store->ErrorCallback));
   }
   return store;
 }
 
-Kordin::LoadedContents Kordin::Unreadable(std::string_view why, const KordinErrorHandler& onError) {
-  engine::Log::Error({}, "Error raised at deserialization process " + std::string(why));
+std::string Kordin::LogTag(std::string_view id) { return "Kordin \"" + std::string(id) + "\""; }
+
+Kordin::LoadedContents Kordin::Unreadable(std::string_view id, std::string_view why, const KordinErrorHandler& onError) {
+  engine::Log::Error(LogTag(id), "Error raised at deserialization process " + std::string(why));
   if (onError) onError(KordinError::CorruptedFile);
   return LoadedContents{{}, true};
 }
 
-Kordin::LoadedContents Kordin::ReadBlob(std::span<const std::uint8_t> blob, std::string_view passPhrase,
-                                        const KordinErrorHandler& onError) {
+Kordin::LoadedContents Kordin::ReadBlob(std::string_view id, std::span<const std::uint8_t> blob,
+                                        std::string_view passPhrase, const KordinErrorHandler& onError) {
   auto plain = Encryptor::Decrypt(blob, passPhrase);
-  if (!plain) return Unreadable(plain.Error().message, onError);
+  if (!plain) return Unreadable(id, plain.Error().message, onError);
   auto values = DeserializeStore(plain.Value());
-  if (!values) return Unreadable(values.Error().message, onError);
+  if (!values) return Unreadable(id, values.Error().message, onError);
   return LoadedContents{std::move(values).Value(), false};
 }
 
-Kordin::LoadedContents Kordin::ReadText(std::string_view text, std::string_view passPhrase,
+Kordin::LoadedContents Kordin::ReadText(std::string_view id, std::string_view text, std::string_view passPhrase,
                                         const KordinErrorHandler& onError) {
   auto blob = DecodeBase64(text);
-  if (!blob) return Unreadable(blob.Error().message, onError);
-  return ReadBlob(blob.Value(), passPhrase, onError);
+  if (!blob) return Unreadable(id, blob.Error().message, onError);
+  return ReadBlob(id, blob.Value(), passPhrase, onError);
 }
 
 void Kordin::Adopt(LoadedContents loaded) {
@@ -142,7 +144,7 @@ std::optional<std::vector<std::uint8_t>> Kordin::SealContents() const {
   auto plain = SerializeStore(storedValues);
   auto blob = plain ? Encryptor::Encrypt(plain.Value(), passPhrase_) : CodecResult<std::vector<std::uint8_t>>(plain.Error());
   if (blob) return std::move(blob).Value();
-  engine::Log::Error({}, "Error raised at serialization process " + blob.Error().message);
+  engine::Log::Error(LogTag(id_), "Error raised at serialization process " + blob.Error().message);
   if (ErrorCallback) ErrorCallback(KordinError::CorruptedFile);
   return std::nullopt;
 }
@@ -155,7 +157,7 @@ std::string Kordin::BackupName(const std::string& base, const std::function<bool
 }
 
 void Kordin::ReportInvalidCast(std::string_view key, const StoredValue& stored, const std::string& wanted) const {
-  engine::Log::Error({}, "Kordin> \"" + std::string(key) + "\" of the store \"" + id_ + "\" holds " +
+  engine::Log::Error(LogTag(id_), "Kordin> \"" + std::string(key) + "\" of the store \"" + id_ + "\" holds " +
                              DescribeStoredType(stored) + ", which is not " + wanted + "; the default is used");
 }
 

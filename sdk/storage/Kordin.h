@@ -117,12 +117,15 @@ class Kordin {
 
   // The contents of a blob; on failure the Error line, the CorruptedFile callback and no contents.
   // Any thread.
-  static LoadedContents ReadBlob(std::span<const std::uint8_t> blob, std::string_view passPhrase,
+  static LoadedContents ReadBlob(std::string_view id, std::span<const std::uint8_t> blob, std::string_view passPhrase,
                                  const KordinErrorHandler& onError);
   // The same from the base64 text of a stored preference.
-  static LoadedContents ReadText(std::string_view text, std::string_view passPhrase, const KordinErrorHandler& onError);
+  static LoadedContents ReadText(std::string_view id, std::string_view text, std::string_view passPhrase,
+                                 const KordinErrorHandler& onError);
   // An unreadable load: the Error line and the callback.
-  static LoadedContents Unreadable(std::string_view why, const KordinErrorHandler& onError);
+  static LoadedContents Unreadable(std::string_view id, std::string_view why, const KordinErrorHandler& onError);
+  // The log tag of the lines about the store `id`, so that every line names its store.
+  static std::string LogTag(std::string_view id);
   void Adopt(LoadedContents loaded);
 
   // The blob of the whole dictionary; none after the serialization Error line and the callback.

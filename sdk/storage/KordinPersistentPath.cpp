@@ -19,7 +19,7 @@ bool KordinPersistentPath::Save() {
   if (keepAsideBeforeOverwrite_ && !KeepUnreadableFileAside()) return false;
   const auto written = KordinUtils::WriteToDisk(path_, *blob);
   if (!written) {
-    engine::Log::Error({}, "KordinPersistentPath.Save() operation raised an error. " + written.Error().message);
+    engine::Log::Error(LogTag(id()), "KordinPersistentPath.Save() operation raised an error. " + written.Error().message);
     return false;
   }
   return true;
@@ -38,11 +38,11 @@ bool KordinPersistentPath::KeepUnreadableFileAside() {
   });
   if (!error) fs::copy_file(path_, backup, fs::copy_options::none, error);
   if (error) {
-    engine::Log::Error({}, "Kordin> The unreadable store file " + path_ + " can't be kept aside (" + error.message() +
+    engine::Log::Error(LogTag(id()), "Kordin> The unreadable store file " + path_ + " can't be kept aside (" + error.message() +
                                "); it is not overwritten");
     return false;
   }
-  engine::Log::Error({}, "Kordin> The unreadable store file " + path_ + " was kept aside as " + backup +
+  engine::Log::Error(LogTag(id()), "Kordin> The unreadable store file " + path_ + " was kept aside as " + backup +
                              " before it is overwritten");
   keepAsideBeforeOverwrite_ = false;
   return true;

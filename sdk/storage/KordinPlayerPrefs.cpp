@@ -15,7 +15,7 @@ bool KordinPlayerPrefs::Save() {
     if (!unreadable.empty()) {
       const std::string backup = BackupName(id(), [&](const std::string& key) { return prefs.HasKey(key); });
       prefs.SetString(backup, unreadable);
-      engine::Log::Error({}, "Kordin> The unreadable store \"" + id() + "\" was kept aside in the stored preference \"" +
+      engine::Log::Error(LogTag(id()), "Kordin> The unreadable store \"" + id() + "\" was kept aside in the stored preference \"" +
                                  backup + "\" before it is overwritten");
     }
     keepAsideBeforeOverwrite_ = false;

@@ -119,6 +119,38 @@ TEST_F(PrefsTest, SavedValuesComeBackAfterAReopenAndThePersonCanReadTheTable) {
   EXPECT_TRUE(log.entries().empty());
 }
 
+// Read-only (a data folder that can't be written): the saved values are read, nothing is written,
+// not even a journal, and saving says nothing; a file not there yet is just empty.
+TEST_F(PrefsTest, ReadOnlyReadsTheFileAndNeverWritesIt) {
+  {
+    StoredPreferences missing(path_, StoredPreferences::Access::ReadOnly);
+    EXPECT_FALSE(missing.HasKey("Coin"));
+    missing.SetInt("Coin", 1);
+    EXPECT_FALSE(missing.Save());
+  }
+  EXPECT_EQ(Files(), std::vector<std::string>{});
+  {
+    StoredPreferences prefs(path_);
+    prefs.SetInt("Coin", 1200);
+    prefs.SetString("Name", "sniper");
+  }
+  const std::vector<std::string> files = Files();
+  const auto written = fs::last_write_time(path_);
+  {
+    StoredPreferences prefs(path_, StoredPreferences::Access::ReadOnly);
+    EXPECT_EQ(prefs.GetInt("Coin", 0), 1200);
+    EXPECT_EQ(prefs.GetString("Name"), "sniper");
+    prefs.SetInt("Coin", 5);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_TRUE(prefs.hasUnsavedChanges());
+    EXPECT_EQ(prefs.GetInt("Coin", 0), 5) << "kept in memory";
+  }
+  EXPECT_EQ(Files(), files);
+  EXPECT_EQ(fs::last_write_time(path_), written);
+  EXPECT_EQ(Query("SELECT value FROM prefs WHERE key = 'Coin'"), (std::vector<std::vector<std::string>>{{"1200"}}));
+  EXPECT_TRUE(log.entries().empty());
+}
+
 TEST_F(PrefsTest, ADamagedFileIsMovedAsideAndTheGameStartsEmpty) {
   { std::ofstream(path_, std::ios::binary) << "this is no database, just the bytes of a broken write"; }
   {

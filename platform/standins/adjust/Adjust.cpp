@@ -26,7 +26,11 @@ void Adjust::GetAdid(AdidCallback callback) {
   if (operation.outcome == Outcome::Succeed && configured.is_string() && !configured.get<std::string>().empty()) {
     adid = configured.get<std::string>();
   }
-  const std::string answer = "Adjust.GetAdid callback(" + (adid ? "\"" + *adid + "\"" : std::string("none")) + ")";
+  std::string answer = "Adjust.GetAdid callback(" + (adid ? "\"" + *adid + "\"" : std::string("none")) + ")";
+  // A failed lookup answers none too; the line says it failed, and why.
+  if (operation.outcome == Outcome::Fail) {
+    answer += " after a failed lookup: " + (operation.message.empty() ? std::string("no attribution id") : operation.message);
+  }
   engine::EngineLocal<AdjustState>::Get().thread.Deliver(operation, answer, [adid, callback = std::move(callback)] {
     if (callback) callback(adid);
   });

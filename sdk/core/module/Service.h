@@ -90,6 +90,9 @@ class Service : public StartupStateMachine {
   // The service's own start.
   virtual void Initialize(SetResult setResult) = 0;
 
+  // The line of a start that runs past its time-out without failing.
+  static constexpr std::string_view kStillWaiting = "No answer before the time-out; still waiting for it.";
+
   // Whether a timeout fails the start; set by StartTimeout.
   bool AbortInitializationOnTimeout() const { return abortInitializationOnTimeout_; }
 
@@ -112,7 +115,13 @@ class Service : public StartupStateMachine {
  private:
   void OnTimeout() {
     SetFailureReason(::QuillmoorGames::Toskel::FailureReason::Timeout);
-    if (abortInitializationOnTimeout_) SetState(InitializationResult::FailedToInitialize);
+    if (abortInitializationOnTimeout_) {
+      SetState(InitializationResult::FailedToInitialize);
+      return;
+    }
+    // A start that goes on past its time-out writes no failure line; this one says that its vendor
+    // has not answered yet.
+    if (State().Value() == InitializationResult::Initializing) Logger().Warn(kStillWaiting);
   }
 
   bool abortInitializationOnTimeout_ = true;

@@ -55,6 +55,16 @@ TEST_F(Reachability, TheFirstPollReportsTheDeviceAndLaterPollsOnlyChanges) {
                                                      NetworkReachability::ReachableViaCarrierDataNetwork}));
 }
 
+// The poll runs on real time: a paused game (time scale 0) still hears the network change.
+TEST_F(Reachability, ThePollGoesOnWhileTheGameIsPaused) {
+  InternetConnectionManager::Inject();
+  engine::Time::setTimeScale(0);
+  phone.OverrideReachability(NetworkReachability::NotReachable);
+  RunUntil(2.25);
+  EXPECT_EQ(heard, (std::vector<NetworkReachability>{NetworkReachability::ReachableViaLocalAreaNetwork,
+                                                     NetworkReachability::NotReachable}));
+}
+
 TEST_F(Reachability, AReadBeforeThePollKeepsTheValueQuietly) {
   EXPECT_EQ(InternetConnectionManager::NetworkReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
   InternetConnectionManager::Inject();

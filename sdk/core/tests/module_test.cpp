@@ -206,6 +206,35 @@ TEST_F(ModuleStart, NothingIsServedByAModuleThatNeverStartsOrByOneThatIsGone) {
   EXPECT_TRUE(capture.entries().empty());
 }
 
+// Online is any reachable network: mobile data counts as much as a local one, for a module that
+// needs the network and for a bridge.
+TEST_F(ModuleStart, AnyReachableNetworkIsOnlineForModulesAndBridges) {
+  struct Case {
+    const char* name;
+    os::NetworkReachability reachability;
+    R state;  // of both, once started
+  };
+  const Case cases[] = {
+      {"mobile data", os::NetworkReachability::ReachableViaCarrierDataNetwork, R::Initializing},
+      {"local network", os::NetworkReachability::ReachableViaLocalAreaNetwork, R::Initializing},
+      {"no network", os::NetworkReachability::NotReachable, R::FailedToInitialize},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshState::Reset();
+    os::Phone::Current().OverrideReachability(c.reachability);
+    Managers::InternetConnectionManager::SetNetworkReachability(c.reachability);
+    ProbeModule& probe = ProbeModule::Instance();
+    ProbeModule::Config()->internetRequired = true;
+    probe.Initialize();
+    ProbeBridge& bridge = ProbeBridge::Instance();
+    bridge.Initialize();
+    EXPECT_EQ(probe.State().Value(), c.state);
+    EXPECT_EQ(bridge.State().Value(), c.state);
+    EXPECT_EQ(probe.starts, c.state == R::Initializing ? 1 : 0);
+  }
+}
+
 TEST_F(ModuleStart, ABridgeAlwaysNeedsTheNetworkAndSaysSoAsAnError) {
   SetOnline(false);
   ProbeBridge& bridge = ProbeBridge::Instance();

@@ -48,7 +48,8 @@ TEST_F(ServiceStart, ATimeoutFailsTheStartOnlyWithAbortAndAlsoAfterASuccessThatK
   const Line timedOut = Error("Initialization failed with reason: Timeout. It took 10 seconds.");
   const std::vector<Case> cases = {
       {"abort, no report", true, false, false, R::FailedToInitialize, F::Timeout, {starting, timedOut}},
-      {"no abort, no report: the service goes on", false, false, false, R::Initializing, F::Timeout, {starting}},
+      {"no abort, no report: the service goes on", false, false, false, R::Initializing, F::Timeout,
+       {starting, Warn("No answer before the time-out; still waiting for it.")}},
       {"succeeded, never stopped, abort", true, true, false, R::FailedToInitialize, F::Timeout,
        {starting, succeeded, timedOut}},
       {"succeeded, never stopped, no abort", false, true, false, R::Initialized, F::Timeout, {starting, succeeded}},

@@ -84,7 +84,9 @@ void QVAdmostBridge::StartSdk() {
   try {
     AMRSDK::startWithConfig(config, onAnswer);
   } catch (const std::exception& error) {
-    OnInitialized(false, error.what());
+    // The call itself failed: no answer will come, so this is not the answer's failure line.
+    logger_->Error("AMRSDK.startWithConfig failed: " + std::string(error.what()));
+    Fail(FailureReason::ThirdParty);
   }
 }
 

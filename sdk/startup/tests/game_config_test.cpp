@@ -62,6 +62,20 @@ TEST_F(GameConfigTest, LoadsFromItsResourceAndKeepsTheDefaultsTheFileLeavesOut) 
   EXPECT_EQ(Toskel::QVUtility::LoadConfig<GameConfig>(), config);  // one shared asset
 }
 
+// An asset that leaves fields out gets the built-in defaults for them.
+TEST_F(GameConfigTest, AnAssetThatLeavesFieldsOutHasTheBuiltInDefaults) {
+  engine::ApplicationSettings settings = TestApplication();
+  settings.contentPath = std::string(SNIPER_SOURCE_DIR) + "/sdk/startup/tests/data/bare";
+  Reset();
+  engine::Engine bare(settings);
+  std::shared_ptr<GameConfig> config = Toskel::QVUtility::LoadConfig<GameConfig>();
+  ASSERT_NE(config, nullptr);
+  EXPECT_EQ(config->TargetFrameRate, 120);
+  EXPECT_EQ(static_cast<int>(config->DataType), 0);
+  EXPECT_EQ(config->DataType, DataType::PlayerPrefs);
+  EXPECT_EQ(capture.Count(engine::LogType::Error), 0u);
+}
+
 TEST_F(GameConfigTest, FiveFieldsAreRemoteNoneGivesTheDefaultAndOnlyTheDeviceListIsJson) {
   std::vector<std::string> remote;
   for (const engine::Field& field : engine::FieldsOf<GameConfig>()) {

@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
 
+#include "platform/debug/OptionsPanel.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scenes.h"
@@ -12,7 +17,11 @@
 #include "sdk/core/managers/InternetConnectionManager.h"
 #include "sdk/core/module/QVUtility.h"
 #include "sdk/core/tests/FreshState.h"
+#include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
 #include "sdk/startup/GameConfig.h"
+#include "sdk/startup/PlayerData.h"
+#include "sdk/startup/PlayerDataManager.h"
+#include "sdk/storage/KordinPlayerPrefs.h"
 #include "sdk/startup/orchestrator/GameInitializeManager.h"
 
 namespace QuillmoorGames::GameUtilities::Managers {
@@ -22,6 +31,9 @@ using Toskel::InitializationResult;
 
 // A module of the chain that reports when the test says so (or at once, when told to).
 struct Probe {
+  explicit Probe(std::string probeName = {}, std::vector<std::string>* startList = nullptr)
+      : name(std::move(probeName)), starts(startList) {}
+
   std::string name;
   std::vector<std::string>* starts = nullptr;
   bool reportAtStart = true;
@@ -72,7 +84,7 @@ class OrchestratorTest : public ::testing::Test {
     EXPECT_NE(manager, nullptr);
     StartupChain chain;
     chain.ulbrin = probes_["Ulbrin"].Module();
-    chain.playerData = probes_["PlayerDataManager"].Module();
+    chain.playerData = playerData_ ? *playerData_ : probes_["PlayerDataManager"].Module();
     chain.fendrel = probes_["Fendrel"].Module();
     chain.vibrator = probes_["Vibrator"].Module();
     chain.privacyPolicy = probes_["PrivacyPolicy"].Module();
@@ -100,6 +112,7 @@ class OrchestratorTest : public ::testing::Test {
   engine::LogCapture log_;
   std::shared_ptr<Models::GameConfig> config_;
   std::map<std::string, Probe> probes_;
+  std::optional<ChainModule> playerData_;  // the chain's player data, when not its probe
   std::vector<std::string> starts_;
   std::vector<std::string> tracked_;
   std::vector<float> progress_;
@@ -192,6 +205,155 @@ TEST_F(OrchestratorTest, TheAdsAndNotificationSwitches) {
     EXPECT_EQ(GameInitializeManager::InitializationProgress(), 12);
     EXPECT_EQ(finished_, 1) << GameInitializeManager::InitializationProgress();
     finished_ = 0;
+  }
+}
+
+// One module held at a time: the modules that start show which steps wait for it. Notifications
+// and cross-promotion never start before the forced-update check, and ads only once both the
+// forced-update check and analytics (its second wait) have reported.
+TEST_F(OrchestratorTest, EachHeldModuleHoldsOnlyTheStepsThatWaitForIt) {
+  const std::vector<std::string> chain = {"Ulbrin", "PlayerDataManager", "Fendrel", "Vibrator", "PrivacyPolicy",
+                                          "DataUsageConsentManager", "Ondrel", "Cavish", "Gravish", "Wistane",
+                                          "Ashveld", "Tolvane"};
+  const std::set<std::string> all(chain.begin(), chain.end());
+  auto allBut = [&](std::initializer_list<const char*> held) {
+    std::set<std::string> started = all;
+    for (const char* name : held) started.erase(name);
+    return started;
+  };
+  const std::set<std::string> beforeConsent = {"Ulbrin", "PlayerDataManager", "Fendrel", "Vibrator", "PrivacyPolicy"};
+  struct Case {
+    const char* held;
+    std::set<std::string> started;
+  };
+  const std::vector<Case> cases = {
+      {"Ulbrin", {"Ulbrin"}},
+      {"PlayerDataManager", {"Ulbrin", "PlayerDataManager"}},
+      {"Fendrel", all},
+      {"Vibrator", all},
+      {"PrivacyPolicy", beforeConsent},
+      {"DataUsageConsentManager", allBut({"Ondrel", "Cavish", "Gravish", "Wistane", "Ashveld", "Tolvane"})},
+      {"Ondrel", allBut({"Tolvane"})},
+      {"Cavish", allBut({"Gravish", "Wistane", "Ashveld", "Tolvane"})},
+      {"Gravish", allBut({"Wistane", "Ashveld", "Tolvane"})},
+      {"Wistane", all},
+      {"Ashveld", all},
+      {"Tolvane", all},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("holding ") + c.held);
+    Toskel::testing::FreshState::Reset();
+    engine::Engine engine(Settings());
+    starts_.clear();
+    finished_ = 0;
+    for (auto& [name, probe] : probes_) probe = Probe{name, &starts_};
+    probes_[c.held].reportAtStart = false;
+    Boot();
+    engine.RunFor(2.0, 1.0 / 60);
+    EXPECT_EQ(std::set<std::string>(starts_.begin(), starts_.end()), c.started);
+    EXPECT_EQ(finished_, 0);
+
+    probes_[c.held].Report(InitializationResult::Initialized);
+    engine.RunFor(2.0, 1.0 / 60);
+    EXPECT_EQ(starts_.size(), chain.size()) << "each module starts once";
+    EXPECT_EQ(std::set<std::string>(starts_.begin(), starts_.end()), all);
+    EXPECT_EQ(finished_, 1);
+  }
+}
+
+// Once remote settings are ready the orchestrator looks the advertising id up in the test
+// devices (exactly, case included); a listed device gets the debug panel and is an ad test user.
+// The check never holds start-up.
+TEST_F(OrchestratorTest, TheTestDeviceCheckOpensTheDebugPanelOnlyForAListedAdvertisingId) {
+  constexpr const char* kListed = "Ad Id is in the testers list. Opening debug panel.";
+  constexpr const char* kNotListed = "Ad Id isn't in the testers list.";
+  constexpr const char* kInvalid = "Ad ID is invalid.";
+  struct Case {
+    const char* name;
+    bool openOnTestDevices;
+    std::optional<std::string> advertisingId;  // none: the lookup fails
+    const char* line;                          // none: no check at all
+  };
+  const std::vector<Case> cases = {
+      {"a listed id", true, "dev-1", kListed},
+      {"an id that differs in case", true, "DEV-1", kNotListed},
+      {"an id not listed", true, "dev-2", kNotListed},
+      {"a failed lookup", true, std::nullopt, kInvalid},
+      {"the check switched off", false, "dev-1", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Toskel::testing::FreshState::Reset();
+    engine::Engine engine(Settings());
+    starts_.clear();
+    finished_ = 0;
+    for (auto& [name, probe] : probes_) probe = Probe{name, &starts_};
+    Toskel::Utilities::CorvaneMainThreadDispatcher::Instance();  // runs the lookup's answer
+    auto config = Toskel::QVUtility::LoadConfig<Models::GameConfig>();
+    config->OpenDebugMenuOnTestDevices = c.openOnTestDevices;
+    config->TestDeviceIds = {"abc-123", "dev-1"};
+    os::Phone& phone = os::Phone::Current();
+    if (c.advertisingId) {
+      phone.setAdvertisingId(*c.advertisingId);
+    } else {
+      phone.setAdvertisingIdMode(os::AdvertisingIdMode::LookupFails);
+    }
+    log_.Clear();
+    Boot();
+    engine.RunFor(2.0, 1.0 / 60);
+
+    for (const char* line : {kListed, kNotListed, kInvalid}) {
+      EXPECT_EQ(log_.ContainsFragment(line), c.line != nullptr && std::string_view(line) == c.line) << line;
+    }
+    if (!c.line) {
+      EXPECT_EQ(phone.advertisingIdLookups(), 0);
+    }
+    const bool listed = c.line == kListed;
+    EXPECT_EQ(debug::OptionsPanel::Instance().isInitialized(), listed);
+    EXPECT_EQ(GameInitializeManager::IsAdTestUser(), listed);
+    EXPECT_EQ(finished_, 1);
+  }
+}
+
+// With the SDK player data in the chain: WhenFirstSessionDecided answers once it is ready (first
+// run or update, update, the version before), and the quit handler ends the first session.
+TEST_F(OrchestratorTest, TheFirstRunAnswerComesWithThePlayerDataAndTheQuitEndsTheFirstSession) {
+  using Answer = std::tuple<bool, bool, std::optional<std::string>>;
+  struct Case {
+    const char* name;
+    std::optional<std::string> storedVersion;  // none: a new install
+    Answer answer;
+  };
+  const std::vector<Case> cases = {
+      {"a new install", std::nullopt, {true, false, std::nullopt}},
+      {"an update", "0.9.0", {true, true, "0.9.0"}},
+      {"the same version again", "1.0.0", {false, false, std::nullopt}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Toskel::testing::FreshState::Reset();
+    engine::Engine engine(Settings());
+    for (auto& [name, probe] : probes_) probe = Probe{name, &starts_};
+    if (c.storedVersion) {
+      auto store = KordinModule::Kordin::PlayerPrefs(engine::Application::identifier() + "_playerData");
+      store->Set(std::string(Models::PlayerData::kAppVersionKey), *c.storedVersion);
+      store->Set(std::string(Models::PlayerData::kFirstSessionKey), false);
+      ASSERT_TRUE(store->Save());
+    }
+    playerData_ = ChainModule::Of<PlayerDataManager>();
+    GameInitializeManager& manager = Boot();
+    std::vector<Answer> answers;
+    manager.WhenFirstSessionDecided([&](bool firstOrUpdated, bool updated, const std::optional<std::string>& previous) {
+      answers.emplace_back(firstOrUpdated, updated, previous);
+    });
+    EXPECT_TRUE(answers.empty()) << "the player data has not started";
+    engine.RunFor(2.0, 1.0 / 60);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], c.answer);
+    EXPECT_EQ(Models::PlayerData::FirstSession(), !c.storedVersion);
+
+    engine.Quit();
+    EXPECT_FALSE(Models::PlayerData::FirstSession());
   }
 }
 

@@ -271,7 +271,11 @@ TEST_F(UlbrinTest, ItsHooksNoteTheStartEarlyAndStartItAfterTheFirstSceneAndItFol
                                            "Vibrator", "Tolvane", "ApplovinMediationService"}));
 
   StartFirebase();
-  Ulbrin::Inject();  // the shipped settings start it at once
+  // The shipped settings leave the start to the start-up chain, so that a run has one start; with
+  // AutoInitialize the hook starts it at once.
+  EXPECT_FALSE(Ulbrin::Config()->AutoInitialize);
+  Ulbrin::Config()->AutoInitialize = true;
+  Ulbrin::Inject();
   EXPECT_EQ(Lines().front(), Info("Auto Initializing"));
   EXPECT_TRUE(Ulbrin::Instance().Ready());
   Ulbrin::Instance().Initialize();  // the start-up chain's start only logs

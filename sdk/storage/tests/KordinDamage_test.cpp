@@ -72,6 +72,7 @@ TEST_F(KordinDamageTest, UnreadableDataStartsEmptyTellsTheOwnerAndIsKeptAsideBef
       EXPECT_EQ(errors, std::vector<KordinError>{KordinError::CorruptedFile});
       EXPECT_EQ(log.messages(engine::LogType::Error),
                 std::vector<std::string>{std::string("Error raised at deserialization process ") + c.why});
+      EXPECT_EQ(log.entries().back().tag, "Kordin \"" + id + "\"") << "the line names its store";
       EXPECT_EQ(StoredBlob(backing, id), c.blob) << "nothing is written before a save";
 
       store->Set("Level", 1);
@@ -182,6 +183,7 @@ TEST_F(KordinDamageTest, AFileThatCantBeWrittenIsLoggedAndTheContentsStayInMemor
   EXPECT_FALSE(store->Save());
   EXPECT_TRUE(log.Contains(engine::LogType::Error, "KordinPersistentPath.Save() operation raised an error. can't create " +
                                                         FilePath("playerData") + ".new: No such file or directory"));
+  EXPECT_EQ(log.entries().back().tag, "Kordin \"playerData\"");
   EXPECT_EQ(store->Get<int>("Level"), 2);
 }
 

@@ -52,6 +52,7 @@ TEST_F(AdjustTest, TheAttributionIdArrivesAsScripted) {
     EXPECT_EQ(thread == std::this_thread::get_id(), test.onMainThread);
   }
   EXPECT_TRUE(log.Contains("answer Adjust.GetAdid callback(none) on the Adjust thread"));
+  EXPECT_TRUE(log.Contains("answer Adjust.GetAdid callback(none) after a failed lookup: no attribution id on the Adjust thread"));
 }
 
 TEST_F(AdjustTest, AskedFromAnotherVendorsThreadItStillAnswers) {

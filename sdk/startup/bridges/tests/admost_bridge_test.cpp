@@ -118,7 +118,7 @@ TEST_F(AdmostBridgeStart, BadSettingsAndSdkRefusalsFailTheStart) {
       {"the SDK refuses", {{"result", "fail"}, {"message", "no fill"}}, false, false, F::ThirdParty,
        Error("OnInitialized: no fill")},
       {"the start call throws", {{"result", "throw"}, {"message", "sdk missing"}}, false, false, F::ThirdParty,
-       Error("OnInitialized: sdk missing")},
+       Error("AMRSDK.startWithConfig failed: sdk missing")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
