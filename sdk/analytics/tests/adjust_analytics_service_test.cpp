@@ -162,6 +162,18 @@ TEST_F(AdjustService, ConsentAnswersBecomeMeasurementDmaAndPartnerSharing) {
   }
 }
 
+TEST_F(AdjustService, WhatTheSdkThrowsOnASendStopsAtTheService) {
+  Start();
+  vendor::WriteBehaviour(vendor::kAdjust, {{"trackEvent", {{"result", "throw"}, {"message", "queue full"}}}});
+  capture.Clear();
+  EXPECT_NO_THROW(service().SendCustom("level1_start", nullptr));
+  EXPECT_NO_THROW(service().SendInAppPurchaseRevenueEvent("iap_gold", "com.game.gold", "t-1", "p-1", 1.0, "USD"));
+  const std::vector<Line> lines = ServiceLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), Error("SendCustom failed; the event is not sent")), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), Error("SendInAppPurchaseRevenueEvent failed; the event is not sent")),
+            lines.end());
+}
+
 TEST_F(AdjustService, PurchaseRevenueCarriesTheFactorWidenedFromItsFloat) {
   Start();
   service().SendInAppPurchaseRevenueEvent("iap_gold", 1.0, "USD");

@@ -342,7 +342,7 @@ void AdjustAnalyticsService::OnDeferredDeeplink(const std::string& deeplink) {
 }
 
 void AdjustAnalyticsService::OnDeeplink(std::string_view deeplink) {
-  WhenInitialized(
+  Defer(
       [url = std::string(deeplink)] {
         AdjustEvent event(Token("onDeeplink"));
         event.AddCallbackParameter("deeplink", url);
@@ -354,7 +354,7 @@ void AdjustAnalyticsService::OnDeeplink(std::string_view deeplink) {
 // ---- sends ----
 
 void AdjustAnalyticsService::SendCustom(std::string_view eventName, const EventParameters* parameters) {
-  WhenInitialized(
+  Defer(
       [this, name = std::string(eventName), values = parameters ? std::optional(*parameters) : std::nullopt] {
         if (name.empty()) {
           Logger().Error("eventName is invalid!");
@@ -380,7 +380,7 @@ void AdjustAnalyticsService::SendCustom(std::string_view eventName, const EventP
 void AdjustAnalyticsService::SendAdRevenue(double revenue, std::string_view networkName, std::string_view adUnitId,
                                            std::string_view placement, std::string_view sdkSource,
                                            std::string_view currency) {
-  WhenInitialized(
+  Defer(
       [this, revenue, network = std::string(networkName), unit = std::string(adUnitId),
        place = std::string(placement), sdk = std::string(sdkSource), money = std::string(currency)] {
         const std::optional<std::string> source = SdkSourceOf(sdk);
@@ -405,7 +405,7 @@ void AdjustAnalyticsService::SendAdRevenue(double revenue, std::string_view netw
 }
 
 void AdjustAnalyticsService::SendECPMEvent(std::string_view eventName, double ecpm, std::string_view currency) {
-  WhenInitialized(
+  Defer(
       [this, name = std::string(eventName), ecpm, money = std::string(currency)] {
         if (name.empty()) {
           Logger().Error("eventName is invalid!");
@@ -422,7 +422,7 @@ void AdjustAnalyticsService::SendECPMEvent(std::string_view eventName, double ec
 
 void AdjustAnalyticsService::SendRevenueEvent(std::string_view eventName, double price, std::string_view currency,
                                               std::string_view transactionId) {
-  WhenInitialized(
+  Defer(
       [this, name = std::string(eventName), price, money = std::string(currency), transaction = std::string(transactionId)] {
         if (name.empty()) {
           Logger().Error("eventName is invalid!");
@@ -466,13 +466,31 @@ void AdjustAnalyticsService::SendInAppPurchaseRevenueEvent(std::string_view even
   event.ProductId = std::string(productId);
   if (!transactionId.empty()) event.TransactionId = std::string(transactionId);
   if (!purchaseToken.empty()) event.PurchaseToken = std::string(purchaseToken);
-  VendorAdjust::TrackEvent(event);
+  try {
+    VendorAdjust::TrackEvent(event);
+  } catch (const std::exception& exception) {
+    Logger().Error("SendInAppPurchaseRevenueEvent failed; the event is not sent", exception);
+    return;
+  }
   Logger().DebugFormat("Send revenue event: {0} ({1}); product {2}; transaction {3}", eventName, token, productId,
                        transactionId);
 }
 
 void AdjustAnalyticsService::UpdateConversion(const Models::ConversionValue&) {
-  WhenInitialized([] {}, "UpdateConversion");
+  Defer([] {}, "UpdateConversion");
+}
+
+void AdjustAnalyticsService::Defer(std::function<void()> work, std::string_view operation) {
+  WhenInitialized(
+      [this, name = std::string(operation), work = std::move(work)] {
+        // What the SDK throws ends here, not in the game or ads code that sent the event.
+        try {
+          work();
+        } catch (const std::exception& exception) {
+          Logger().Error(name + " failed; the event is not sent", exception);
+        }
+      },
+      operation);
 }
 
 // Before the first scene: registered with the hub, which starts it.

@@ -110,6 +110,8 @@ class AdjustAnalyticsService final : public AnalyticsService<AdjustAnalyticsServ
   engine::Task<void> FetchAttribution(engine::CancellationToken stop);
   // Hands `record` to every waiting caller, in the order they asked.
   void AnswerWaiting(const IAttributionInfo& record);
+  // WhenInitialized(work, operation), with what the SDK throws caught and logged at Error.
+  void Defer(std::function<void()> work, std::string_view operation);
   void SendRevenueEvent(std::string_view eventName, double price, std::string_view currency,
                         std::string_view transactionId);
 
