@@ -48,6 +48,12 @@ std::string Token(std::string_view eventName) {
 
 std::string Flag(bool value) { return value ? "True" : "False"; }
 
+// The share of a purchase price reported as revenue; the 32-bit setting widened as it is.
+double RevenueFactor() {
+  std::shared_ptr<AdjustAnalyticsServiceConfig> settings = AdjustAnalyticsService::ServiceConfig();
+  return static_cast<double>(settings ? settings->iapPriceRevenueFactor : 0.85f);
+}
+
 // The SDK source of an ad network's name: the first family the lower-case name mentions.
 std::optional<std::string> SdkSourceOf(std::string_view sdkSource) {
   std::string lower(sdkSource);
@@ -428,11 +434,9 @@ void AdjustAnalyticsService::SendRevenueEvent(std::string_view eventName, double
           Logger().Error("eventName is invalid!");
           return;
         }
-        std::shared_ptr<AdjustAnalyticsServiceConfig> settings = ServiceConfig();
-        const double factor = settings ? static_cast<double>(settings->iapPriceRevenueFactor) : 0.85f;
         const std::string token = Token(name);
         AdjustEvent event(token);
-        event.SetRevenue(price * factor, money);
+        event.SetRevenue(price * RevenueFactor(), money);
         event.TransactionId = transaction;
         VendorAdjust::TrackEvent(event);
         Logger().DebugFormat("Send revenue event: {0} ({1}); transaction {2}", name, token, transaction);
@@ -458,11 +462,9 @@ void AdjustAnalyticsService::SendInAppPurchaseRevenueEvent(std::string_view even
     engine::Log::Error("", "eventName is invalid!");
     return;
   }
-  std::shared_ptr<AdjustAnalyticsServiceConfig> settings = ServiceConfig();
-  const double factor = settings ? static_cast<double>(settings->iapPriceRevenueFactor) : 0.85f;
   const std::string token = Token(eventName);
   AdjustEvent event(token);
-  event.SetRevenue(price * factor, std::string(currency));
+  event.SetRevenue(price * RevenueFactor(), std::string(currency));
   event.ProductId = std::string(productId);
   if (!transactionId.empty()) event.TransactionId = std::string(transactionId);
   if (!purchaseToken.empty()) event.PurchaseToken = std::string(purchaseToken);
