@@ -2,6 +2,7 @@
 
 #include "platform/os/Bridge.h"
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/os/Phone.h"
 
@@ -15,6 +16,46 @@ Activity Activity::current() {
   Activity activity;
   activity.valid_ = true;
   return activity;
+}
+
+PackageManager Activity::getPackageManager() const {
+  engine::Log::Info(kTag, "Activity.getPackageManager()");
+  if (!valid_) throw BridgeError("getPackageManager: no activity");
+  return PackageManager();
+}
+
+std::string Activity::getPackageName() const {
+  engine::Log::Info(kTag, "Activity.getPackageName()");
+  if (!valid_) throw BridgeError("getPackageName: no activity");
+  return engine::Application::identifier();
+}
+
+std::optional<std::string> PackageManager::getInstallerPackageName(const std::string& packageName) const {
+  Phone& phone = Phone::Current();
+  engine::Log::Info(kTag, "PackageManager.getInstallerPackageName(\"" + packageName + "\")");
+  if (auto failure = phone.installSourceFailure()) throw BridgeError(*failure);
+  return phone.installSourceDetails().installing;
+}
+
+InstallSourceInfo PackageManager::getInstallSourceInfo(const std::string& packageName) const {
+  Phone& phone = Phone::Current();
+  engine::Log::Info(kTag, "PackageManager.getInstallSourceInfo(\"" + packageName + "\")");
+  if (phone.apiLevel() < 30) throw BridgeError("NoSuchMethodError: getInstallSourceInfo");
+  if (auto failure = phone.installSourceFailure()) throw BridgeError(*failure);
+  const InstallSourceDetails details = phone.installSourceDetails();
+  InstallSourceInfo info;
+  info.initiating_ = details.initiating;
+  info.installing_ = details.installing;
+  info.originating_ = details.originating;
+  info.packageSource_ = details.packageSource;
+  info.apiLevel_ = phone.apiLevel();
+  return info;
+}
+
+int InstallSourceInfo::getPackageSource() const {
+  engine::Log::Info(kTag, "InstallSourceInfo.getPackageSource()");
+  if (apiLevel_ < 33) throw BridgeError("NoSuchMethodError: getPackageSource");
+  return packageSource_;
 }
 
 AdInfo AdvertisingIdClient::getAdvertisingIdInfo(const Activity& context) {

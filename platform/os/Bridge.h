@@ -11,6 +11,7 @@
 // The answers come from the current engine's Phone (Phone.h). Main thread or any thread.
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -21,11 +22,16 @@ class BridgeError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+class PackageManager;
+
 // The app's current activity (the engine player's "currentActivity").
 class Activity {
  public:
   static Activity current();
   bool valid() const { return valid_; }
+  PackageManager getPackageManager() const;
+  // The app's own package (the application identifier).
+  std::string getPackageName() const;
 
  private:
   bool valid_ = false;
@@ -48,6 +54,32 @@ class AdvertisingIdClient {
   static constexpr const char* kClassName = "com.google.android.gms.ads.identifier.AdvertisingIdClient";
   // Looks the id up; throws BridgeError when the phone is set to fail, or for an invalid activity.
   static AdInfo getAdvertisingIdInfo(const Activity& context);
+};
+
+// Where a package was installed from ("android.content.pm.InstallSourceInfo", API level 30 on).
+class InstallSourceInfo {
+ public:
+  std::optional<std::string> getInitiatingPackageName() const { return initiating_; }
+  std::optional<std::string> getInstallingPackageName() const { return installing_; }
+  std::optional<std::string> getOriginatingPackageName() const { return originating_; }
+  // The package-source code (API level 33 on; below it throws BridgeError, as the method is missing).
+  int getPackageSource() const;
+
+ private:
+  friend class PackageManager;
+  std::optional<std::string> initiating_;
+  std::optional<std::string> installing_;
+  std::optional<std::string> originating_;
+  int packageSource_ = 0;
+  int apiLevel_ = 0;
+};
+
+// "android.content.pm.PackageManager". Both lookups throw BridgeError when the phone is set to
+// fail them; getInstallSourceInfo also below API level 30.
+class PackageManager {
+ public:
+  std::optional<std::string> getInstallerPackageName(const std::string& packageName) const;
+  InstallSourceInfo getInstallSourceInfo(const std::string& packageName) const;
 };
 
 // Device facts.

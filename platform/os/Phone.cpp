@@ -87,11 +87,29 @@ Phone& Phone::Current() { return engine::EngineLocal<Phone>::Get(); }
 
 std::string Phone::installSource() const {
   std::lock_guard lock(mutex_);
-  return installSource_;
+  return installSource_.installing.value_or("");
 }
 void Phone::setInstallSource(std::string source) {
   std::lock_guard lock(mutex_);
-  installSource_ = std::move(source);
+  installSource_.installing = std::move(source);
+}
+
+InstallSourceDetails Phone::installSourceDetails() const {
+  std::lock_guard lock(mutex_);
+  return installSource_;
+}
+void Phone::setInstallSourceDetails(InstallSourceDetails details) {
+  std::lock_guard lock(mutex_);
+  installSource_ = std::move(details);
+}
+
+std::optional<std::string> Phone::installSourceFailure() const {
+  std::lock_guard lock(mutex_);
+  return installSourceFailure_;
+}
+void Phone::setInstallSourceFailure(std::optional<std::string> message) {
+  std::lock_guard lock(mutex_);
+  installSourceFailure_ = std::move(message);
 }
 
 OperatingSystem Phone::operatingSystem() const {

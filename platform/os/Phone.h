@@ -22,6 +22,14 @@
 
 namespace os {
 
+// Where the app was installed from, as the package manager reports it.
+struct InstallSourceDetails {
+  std::optional<std::string> initiating;
+  std::optional<std::string> installing;
+  std::optional<std::string> originating;
+  int packageSource = 0;  // the package-source code: 0 unspecified, 1 other, 2 store, 3 local file, 4 downloaded file
+};
+
 // The operating system the phone runs.
 enum class OperatingSystem { Android, Ios };
 
@@ -48,6 +56,13 @@ class Phone {
   // The store the app was installed from ("com.android.vending" unless set).
   std::string installSource() const;
   void setInstallSource(std::string source);
+  // The install-source record (installing and initiating "com.android.vending", source code 2 -
+  // a store - unless set); installSource() reads its installing package.
+  InstallSourceDetails installSourceDetails() const;
+  void setInstallSourceDetails(InstallSourceDetails details);
+  // When set, the package manager's install-source lookups throw BridgeError with this message.
+  std::optional<std::string> installSourceFailure() const;
+  void setInstallSourceFailure(std::optional<std::string> message);
   // The operating system's API level (33 unless set).
   int apiLevel() const;
   void setApiLevel(int level);
@@ -82,7 +97,8 @@ class Phone {
 
   mutable std::mutex mutex_;
   OperatingSystem operatingSystem_ = OperatingSystem::Android;
-  std::string installSource_ = "com.android.vending";
+  InstallSourceDetails installSource_{"com.android.vending", "com.android.vending", std::nullopt, 2};
+  std::optional<std::string> installSourceFailure_;
   int apiLevel_ = 33;
   std::optional<std::int64_t> availableMemory_;
   std::optional<NetworkReachability> reachability_;

@@ -146,6 +146,22 @@ UserResponse DataUsageConsentManager::GetConsent(std::string_view templateID) {
   return found->second ? UserResponse::Yes : UserResponse::No;
 }
 
+UserResponse DataUsageConsentManager::GetConsent(int vendorID, const std::vector<int>& purposeIDs) {
+  Utilities::ILog& log = *Instance().logger_;
+  std::string purposes;
+  for (std::size_t index = 0; index < purposeIDs.size(); ++index) {
+    purposes += (index ? ", " : "") + std::to_string(purposeIDs[index]);
+  }
+  if (!IsConsentRequiredInThisLocationFromCmp()) {
+    log.DebugFormat("Consent is not required in this location from CMP. Returning Yes for vendor {0} and purposes {1}",
+                    vendorID, purposes);
+    return UserResponse::Yes;
+  }
+  // No TC string is parsed into a vendor map yet, so a required consent is not known.
+  log.WarnFormat("TcfMap is null. Returning Unknown for vendor {0} and purposes {1}", vendorID, purposes);
+  return UserResponse::Unknown;
+}
+
 bool DataUsageConsentManager::IsATTRequired() { return Instance().isATTRequired_; }
 void DataUsageConsentManager::SetIsATTRequired(bool required) { Instance().isATTRequired_ = required; }
 UserAdTrackingState DataUsageConsentManager::UserAdTracking() { return Instance().userAdTracking_; }

@@ -32,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Signal.h"
@@ -100,6 +101,9 @@ class DataUsageConsentManager
   // The answer for a consent-vendor template id, from the service's live consent map: Yes while
   // consent is not required here; Unknown (with a Warn) without a map or an entry for the id.
   static UserResponse GetConsent(std::string_view templateID);
+  // The answer for an IAB TCF vendor and its purposes: Yes while consent is not required here;
+  // otherwise from the TC string's parsed vector, and Unknown (with a Warn) while there is none.
+  static UserResponse GetConsent(int vendorID, const std::vector<int>& purposeIDs);
 
   // A tracking-permission wait runs before the popup and after the platform's form; nothing on
   // this platform sets it.

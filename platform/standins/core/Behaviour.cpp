@@ -2,8 +2,14 @@
 
 #include "platform/standins/core/Behaviour.h"
 
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 #include "platform/engine/Application.h"
@@ -20,9 +26,7 @@ std::filesystem::path FileIn(const std::string& folder, VendorName vendor) {
 }
 
 // The file's object, or none when it is missing or damaged (said on the log).
-std::optional<json> ReadFile(VendorName vendor, const std::filesystem::path& path) {
-  std::error_code error;
-  if (path.empty() || !std::filesystem::is_regular_file(path, error)) return std::nullopt;
+std::optional<json> ParseFile(VendorName vendor, const std::filesystem::path& path) {
   std::ifstream file(path);
   json parsed = json::parse(file, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) {
@@ -30,6 +34,63 @@ std::optional<json> ReadFile(VendorName vendor, const std::filesystem::path& pat
     return std::nullopt;
   }
   return parsed;
+}
+
+// Parsed files, kept while the file on disk is unchanged: some vendor calls are made for every
+// event, and parsing the file each time would cost more than the call itself. A file counts as
+// changed when its time, size or the write generation moved (WriteBehaviour bumps it, since a
+// rewrite within the file system's time granularity may keep both the time and the size).
+struct CachedFile {
+  bool exists = false;
+  std::chrono::steady_clock::time_point checkedAt{};
+  timespec time{};
+  off_t size = 0;
+  std::uint64_t generation = 0;
+  std::shared_ptr<const std::optional<json>> value;
+};
+constexpr std::chrono::milliseconds kRecentLook{100};
+std::mutex cacheMutex;
+std::map<std::string, CachedFile, std::less<>> cache;
+std::atomic<std::uint64_t> writeGeneration{0};
+
+// `recent`: a look at the file within the last 100 ms will do (the calls made for every event,
+// where asking the file system each time would cost more than the call).
+std::shared_ptr<const std::optional<json>> ReadFile(VendorName vendor, const std::string& folder, bool recent) {
+  static const auto none = std::make_shared<const std::optional<json>>();
+  if (folder.empty()) return none;
+  const std::string path = folder + "/Vendor/" + std::string(vendor.file) + ".json";
+  const std::uint64_t generation = writeGeneration.load();
+  const auto now = std::chrono::steady_clock::now();
+  if (recent) {
+    std::lock_guard lock(cacheMutex);
+    auto found = cache.find(path);
+    if (found != cache.end() && found->second.generation == generation && now - found->second.checkedAt < kRecentLook) {
+      return found->second.value;
+    }
+  }
+  struct stat info{};
+  const bool exists = ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  {
+    std::lock_guard lock(cacheMutex);
+    auto found = cache.find(path);
+    if (found != cache.end() && found->second.generation == generation && found->second.exists == exists &&
+        (!exists || (found->second.size == info.st_size && found->second.time.tv_sec == info.st_mtim.tv_sec &&
+                     found->second.time.tv_nsec == info.st_mtim.tv_nsec))) {
+      found->second.checkedAt = now;
+      return found->second.value;
+    }
+  }
+  auto value = exists ? std::make_shared<const std::optional<json>>(ParseFile(vendor, path)) : none;
+  std::lock_guard lock(cacheMutex);
+  cache[path] = CachedFile{exists, now, info.st_mtim, info.st_size, generation, value};
+  return value;
+}
+
+// The behaviour in force: the kept file, else the shipped one, else none.
+std::shared_ptr<const std::optional<json>> CurrentBehaviour(VendorName vendor, bool recent = false) {
+  auto kept = ReadFile(vendor, engine::Application::dataPath(), recent);
+  if (kept->has_value()) return kept;
+  return ReadFile(vendor, engine::Application::contentPath(), recent);
 }
 
 void BadField(VendorName vendor, std::string_view path, std::string_view field, const json& value) {
@@ -40,9 +101,13 @@ void BadField(VendorName vendor, std::string_view path, std::string_view field, 
 }  // namespace
 
 json LoadBehaviour(VendorName vendor) {
-  if (auto kept = ReadFile(vendor, FileIn(engine::Application::dataPath(), vendor))) return *kept;
-  if (auto shipped = ReadFile(vendor, FileIn(engine::Application::contentPath(), vendor))) return *shipped;
-  return json::object();
+  auto behaviour = CurrentBehaviour(vendor);
+  return behaviour->has_value() ? **behaviour : json::object();
+}
+
+json LoadSection(VendorName vendor, std::string_view path) {
+  auto behaviour = CurrentBehaviour(vendor, true);
+  return behaviour->has_value() ? Section(**behaviour, path) : json();
 }
 
 bool WriteBehaviour(VendorName vendor, const json& behaviour) {
@@ -55,6 +120,8 @@ bool WriteBehaviour(VendorName vendor, const json& behaviour) {
   std::filesystem::create_directories(path.parent_path(), error);
   std::ofstream file(path, std::ios::trunc);
   file << behaviour.dump(2) << '\n';
+  file.flush();
+  ++writeGeneration;
   if (!file) {
     engine::Log::Error(vendor.tag, "Behaviour file " + path.string() + " could not be written");
     return false;

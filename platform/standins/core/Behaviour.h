@@ -1,8 +1,9 @@
 #pragma once
 // How a vendor stand-in behaves, read from one JSON file per vendor: the persistent-data folder's
 // "Vendor/<file>.json" when there is one, else the shipped "content/Vendor/<file>.json", else no
-// settings at all (every call succeeds at once). The file is read again at each call, so a person
-// can change a running game's vendors and a test scripts them by writing the file:
+// settings at all (every call succeeds at once). The file is looked at again at each call (and
+// parsed again once it changed), so a person can change a running game's vendors and a test
+// scripts them by writing the file:
 //
 //   vendor::WriteBehaviour(vendor::kAdmost, {{"start", {{"result", "fail"}, {"message", "no fill"}}}});
 //
@@ -42,6 +43,9 @@ class VendorError : public std::runtime_error {
 
 // The vendor's behaviour now (an object; empty when no file says anything).
 nlohmann::json LoadBehaviour(VendorName vendor);
+// Only the part at `path` ("analytics/logEvent") of the behaviour, or null: for calls made for
+// every event. It may see a file changed by hand up to 0.1 s late (WriteBehaviour's at once).
+nlohmann::json LoadSection(VendorName vendor, std::string_view path);
 // Writes the vendor's behaviour file into the persistent-data folder (tests, tools). False, with
 // an Error line, when there is no persistent-data folder or the file cannot be written.
 bool WriteBehaviour(VendorName vendor, const nlohmann::json& behaviour);

@@ -2,6 +2,9 @@
 
 #include "platform/standins/firebase/Crashlytics.h"
 
+#include <typeinfo>
+
+#include "platform/engine/Fields.h"
 #include "platform/standins/firebase/detail/FirebaseState.h"
 
 namespace vendor::firebase {
@@ -50,6 +53,20 @@ void Crashlytics::Log(const std::string& message) {
   LogCall(kFirebase, "Crashlytics.Log(\"" + message + "\")");
   std::lock_guard lock(state.crashMutex);
   state.crashLog.push_back(message);
+}
+
+void Crashlytics::LogException(const std::exception& exception) {
+  FirebaseState& state = FirebaseState::Current();
+  const std::string report = engine::TypeName(typeid(exception)) + ": " + exception.what();
+  LogCall(kFirebase, "Crashlytics.LogException(" + report + ")");
+  std::lock_guard lock(state.crashMutex);
+  state.reportedExceptions.push_back(report);
+}
+
+std::vector<std::string> Crashlytics::reportedExceptions() {
+  FirebaseState& state = FirebaseState::Current();
+  std::lock_guard lock(state.crashMutex);
+  return state.reportedExceptions;
 }
 
 std::string Crashlytics::userId() {

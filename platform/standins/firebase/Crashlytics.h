@@ -5,6 +5,7 @@
 //   "crashlytics": { "collectionEnabled": true }
 // Any thread.
 
+#include <exception>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,11 +19,14 @@ class Crashlytics {
   static void SetUserId(const std::string& id);
   static void SetCustomKey(const std::string& key, const std::string& value);
   static void Log(const std::string& message);
+  // A non-fatal exception report: kept as "<type>: <message>".
+  static void LogException(const std::exception& exception);
 
   // What the reporter holds, for tests.
   static std::string userId();
   static std::map<std::string, std::string> customKeys();
   static std::vector<std::string> logLines();
+  static std::vector<std::string> reportedExceptions();
 };
 
 }  // namespace vendor::firebase

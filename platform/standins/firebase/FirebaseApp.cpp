@@ -71,7 +71,12 @@ engine::Task<DependencyStatus> FirebaseApp::CheckAndFixDependenciesAsync() {
 
 FirebaseApp* FirebaseApp::DefaultInstance() {
   LogCall(kFirebase, "FirebaseApp.DefaultInstance");
-  return &FirebaseState::Current().app;
+  FirebaseState& state = FirebaseState::Current();
+  {
+    std::lock_guard lock(state.analyticsMutex);
+    state.appReady = true;
+  }
+  return &state.app;
 }
 
 }  // namespace vendor::firebase

@@ -1,6 +1,7 @@
 #pragma once
 // The per-engine state behind the Firebase stand-in's static calls.
 
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/standins/core/VendorThread.h"
+#include "platform/standins/firebase/Analytics.h"
 #include "platform/standins/firebase/FirebaseApp.h"
 #include "platform/standins/firebase/RemoteConfig.h"
 
@@ -25,6 +27,17 @@ struct FirebaseState {
   std::string userId;
   std::map<std::string, std::string> customKeys;
   std::vector<std::string> crashLog;
+  std::vector<std::string> reportedExceptions;
+
+  // Analytics (Analytics.h).
+  std::mutex analyticsMutex;
+  bool appReady = false;  // DefaultInstance() was read
+  std::optional<bool> analyticsCollectionEnabled;
+  std::map<ConsentType, ConsentStatus> consent;
+  std::optional<std::string> analyticsUserId;
+  std::map<std::string, std::string> userProperties;
+  std::deque<LoggedEvent> events;  // the latest ones (Analytics.cpp)
+  std::map<std::string, int> scriptedThrows;  // per call: how many scripted throws it made
 
   VendorThread thread{kFirebase};  // last: joined first, before what its answers touch goes
 };
