@@ -24,12 +24,12 @@ class KordinAsyncTest : public testing::StoreTest {
  protected:
   KordinAsyncTest() { CorvaneMainThreadDispatcher::Instance(); }
 
-  // Starts the load, lets the worker finish and runs the frame that brings the result back.
+  // Starts the load, lets the worker finish and runs the frame that brings the result back. A worker
+  // that finishes before the load awaits it lets the load go on at once, on the main thread, so
+  // whether the task is still open here depends on the worker's speed; where it ends does not.
   std::shared_ptr<KordinPlayerPrefs> LoadInBackground(const std::string& id, KordinErrorHandler onError = {}) {
     engine::Task<std::shared_ptr<KordinPlayerPrefs>> task = Kordin::PlayerPrefsAsync(id, std::move(onError), true);
-    EXPECT_FALSE(task.isCompleted()) << "the result comes back in a later drain of the main thread";
     engine::Tasks::WaitForWorkers();
-    EXPECT_FALSE(task.isCompleted());
     bool continuedOnMainThread = false;
     task.ContinueWith([&](const auto&) { continuedOnMainThread = engine::Tasks::IsMainThread(); });
     engine->RunFrame(0.016);

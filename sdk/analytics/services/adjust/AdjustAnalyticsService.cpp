@@ -495,7 +495,4 @@ void AdjustAnalyticsService::Defer(std::function<void()> work, std::string_view 
       operation);
 }
 
-// Before the first scene: registered with the hub, which starts it.
-ENGINE_LOAD_HOOK(BeforeSceneLoad, AdjustAnalyticsService::Inject);
-
 }  // namespace QuillmoorGames::OndrelModule::Services::Adjust

@@ -331,7 +331,4 @@ engine::Task<std::string> FirebaseAnalyticsService::GetFirebaseAnalyticsInstance
   return FirebaseAnalytics::GetAnalyticsInstanceIdAsync();
 }
 
-// Before the first scene: registered with the hub, which starts it.
-ENGINE_LOAD_HOOK(BeforeSceneLoad, FirebaseAnalyticsService::Inject);
-
 }  // namespace QuillmoorGames::OndrelModule::Services::Firebase
