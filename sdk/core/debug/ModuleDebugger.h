@@ -41,6 +41,7 @@
 #include "platform/debug/Option.h"
 #include "platform/debug/OptionContainer.h"
 #include "platform/engine/Fields.h"
+#include "platform/engine/Lifetime.h"
 #include "platform/engine/Signal.h"
 #include "sdk/core/SimpleTypeName.h"
 #include "sdk/core/module/ModuleConfig.h"
@@ -173,7 +174,7 @@ class ModuleDebuggerCore {
   bool _initialized = false;
   bool fillQueued_ = false;
   engine::ScopedConnection panelListener_;
-  std::shared_ptr<ModuleDebuggerCore*> self_;
+  engine::Lifetime lifetime_;  // the last member: queued fills and panel callbacks of a page that went do nothing
 };
 
 }  // namespace detail

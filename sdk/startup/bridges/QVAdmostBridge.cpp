@@ -74,12 +74,14 @@ void QVAdmostBridge::StartSdk() {
   config.SubjectToGDPR = Flag(area == Area::EuropeEconomicArea);
   config.SubjectToCCPA = Flag(area == Area::California);
 
-  std::weak_ptr<QVAdmostBridge*> self = self_;
-  auto onAnswer = [self](bool isInitialized, std::string errorMessage) {
+  auto onMainThread = lifetime().Guard(
+      [this](bool isInitialized, const std::string& errorMessage) { OnInitialized(isInitialized, errorMessage); });
+  auto onAnswer = [onMainThread](bool isInitialized, std::string errorMessage) {
     // Admost answers on its own thread; the bridge's state belongs to the main thread.
-    CorvaneMainThreadDispatcher::Enqueue([self, isInitialized, errorMessage = std::move(errorMessage)] {
-      if (auto bridge = self.lock()) (*bridge)->OnInitialized(isInitialized, errorMessage);
-    });
+    CorvaneMainThreadDispatcher::Enqueue(
+        [onMainThread, isInitialized, errorMessage = std::move(errorMessage)]() mutable {
+          onMainThread(isInitialized, errorMessage);
+        });
   };
   try {
     AMRSDK::startWithConfig(config, onAnswer);
