@@ -46,7 +46,7 @@
 #include "sdk/core/SimpleTypeName.h"
 #include "sdk/core/module/ModuleConfig.h"
 #include "sdk/core/module/StartupStateMachine.h"
-#include "sdk/core/singletons/detail/LazyInstance.h"
+#include "sdk/core/singletons/ClassState.h"
 
 namespace QuillmoorGames::Toskel {
 
@@ -186,7 +186,7 @@ class ModuleDebugger : public detail::ModuleDebuggerCore {
   static TModuleDebugger& Instance() {
     static_assert(std::is_base_of_v<ModuleDebugger, TModuleDebugger>,
                   "TModuleDebugger is the page class deriving from ModuleDebugger");
-    return detail::LazyInstance<TModuleDebugger>::Get([] { return new TModuleDebugger(); });
+    return ClassState<TModuleDebugger>::Get([] { return new TModuleDebugger(); });
   }
 
  protected:

@@ -39,7 +39,7 @@
 #include "sdk/core/contracts/IAsyncInitialize.h"
 #include "sdk/core/contracts/IInitializeHandler.h"
 #include "sdk/core/logging/ILog.h"
-#include "sdk/core/singletons/detail/LazyInstance.h"
+#include "sdk/core/singletons/ClassState.h"
 
 namespace QuillmoorGames::Toskel {
 
@@ -89,7 +89,7 @@ class StartupStateMachine : public IAsyncInitialize, public IInitializeHandler {
     static_assert(requires(T& object) { object.Initialize(); },
                   "the class's own Initialize(setResult) hides Initialize(): add `using Module::Initialize;` "
                   "(or Service::, SDKBridge::)");
-    return detail::LazyInstance<T>::Get([] { return new T(); });
+    return ClassState<T>::Get([] { return new T(); });
   }
 
   // Ends when the object goes: the result callback, the listeners and the deriving class's late

@@ -23,7 +23,7 @@
 #include "sdk/core/Subject.h"
 #include "sdk/core/contracts/IAsyncInitialize.h"
 #include "sdk/core/singletons/detail/FirstResult.h"
-#include "sdk/core/singletons/detail/LazyInstance.h"
+#include "sdk/core/singletons/ClassState.h"
 
 namespace QuillmoorGames::Toskel {
 
@@ -33,7 +33,7 @@ class AsyncSingleton : public IAsyncInitialize {
   using SetResult = std::function<void(InitializationResult)>;
 
   static T& Instance() {
-    return detail::LazyInstance<T>::Get([] { return new T(); });
+    return ClassState<T>::Get([] { return new T(); });
   }
 
   bool IsReady() const { return firstResult_.ready(); }

@@ -58,7 +58,7 @@ class NetworkTime {
  public:
   explicit NetworkTime(const ContentFolder& content) : engine(WithContent(content)) {
     engine.SetClock(&device);
-    DateTimeUtility::SyncCompleted = [this](bool synced) { completions.push_back(synced); };
+    DateTimeUtility::SyncCompleted() = [this](bool synced) { completions.push_back(synced); };
     engine.RunFrame(1.0);
   }
   ~NetworkTime() { engine.SetClock(nullptr); }

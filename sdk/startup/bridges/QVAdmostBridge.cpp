@@ -7,7 +7,7 @@
 #include "sdk/consent/DataUsageConsentManager.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/module/QVUtility.h"
-#include "sdk/core/singletons/detail/LazyInstance.h"
+#include "sdk/core/singletons/ClassState.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
 #include "sdk/startup/bridges/detail/BridgeSupport.h"
 
@@ -30,7 +30,7 @@ struct AdmostBridgeState {
 };
 
 // Class-level: made on first use, dropped by SingletonRegistry::Reset.
-AdmostBridgeState& Shared() { return Toskel::detail::LazyInstance<AdmostBridgeState>::Get([] { return new AdmostBridgeState; }); }
+AdmostBridgeState& Shared() { return Toskel::ClassState<AdmostBridgeState>::Get(); }
 
 std::string Flag(bool on) { return on ? "1" : "0"; }
 
