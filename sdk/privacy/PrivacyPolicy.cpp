@@ -54,7 +54,7 @@ void PrivacyPolicy::SetTextFetch(TextFetch fetch) { Instance().textFetch_ = std:
 void PrivacyPolicy::Initialize(SetResult setResult) {
   setResult_ = std::move(setResult);
   std::shared_ptr<PrivacyPolicyConfig> config = Config();
-  if (config->Mode == RedirectMode::OpenWebpage) {
+  if (config->Mode() == RedirectMode::OpenWebpage) {
     logger_->Info("Using Offline mode");
     if (config->privacyPolicyText.empty()) config->privacyPolicyText = OfflinePrivacyPolicyText;
     if (config->termsAndConditionsText.empty()) config->termsAndConditionsText = OfflineTermsAndConditionsText;

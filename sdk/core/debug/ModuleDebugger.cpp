@@ -44,7 +44,7 @@ void ModuleDebuggerCore::InitializeRequiredParameters() {
       "Enabled",
       [access] {
         std::shared_ptr<ModuleConfig> config = access.config();
-        return config && config->Enabled();
+        return config && config->Enabled;
       },
       nullptr, kLowest);
   AddRequiredView("Ready", [access] { return access.module().Ready(); }, nullptr, kLowest + 1);

@@ -81,8 +81,8 @@ class Module : public StartupStateMachine {
     BeginStart();
     std::shared_ptr<TModuleConfig> config = Config();
     if (!config) return Fail(::QuillmoorGames::Toskel::FailureReason::InvalidConfig);
-    if (!config->Enabled()) return Fail(::QuillmoorGames::Toskel::FailureReason::Disabled);
-    if (config->InternetRequired() && FailWhileOffline(::QuillmoorGames::Utilities::LogLevel::Warn)) return;
+    if (!config->Enabled) return Fail(::QuillmoorGames::Toskel::FailureReason::Disabled);
+    if (config->InternetRequired && FailWhileOffline(::QuillmoorGames::Utilities::LogLevel::Warn)) return;
     LogStartLine();
     Initialize(MakeSetResult());
   }

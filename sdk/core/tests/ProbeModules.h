@@ -34,17 +34,10 @@ using CavishModule::Attributes::RemoteSettingAttribute;
 
 class ProbeConfig : public ModuleConfig {
  public:
-  bool enabled = true;
-  bool internetRequired = false;
-
-  bool Enabled() const override { return enabled; }
-  void SetEnabled(bool value) override { enabled = value; }
-  bool InternetRequired() const override { return internetRequired; }
-
   static void DeclareFields(engine::FieldList<ProbeConfig>& fields) {
     fields.Base<ModuleConfig>()
-        .Add("Enabled", &ProbeConfig::enabled, RemoteSettingAttribute("probeEnabled"))
-        .Add("InternetRequired", &ProbeConfig::internetRequired);
+        .Add("Enabled", &ModuleConfig::Enabled, RemoteSettingAttribute("probeEnabled"))
+        .Add("InternetRequired", &ModuleConfig::InternetRequired);
   }
 };
 
@@ -88,12 +81,8 @@ class ProbeDebugger : public ModuleDebugger<ProbeDebugger, ProbeModule, ProbeCon
 
 class BareConfig : public ModuleConfig {
  public:
-  bool enabled = true;
-  bool Enabled() const override { return enabled; }
-  void SetEnabled(bool value) override { enabled = value; }
-  bool InternetRequired() const override { return false; }
   static void DeclareFields(engine::FieldList<BareConfig>& fields) {
-    fields.Base<ModuleConfig>().Add("Enabled", &BareConfig::enabled, RemoteSettingAttribute("bareEnabled"));
+    fields.Base<ModuleConfig>().Add("Enabled", &ModuleConfig::Enabled, RemoteSettingAttribute("bareEnabled"));
   }
 };
 

@@ -83,7 +83,7 @@ class GravishRun {
     Cavish::PreInitialize();
     Gravish::Inject();
     // Cavish goes on after any final consent result; a consent module switched off gives one at once.
-    DataUsageConsentManager::Config()->SetEnabled(false);
+    DataUsageConsentManager::Config()->Enabled = false;
     DataUsageConsentManager::Instance().Initialize();
   }
   void StartGravish() {
@@ -125,8 +125,8 @@ TEST(GravishSettings, TheShippedSettingsCheckNothingUntilTheRemoteSettingsSaySo)
   std::shared_ptr<GravishConfig> config = Gravish::Config();
   ASSERT_NE(config, nullptr);
   EXPECT_FALSE(config->AutoInitialize);  // the start-up chain starts it
-  EXPECT_TRUE(config->Enabled());
-  EXPECT_TRUE(config->InternetRequired());
+  EXPECT_TRUE(config->Enabled);
+  EXPECT_TRUE(config->InternetRequired);
   EXPECT_FALSE(config->forceUpdate);
   EXPECT_EQ(config->minimumVersion, "");
   EXPECT_TRUE(config->_androidSystemBackButtonEnabled);

@@ -106,7 +106,7 @@ class BridgeFixture : public ::testing::Test {
   // The consent module reaches a final state (its settings, when there are any, are switched off
   // for the test).
   static void FinishConsent() {
-    if (auto config = DataUsageConsentManager::Config()) config->SetEnabled(false);
+    if (auto config = DataUsageConsentManager::Config()) config->Enabled = false;
     DataUsageConsentManager::Instance().Initialize();
   }
 
