@@ -11,7 +11,7 @@
 #include "platform/engine/LoadHooks.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Task.h"
-#include "sdk/core/tests/FreshState.h"
+#include "sdk/core/testing/FreshState.h"
 #include "sdk/core/tests/SntpResponder.h"
 #include "sdk/core/utilities/DateTimeUtility.h"
 
