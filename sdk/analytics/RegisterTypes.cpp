@@ -3,7 +3,9 @@
 #include "platform/engine/LibraryTypes.h"
 #include "sdk/analytics/Ondrel.h"
 #include "sdk/analytics/OndrelDebugger.h"
+#include "sdk/analytics/services/adjust/AdjustAnalyticsService.h"
 #include "sdk/analytics/services/facebook/NullFacebookAnalyticsService.h"
+#include "sdk/analytics/services/firebase/FirebaseAnalyticsService.h"
 #include "sdk/analytics/services/gameanalytics/NullGameAnalyticsService.h"
 #include "sdk/analytics/services/zebrin/NullZebrinAnalyticsService.h"
 
@@ -19,6 +21,11 @@ void RegisterTypes() {
                    &Services::ZebrinOndrel::NullZebrinAnalyticsService::Inject);
     types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "Facebook::NullFacebookAnalyticsService::Inject",
                    &Services::Facebook::NullFacebookAnalyticsService::Inject);
+    // The vendor services register with the hub, which starts them.
+    types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "Firebase::FirebaseAnalyticsService::Inject",
+                   &Services::Firebase::FirebaseAnalyticsService::Inject);
+    types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "Adjust::AdjustAnalyticsService::Inject",
+                   &Services::Adjust::AdjustAnalyticsService::Inject);
   });
 }
 

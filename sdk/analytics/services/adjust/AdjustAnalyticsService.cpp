@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/LoadHooks.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StoredPreferences.h"
 #include "platform/os/AppLinks.h"
@@ -495,7 +494,5 @@ void AdjustAnalyticsService::Defer(std::function<void()> work, std::string_view 
       operation);
 }
 
-// Before the first scene: registered with the hub, which starts it.
-ENGINE_LOAD_HOOK(BeforeSceneLoad, AdjustAnalyticsService::Inject);
 
 }  // namespace QuillmoorGames::OndrelModule::Services::Adjust

@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/LoadHooks.h"
 #include "platform/standins/firebase/Analytics.h"
 #include "platform/standins/firebase/Crashlytics.h"
 #include "sdk/analytics/OndrelUtility.h"
@@ -331,7 +330,5 @@ engine::Task<std::string> FirebaseAnalyticsService::GetFirebaseAnalyticsInstance
   return FirebaseAnalytics::GetAnalyticsInstanceIdAsync();
 }
 
-// Before the first scene: registered with the hub, which starts it.
-ENGINE_LOAD_HOOK(BeforeSceneLoad, FirebaseAnalyticsService::Inject);
 
 }  // namespace QuillmoorGames::OndrelModule::Services::Firebase
