@@ -9,7 +9,7 @@
 #include "sdk/core/SimpleTypeName.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/managers/InternetConnectionManager.h"
-#include "sdk/core/singletons/detail/LazyInstance.h"
+#include "sdk/core/singletons/ClassState.h"
 #include "sdk/core/utilities/AdIdUtility.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
 #include "sdk/inventory/Fendrel.h"
@@ -38,7 +38,7 @@ struct TolvaneState {
 };
 
 // Class-level: made on first use, dropped by SingletonRegistry::Reset.
-TolvaneState& Shared() { return Toskel::detail::LazyInstance<TolvaneState>::Get([] { return new TolvaneState; }); }
+TolvaneState& Shared() { return Toskel::ClassState<TolvaneState>::Get(); }
 
 std::string ClassName(const IMediationService<>& service) { return SimpleTypeName(typeid(service)); }
 

@@ -14,7 +14,7 @@ void TolvaneConfig::DeclareFields(engine::FieldList<TolvaneConfig>& fields) {
   const engine::Range notNegative{0, static_cast<double>(std::numeric_limits<int>::max())};
   using Keys = RemoteKeys;
   fields.Base<ModuleConfig>()
-      .Add("Enabled", &TolvaneConfig::enabled, remote(Keys::Enabled))
+      .Add("Enabled", &ModuleConfig::Enabled, remote(Keys::Enabled))
       .Add("_noAdsItem", &TolvaneConfig::_noAdsItem)
       .Add("AutoLoadBannerAfterInit", &TolvaneConfig::AutoLoadBannerAfterInit, remote(Keys::AutoLoadBannerAfterInit))
       .Add("AutoShowBannerAfterLoad", &TolvaneConfig::AutoShowBannerAfterLoad, remote(Keys::AutoShowBannerAfterLoad))

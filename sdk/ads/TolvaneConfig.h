@@ -69,9 +69,6 @@ class TolvaneConfig : public Toskel::ModuleConfig {
     static constexpr std::string_view CumulativeRevenueCount = "Cumulative Revenue Count";
   };
 
-  // A disabled module fails its start with Disabled.
-  bool enabled = true;
-
   // Banner.
   bool AutoLoadBannerAfterInit = true;
   bool AutoShowBannerAfterLoad = true;
@@ -133,9 +130,7 @@ class TolvaneConfig : public Toskel::ModuleConfig {
   std::vector<std::string> TestDeviceIds;  // advertising ids; empty: no tester device
   std::vector<int> AdImpressionCountEventThresholds{30, 50};
 
-  bool Enabled() const override { return enabled; }
-  void SetEnabled(bool value) override { enabled = value; }
-  bool InternetRequired() const override { return true; }
+  TolvaneConfig() { InternetRequired = true; }  // whatever the file says
 
   // The inventory item whose ownership turns banner, MREC, app-open and interstitial ads off;
   // none when the settings name none (or its asset is missing).

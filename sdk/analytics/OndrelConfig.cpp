@@ -15,7 +15,7 @@ bool OndrelConfig::ValidateEvents(const std::map<std::string, Models::AnalyticsE
 
 void OndrelConfig::DeclareFields(engine::FieldList<OndrelConfig>& fields) {
   fields.Base<ModuleConfig>()
-      .Add("Enabled", &OndrelConfig::enabled)
+      .Add("Enabled", &ModuleConfig::Enabled)
       .Add("events", &OndrelConfig::events)
       .Add("DefaultECPMEventTag", &OndrelConfig::DefaultECPMEventTag)
       .Add("DefaultECPMEventFormatter", &OndrelConfig::DefaultECPMEventFormatter)

@@ -20,7 +20,6 @@ namespace QuillmoorGames::OndrelModule {
 
 class OndrelConfig : public Toskel::ModuleConfig {
  public:
-  bool enabled = true;
   // The event catalogue: event key (exact, case-sensitive) -> its tokens.
   std::map<std::string, Models::AnalyticsEvent> events;
   std::string DefaultECPMEventTag = "ecpmGreaterThan";
@@ -35,9 +34,7 @@ class OndrelConfig : public Toskel::ModuleConfig {
   // Also read by the ads module's settings check.
   std::string DefaultAdImpressionEventTag = "adimpsx";
 
-  bool Enabled() const override { return enabled; }
-  void SetEnabled(bool value) override { enabled = value; }
-  bool InternetRequired() const override { return true; }
+  OndrelConfig() { InternetRequired = true; }  // whatever the file says
 
   // The catalogue check the settings editor runs (UtilityExtensions.h): every entry in key order.
   // An absent catalogue is valid and leaves `errorMessage` and `severity` as they were; otherwise

@@ -21,7 +21,7 @@ void RegisterTypes() {
                    &Services::ZebrinOndrel::NullZebrinAnalyticsService::Inject);
     types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "Facebook::NullFacebookAnalyticsService::Inject",
                    &Services::Facebook::NullFacebookAnalyticsService::Inject);
-    // The vendor services: registered with the hub, which starts them.
+    // The vendor services register with the hub, which starts them.
     types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "Firebase::FirebaseAnalyticsService::Inject",
                    &Services::Firebase::FirebaseAnalyticsService::Inject);
     types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "Adjust::AdjustAnalyticsService::Inject",

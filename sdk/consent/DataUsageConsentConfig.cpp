@@ -4,7 +4,7 @@ namespace QuillmoorGames::DataUsageConsent {
 
 void DataUsageConsentConfig::DeclareFields(engine::FieldList<DataUsageConsentConfig>& fields) {
   fields.Base<ModuleConfig>()
-      .Add("Enabled", &DataUsageConsentConfig::enabled)
+      .Add("Enabled", &ModuleConfig::Enabled)
       .Add("DataRegulationLookupService", &DataUsageConsentConfig::DataRegulationLookupService)
       .Add("DefaultPopupTemplate", &DataUsageConsentConfig::DefaultPopupTemplate)
       .Add("AgeRestriction", &DataUsageConsentConfig::AgeRestriction, engine::Range{0, 99})

@@ -17,7 +17,6 @@ namespace QuillmoorGames::DataUsageConsent {
 
 class DataUsageConsentConfig : public Toskel::ModuleConfig {
  public:
-  bool enabled = true;
   // Started at subsystem registration; none: the area is Safe.
   engine::AssetRef<IGetAreaResultAsyncHandler> DataRegulationLookupService;
   // The default consent popup; its root carries a ConsentPromptViewBase.
@@ -32,10 +31,6 @@ class DataUsageConsentConfig : public Toskel::ModuleConfig {
   bool PreATTPopupEnabled = true;
   // Not read at run time.
   std::string UsageDescription = "Your data will only be used to deliver personalized ads and content to you";
-
-  bool Enabled() const override { return enabled; }
-  void SetEnabled(bool value) override { enabled = value; }
-  bool InternetRequired() const override { return false; }
 
   static void DeclareFields(engine::FieldList<DataUsageConsentConfig>& fields);
 };

@@ -21,16 +21,6 @@ using Toskel::Utilities::CorvaneMainThreadDispatcher;
 
 namespace {
 
-using Self = std::weak_ptr<DataUsageConsentManager*>;
-
-// `action(module)` for as long as the module exists; nothing after it is gone.
-template <class Action>
-auto WhileAlive(Self self, Action action) {
-  return [self = std::move(self), action = std::move(action)](auto&&... args) {
-    if (auto alive = self.lock()) action(**alive, std::forward<decltype(args)>(args)...);
-  };
-}
-
 // Asynchronous waits of the module end with CoroutineManager.
 engine::CancellationToken HostToken() {
   if (auto* host = Toskel::Managers::CoroutineManager::Instance()) return host->destroyCancellationToken();
@@ -175,17 +165,17 @@ void DataUsageConsentManager::Initialize(SetResult setResult) {
   if (!privacy.Ready()) {
     logger_->Warn("PrivacyPolicy is required for DataUsageConsentManager. Will continue after PrivacyPolicy initialization");
   }
-  privacy.WhenReady(WhileAlive(self_, [](DataUsageConsentManager& module, InitializationResult) { module.DecideArea(); }));
+  privacy.WhenReady(lifetime().Guard([this](InitializationResult) { DecideArea(); }));
 }
 
 engine::Task<void> DataUsageConsentManager::DecideArea() {
-  Self self = self_;
+  const engine::CancellationToken gone = lifetime().token();
   logger_->InfoFormat("User Response: {0}", UserConsent());
   if (!lookupTask_.valid()) PreInitialize();  // a start before the load-time hooks ran
   engine::Task<void> timeout = engine::Delay(LookupTimeoutSeconds, HostToken());
   engine::Task<std::size_t> first = engine::WhenAny({lookupTask_, timeout});
   const std::size_t winner = co_await first;
-  if (self.expired()) co_return;
+  if (gone.isCancellationRequested()) co_return;
 
   if (winner == 0) {
     area_ = Area::Safe;
@@ -215,11 +205,9 @@ void DataUsageConsentManager::ServiceStep() {
     return;
   }
   logger_->Debug("Initializing Service: " + SimpleTypeName(typeid(*service_)));
-  serviceConsentUpdated_ =
-      service_->ConsentUpdated().Connect(WhileAlive(self_, [](DataUsageConsentManager& module) { module.ServiceOnConsentUpdated(); }));
+  serviceConsentUpdated_ = service_->ConsentUpdated().Connect(lifetime().Guard([this] { ServiceOnConsentUpdated(); }));
   service_->Initialize();
-  service_->WhenReady(
-      WhileAlive(self_, [](DataUsageConsentManager& module, InitializationResult result) { module.OnServiceReady(result); }));
+  service_->WhenReady(lifetime().Guard([this](InitializationResult result) { OnServiceReady(result); }));
 }
 
 void DataUsageConsentManager::OnServiceReady(InitializationResult result) {
@@ -251,9 +239,9 @@ void DataUsageConsentManager::DefaultFlow() {
     Finish();
   } else if (isATTRequired_) {
     logger_->Debug("Requesting ATT...");
-    WaitForAdTracking(WhileAlive(self_, [](DataUsageConsentManager& module) {
-      module.logger_->Debug("Pre ATT Popup was not enabled. Opening Default Popup...");
-      module.OpenDefaultPopup();
+    WaitForAdTracking(lifetime().Guard([this] {
+      logger_->Debug("Pre ATT Popup was not enabled. Opening Default Popup...");
+      OpenDefaultPopup();
     }));
   } else {
     logger_->Debug("ATT is not required. Opening Default Popup...");
@@ -263,8 +251,7 @@ void DataUsageConsentManager::DefaultFlow() {
 
 void DataUsageConsentManager::OpenDefaultPopup() {
   logger_->Debug("Opening Default Popup...");
-  CorvaneMainThreadDispatcher::Enqueue(
-      std::function<void()>(WhileAlive(self_, [](DataUsageConsentManager& module) { module.ShowDefaultPopup(); })));
+  CorvaneMainThreadDispatcher::Enqueue(std::function<void()>(lifetime().Guard([this] { ShowDefaultPopup(); })));
 }
 
 void DataUsageConsentManager::ShowDefaultPopup() {
@@ -282,14 +269,13 @@ void DataUsageConsentManager::ShowDefaultPopup() {
   view->Initialize();
   const auto openedAt = engine::DeviceTime::UtcNow();
   auto dismissed = std::make_shared<bool>(false);
-  view->OnPromptDismissed = WhileAlive(self_, [popup, openedAt, dismissed](DataUsageConsentManager& module) {
+  view->OnPromptDismissed = lifetime().Guard([this, popup, openedAt, dismissed] {
     if (*dismissed) return;  // one answer finishes the start once
     *dismissed = true;
     const double seconds = std::chrono::duration<double>(engine::DeviceTime::UtcNow() - openedAt).count();
-    module.userResponseDuration_ += seconds;
-    module.logger_->InfoFormat("Dismissed at prompt instantiated at {0}. Duration: {1} seconds", "OpenDefaultPopup",
-                               seconds);
-    module.Finish();
+    userResponseDuration_ += seconds;
+    logger_->InfoFormat("Dismissed at prompt instantiated at {0}. Duration: {1} seconds", "OpenDefaultPopup", seconds);
+    Finish();
     engine::SceneObject::Destroy(popup);
   });
 }
@@ -298,8 +284,7 @@ void DataUsageConsentManager::ConsentPlatformFlow() {
   logger_->Debug("CMP Consent Flow started");
   logger_->Debug("Showing Basic Consent Form...");
   basicFormOpenedAt_ = engine::DeviceTime::UtcNow();
-  basicFormClosed_ = service_->BasicConsentFormClosed().Connect(
-      WhileAlive(self_, [](DataUsageConsentManager& module) { module.OnBasicConsentFormClosed(); }));
+  basicFormClosed_ = service_->BasicConsentFormClosed().Connect(lifetime().Guard([this] { OnBasicConsentFormClosed(); }));
   service_->ShowBasicConsentForm();
 }
 
@@ -318,7 +303,7 @@ void DataUsageConsentManager::OnBasicConsentFormClosed() {
   SetUserConsent(UserResponse::Yes);
   if (isATTRequired_) {
     logger_->Debug("Requesting ATT...");
-    WaitForAdTracking(WhileAlive(self_, [](DataUsageConsentManager& module) { module.Finish(); }));
+    WaitForAdTracking(lifetime().Guard([this] { Finish(); }));
   } else {
     logger_->Debug("ATT is not required. Finishing initialization...");
     Finish();
@@ -326,12 +311,12 @@ void DataUsageConsentManager::OnBasicConsentFormClosed() {
 }
 
 engine::Task<void> DataUsageConsentManager::WaitForAdTracking(std::function<void()> then) {
-  Self self = self_;
+  const engine::CancellationToken gone = lifetime().token();
   const engine::CancellationToken stop = HostToken();
   for (;;) {
     engine::Task<void> wait = engine::Delay(0.1, stop);
     co_await wait;
-    if (self.expired()) co_return;
+    if (gone.isCancellationRequested()) co_return;
     if (userAdTracking_ != UserAdTrackingState::Unknown) break;
     logger_->Debug("Waiting for UserAdTracking to be determined...");
   }
@@ -339,9 +324,8 @@ engine::Task<void> DataUsageConsentManager::WaitForAdTracking(std::function<void
 }
 
 void DataUsageConsentManager::Finish() {
-  CorvaneMainThreadDispatcher::Enqueue(std::function<void()>(WhileAlive(self_, [](DataUsageConsentManager& module) {
-    module.setResult_(module.geoLocationFetchingFailed_ ? InitializationResult::FailedToInitialize
-                                                        : InitializationResult::Initialized);
+  CorvaneMainThreadDispatcher::Enqueue(std::function<void()>(lifetime().Guard([this] {
+    setResult_(geoLocationFetchingFailed_ ? InitializationResult::FailedToInitialize : InitializationResult::Initialized);
   })));
 }
 

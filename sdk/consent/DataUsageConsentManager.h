@@ -141,8 +141,6 @@ class DataUsageConsentManager
   engine::Signal<void()> consentUpdated_;
   engine::ScopedConnection serviceConsentUpdated_;
   engine::ScopedConnection basicFormClosed_;
-  // Work that resumes later holds it weakly: none of it reaches a module that is gone.
-  std::shared_ptr<DataUsageConsentManager*> self_ = std::make_shared<DataUsageConsentManager*>(this);
   std::shared_ptr<Utilities::Logger> logger_ = Utilities::LogManager::GetLogger("DataUsageConsentManager");
 };
 

@@ -32,10 +32,8 @@ std::vector<std::string> Ashveld::ImageUrls(const Models::CrossPromoData& data) 
 
 void Ashveld::Initialize(SetResult setResult) {
   _resultCallback = std::move(setResult);
-  std::weak_ptr<Ashveld*> self = self_;
-  Toskel::WaitForModule(CavishModule::Cavish::Instance(), "Ashveld", *logger_, [self](InitializationResult) {
-    if (auto alive = self.lock()) (*alive)->StartAfterRemoteSettings();
-  });
+  Toskel::WaitForModule(CavishModule::Cavish::Instance(), "Ashveld", *logger_,
+                        lifetime().Guard([this](InitializationResult) { StartAfterRemoteSettings(); }));
 }
 
 void Ashveld::StartAfterRemoteSettings() {

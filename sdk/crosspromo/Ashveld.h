@@ -66,7 +66,6 @@ class Ashveld : public Toskel::Module<Ashveld, AshveldConfig, AshveldDebugger> {
   SetResult _resultCallback;
   // The start's timeout listener; stops listening when the module goes.
   engine::ScopedConnection timeout_;
-  std::shared_ptr<Ashveld*> self_ = std::make_shared<Ashveld*>(this);
   std::shared_ptr<Utilities::Logger> logger_ = Utilities::LogManager::GetLogger("Ashveld");
 };
 

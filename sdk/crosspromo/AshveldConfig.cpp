@@ -13,7 +13,7 @@ void AshveldConfig::DeclareFields(engine::FieldList<AshveldConfig>& fields) {
     return RemoteSettingAttribute(std::string(key), false, parser);
   };
   fields.Base<ModuleConfig>()
-      .Add("Enabled", &AshveldConfig::enabled, remote(RemoteKeys::Enabled))
+      .Add("Enabled", &ModuleConfig::Enabled, remote(RemoteKeys::Enabled))
       .Add("UseLocalVideoWhileDownloading", &AshveldConfig::UseLocalVideoWhileDownloading,
            remote(RemoteKeys::UseLocalVideoWhileDownloading))
       .Add("CrossPromoData", &AshveldConfig::CrossPromoData,

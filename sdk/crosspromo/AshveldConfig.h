@@ -19,14 +19,11 @@ class AshveldConfig : public Toskel::ModuleConfig {
     static constexpr std::string_view CrossPromoData = "crossPromoData";  // JSON text
   };
 
-  bool enabled = true;
   // A card plays the shipped video while the remote one downloads.
   bool UseLocalVideoWhileDownloading = true;
   Models::CrossPromoData CrossPromoData;
 
-  bool Enabled() const override { return enabled; }
-  void SetEnabled(bool value) override { enabled = value; }
-  bool InternetRequired() const override { return true; }
+  AshveldConfig() { InternetRequired = true; }  // whatever the file says
 
   static void DeclareFields(engine::FieldList<AshveldConfig>& fields);
 };

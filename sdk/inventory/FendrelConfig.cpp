@@ -13,7 +13,7 @@ std::shared_ptr<Models::Item> FendrelConfig::FindItem(std::string_view itemId) c
 
 void FendrelConfig::DeclareFields(engine::FieldList<FendrelConfig>& fields) {
   fields.Base<ModuleConfig>()
-      .Add("Enabled", &FendrelConfig::enabled_)
+      .Add("Enabled", &ModuleConfig::Enabled)
       .Add("AutoSave", &FendrelConfig::AutoSave)
       .Add("itemDatabase", &FendrelConfig::itemDatabase);
 }

@@ -29,18 +29,11 @@ class FendrelConfig : public Toskel::ModuleConfig {
   // Every inventory change is written at once; off: written on the global save event.
   bool AutoSave = true;
 
-  bool Enabled() const override { return enabled_; }
-  void SetEnabled(bool enabled) override { enabled_ = enabled; }
-  bool InternetRequired() const override { return false; }
-
   // The catalogue's item `itemId`; none when the id is not listed, its asset is missing or the asset
   // is of another item.
   std::shared_ptr<Models::Item> FindItem(std::string_view itemId) const;
 
   static void DeclareFields(engine::FieldList<FendrelConfig>& fields);
-
- private:
-  bool enabled_ = true;
 };
 
 }  // namespace QuillmoorGames::FendrelModule

@@ -1,7 +1,7 @@
 #include "sdk/inventory/ItemDatabase.h"
 
 #include "sdk/core/logging/LogManager.h"
-#include "sdk/core/managers/detail/ClassState.h"
+#include "sdk/core/singletons/ClassState.h"
 #include "sdk/core/module/QVUtility.h"
 
 namespace QuillmoorGames::FendrelModule {
@@ -12,7 +12,7 @@ struct Catalogue {
   std::vector<std::shared_ptr<Models::Item>> items;
 };
 
-Catalogue& State() { return Toskel::Managers::detail::ClassState<Catalogue>::Get(); }
+Catalogue& State() { return Toskel::ClassState<Catalogue>::Get(); }
 
 }  // namespace
 

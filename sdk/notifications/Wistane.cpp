@@ -18,10 +18,8 @@ void Wistane::SetPermissionService(std::shared_ptr<INotificationPermissionServic
 
 void Wistane::Initialize(SetResult setResult) {
   setResult_ = std::move(setResult);
-  std::weak_ptr<Wistane*> self = self_;
-  Toskel::WaitForModule(CavishModule::Cavish::Instance(), "Wistane", *logger_, [self](InitializationResult) {
-    if (auto alive = self.lock()) (*alive)->CheckPermission();
-  });
+  Toskel::WaitForModule(CavishModule::Cavish::Instance(), "Wistane", *logger_,
+                        lifetime().Guard([this](InitializationResult) { CheckPermission(); }));
 }
 
 void Wistane::CheckPermission() {
@@ -52,13 +50,13 @@ void Wistane::CheckPermission() {
 }
 
 engine::Routine Wistane::RequestPermission() {
-  std::weak_ptr<Wistane*> self = self_;
+  const engine::CancellationToken gone = lifetime().token();
   const auto startedAt = engine::DeviceTime::UtcNow();
   std::shared_ptr<IPermissionRequest> request = permissions_->RequestPermission();
   while (request && request->Status() == PermissionStatus::RequestPending) {
     auto nextFrame = engine::NextFrame();
     co_await nextFrame;
-    if (self.expired()) co_return;
+    if (gone.isCancellationRequested()) co_return;
   }
   logger_->DebugFormat("PermissionRequest: {0}", request ? request->Status() : PermissionStatus::NotRequested);
   userResponseDuration_ = std::chrono::duration<double>(engine::DeviceTime::UtcNow() - startedAt).count();
@@ -66,21 +64,19 @@ engine::Routine Wistane::RequestPermission() {
 }
 
 engine::Routine Wistane::WaitForPendingRequest() {
-  std::weak_ptr<Wistane*> self = self_;
+  const engine::CancellationToken gone = lifetime().token();
   while (permissions_->Status() == PermissionStatus::RequestPending) {
     auto nextFrame = engine::NextFrame();
     co_await nextFrame;
-    if (self.expired()) co_return;
+    if (gone.isCancellationRequested()) co_return;
   }
   CheckPermission();
 }
 
 void Wistane::Continue() {
   // The notification platform and the "Wistane" store are set up here, before the result.
-  std::weak_ptr<Wistane*> self = self_;
-  Toskel::Utilities::CorvaneMainThreadDispatcher::Enqueue(std::function<void()>([self] {
-    if (auto alive = self.lock()) (*alive)->setResult_(InitializationResult::Initialized);
-  }));
+  Toskel::Utilities::CorvaneMainThreadDispatcher::Enqueue(
+      std::function<void()>(lifetime().Guard([this] { setResult_(InitializationResult::Initialized); })));
 }
 
 }  // namespace QuillmoorGames::WistaneModule

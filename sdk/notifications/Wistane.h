@@ -62,8 +62,6 @@ class Wistane : public Toskel::Module<Wistane, WistaneConfig, WistaneDebugger>, 
   std::shared_ptr<INotificationPermissionService> permissions_;
   std::string deviceToken_;
   double userResponseDuration_ = 0;
-  // Work that resumes later holds it weakly: none of it reaches a module that is gone.
-  std::shared_ptr<Wistane*> self_ = std::make_shared<Wistane*>(this);
   std::shared_ptr<Utilities::Logger> logger_ = Utilities::LogManager::GetLogger("Wistane");
 };
 

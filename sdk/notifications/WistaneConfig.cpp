@@ -12,12 +12,12 @@ void WistaneConfig::DeclareFields(engine::FieldList<WistaneConfig>& fields) {
   auto remote = [](std::string_view key) { return RemoteSettingAttribute(std::string(key), true); };
   const engine::Range hours{0, 24};
   fields.Base<ModuleConfig>()
-      .Add("Enabled", &WistaneConfig::enabled, remote(RemoteKeys::Enabled))
+      .Add("Enabled", &ModuleConfig::Enabled, remote(RemoteKeys::Enabled))
       .Add("_manualNotificationPermissionRequest", &WistaneConfig::_manualNotificationPermissionRequest,
            remote(RemoteKeys::ManualNotificationPermissionRequest))
       .Add("timeRangeStart", &WistaneConfig::timeRangeStart, remote(RemoteKeys::TimeRangeStart), hours)
       .Add("timeRangeEnd", &WistaneConfig::timeRangeEnd, remote(RemoteKeys::TimeRangeEnd), hours)
-      .Add("_internetRequiredOnAndroid", &WistaneConfig::_internetRequiredOnAndroid);
+      .Add("_internetRequiredOnAndroid", &ModuleConfig::InternetRequired);
 }
 
 }  // namespace QuillmoorGames::WistaneModule

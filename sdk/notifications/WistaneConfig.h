@@ -20,17 +20,12 @@ class WistaneConfig : public Toskel::ModuleConfig {
     static constexpr std::string_view TimeRangeEnd = "notificationTimeRangeEnd";
   };
 
-  bool enabled = true;
   // Kept and remotely settable; the module does not read it.
   bool _manualNotificationPermissionRequest = false;
   // The daily delivery window, in hours of the local day.
   float timeRangeStart = 7;
   float timeRangeEnd = 22;
-  bool _internetRequiredOnAndroid = false;
 
-  bool Enabled() const override { return enabled; }
-  void SetEnabled(bool value) override { enabled = value; }
-  bool InternetRequired() const override { return _internetRequiredOnAndroid; }
   bool ManualNotificationPermissionRequest() const { return _manualNotificationPermissionRequest; }
 
   static void DeclareFields(engine::FieldList<WistaneConfig>& fields);

@@ -54,7 +54,7 @@ void PrivacyPolicy::SetTextFetch(TextFetch fetch) { Instance().textFetch_ = std:
 void PrivacyPolicy::Initialize(SetResult setResult) {
   setResult_ = std::move(setResult);
   std::shared_ptr<PrivacyPolicyConfig> config = Config();
-  if (config->Mode == RedirectMode::OpenWebpage) {
+  if (config->Mode() == RedirectMode::OpenWebpage) {
     logger_->Info("Using Offline mode");
     if (config->privacyPolicyText.empty()) config->privacyPolicyText = OfflinePrivacyPolicyText;
     if (config->termsAndConditionsText.empty()) config->termsAndConditionsText = OfflineTermsAndConditionsText;
@@ -85,7 +85,7 @@ engine::Task<std::string> PrivacyPolicy::Request(const std::string& url) const {
 }
 
 engine::Routine PrivacyPolicy::FetchTexts() {
-  std::weak_ptr<PrivacyPolicy*> self = self_;
+  const engine::CancellationToken gone = lifetime().token();
   if (TimeoutManager* manager = TimeoutManager::Instance()) {
     timeout_ = manager->StartListeningForTimeout(TimeoutContext, [this] { OnTimeout(); });
   }
@@ -97,7 +97,7 @@ engine::Routine PrivacyPolicy::FetchTexts() {
     if (!privacyRequest.isCompleted()) {
       auto untilDone = engine::WaitUntilTrue([privacyRequest] { return privacyRequest.isCompleted(); });
       co_await untilDone;
-      if (self.expired()) co_return;
+      if (gone.isCancellationRequested()) co_return;
     }
     if (!TakeBody(privacyRequest, config->privacyPolicyText)) logger_->Error("Privacy Policy couldn't be fetched");
   } else if (config->privacyPolicyText.empty()) {
@@ -110,7 +110,7 @@ engine::Routine PrivacyPolicy::FetchTexts() {
     if (!termsRequest.isCompleted()) {
       auto untilDone = engine::WaitUntilTrue([termsRequest] { return termsRequest.isCompleted(); });
       co_await untilDone;
-      if (self.expired()) co_return;
+      if (gone.isCancellationRequested()) co_return;
     }
     if (!TakeBody(termsRequest, config->termsAndConditionsText)) {
       logger_->Error("Terms and conditions couldn't be fetched");

@@ -80,8 +80,6 @@ class PrivacyPolicy : public Toskel::Module<PrivacyPolicy, PrivacyPolicyConfig, 
   TextFetch textFetch_;
   // The start's timeout listener; stops listening when the module goes.
   engine::ScopedConnection timeout_;
-  // The fetch routine holds it weakly: it never resumes into a module that is gone.
-  std::shared_ptr<PrivacyPolicy*> self_ = std::make_shared<PrivacyPolicy*>(this);
   std::shared_ptr<Utilities::Logger> logger_ = Utilities::LogManager::GetLogger("PrivacyPolicy");
 };
 

@@ -12,10 +12,10 @@ void CheckedUrl::DeclareFields(engine::FieldList<CheckedUrl>& fields) {
 
 void PrivacyPolicyConfig::DeclareFields(engine::FieldList<PrivacyPolicyConfig>& fields) {
   fields.Base<ModuleConfig>()
-      .Add("Enabled", &PrivacyPolicyConfig::enabled)
+      .Add("Enabled", &ModuleConfig::Enabled)
       .Add("privacyPolicyURL", &PrivacyPolicyConfig::privacyPolicyURL)
       .Add("termsAndConditionsURL", &PrivacyPolicyConfig::termsAndConditionsURL)
-      .Add("Mode", &PrivacyPolicyConfig::Mode)
+      .Add("Mode", &PrivacyPolicyConfig::Mode, &PrivacyPolicyConfig::SetMode)
       // A negative wait would time the fetch out before it began.
       .Add("fetchRequestTimeout", &PrivacyPolicyConfig::fetchRequestTimeout, engine::Range{0, 600})
       .Add("privacyPolicyTextFetchURL", &PrivacyPolicyConfig::privacyPolicyTextFetchURL)

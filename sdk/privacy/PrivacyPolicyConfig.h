@@ -5,7 +5,7 @@
 // texts and pages are, the fallback texts, and how long the start-up fetch may take.
 //
 //   std::shared_ptr<PrivacyPolicyConfig> config = PrivacyPolicy::Config();
-//   if (config->Mode == RedirectMode::OpenWebpage) engine::Application::OpenURL(config->privacyPolicyURL);
+//   if (config->Mode() == RedirectMode::OpenWebpage) engine::Application::OpenURL(config->privacyPolicyURL);
 //
 // The popup mode needs the network: the module base fails its start offline with NoInternet and
 // starts it again once the network returns. No field is remotely configurable.
@@ -86,11 +86,9 @@ class MarkdownUrl : public CheckedUrl {
 
 class PrivacyPolicyConfig : public Toskel::ModuleConfig {
  public:
-  bool enabled = true;
   // The pages opened in web-page mode.
   HtmlUrl privacyPolicyURL;
   HtmlUrl termsAndConditionsURL;
-  RedirectMode Mode = RedirectMode::InGamePopup;
   // Seconds the start-up fetch may take: the length of the timeout context "PrivacyPolicy".
   float fetchRequestTimeout = 2.5f;
   // Markdown sources of the two texts; blank: no fetch.
@@ -105,14 +103,22 @@ class PrivacyPolicyConfig : public Toskel::ModuleConfig {
   // The system back key closes the popup.
   bool _androidSystemBackButtonEnabled = true;
 
-  bool Enabled() const override { return enabled; }
-  void SetEnabled(bool value) override { enabled = value; }
-  // Exactly in popup mode: the texts are fetched at start-up.
-  bool InternetRequired() const override { return Mode == RedirectMode::InGamePopup; }
+  PrivacyPolicyConfig() { SetMode(RedirectMode::InGamePopup); }
+
+  // How the texts are shown. Setting it sets InternetRequired too: exactly the popup mode needs the
+  // network, to fetch its texts at start-up.
+  RedirectMode Mode() const { return mode_; }
+  void SetMode(RedirectMode mode) {
+    mode_ = mode;
+    InternetRequired = mode == RedirectMode::InGamePopup;
+  }
   // For the settings editor: the popup's own settings apply.
-  bool ShouldShowInGamePopupConfig() const { return Mode == RedirectMode::InGamePopup; }
+  bool ShouldShowInGamePopupConfig() const { return mode_ == RedirectMode::InGamePopup; }
 
   static void DeclareFields(engine::FieldList<PrivacyPolicyConfig>& fields);
+
+ private:
+  RedirectMode mode_ = RedirectMode::InGamePopup;
 };
 
 }  // namespace QuillmoorGames::PrivacyPolicyPopup

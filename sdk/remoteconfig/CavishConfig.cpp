@@ -12,7 +12,7 @@ std::vector<std::shared_ptr<engine::SettingsAsset>> CavishConfig::ConfigLists() 
 
 void CavishConfig::DeclareFields(engine::FieldList<CavishConfig>& fields) {
   fields.Base<ModuleConfig>()
-      .Add("Enabled", &CavishConfig::enabled)
+      .Add("Enabled", &ModuleConfig::Enabled)
       .Add("defaultProvider", &CavishConfig::defaultProvider)
       .Add("settingProviderMap", &CavishConfig::settingProviderMap)
       .Add("configList", &CavishConfig::configList);

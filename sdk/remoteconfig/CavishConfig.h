@@ -24,16 +24,11 @@ namespace QuillmoorGames::CavishModule {
 
 class CavishConfig : public Toskel::ModuleConfig {
  public:
-  bool enabled = true;
   // Kept in the asset; nothing reads it: a key without an entry in settingProviderMap is not synced.
   std::string defaultProvider = "FirebaseRemoteConfigService";
   // Remote key -> the name of the provider that serves it.
   std::map<std::string, std::string> settingProviderMap;
   std::vector<engine::AssetRef<engine::SettingsAsset>> configList;
-
-  bool Enabled() const override { return enabled; }
-  void SetEnabled(bool value) override { enabled = value; }
-  bool InternetRequired() const override { return false; }
 
   // The live assets of configList, in list order (missing ones left out).
   std::vector<std::shared_ptr<engine::SettingsAsset>> ConfigLists() const;

@@ -3,7 +3,7 @@
 #include <type_traits>
 
 #include "platform/engine/Application.h"
-#include "sdk/core/managers/detail/ClassState.h"
+#include "sdk/core/singletons/ClassState.h"
 #include "sdk/startup/PlayerDataManager.h"
 
 namespace QuillmoorGames::GameUtilities::Models {
@@ -17,7 +17,7 @@ struct Facts {
   std::optional<std::string> PreviousVersion;
 };
 
-Facts& State() { return Toskel::Managers::detail::ClassState<Facts>::Get(); }
+Facts& State() { return Toskel::ClassState<Facts>::Get(); }
 
 // A non-negative integer of any stored integer type; none for anything else.
 std::optional<std::uint64_t> AsLevel(const KordinModule::StoredValue& stored) {

@@ -6,7 +6,7 @@ bool Vibrator::Enabled() {
   Vibrator& module = Instance();
   if (!module.enabled_) {
     std::shared_ptr<VibratorConfig> config = Config();
-    module.enabled_ = config && config->Enabled();
+    module.enabled_ = config && config->Enabled;
   }
   return *module.enabled_;
 }

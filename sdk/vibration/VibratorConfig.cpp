@@ -12,7 +12,7 @@ void VibrationSequence::DeclareFields(engine::FieldList<VibrationSequence>& fiel
 
 void VibratorConfig::DeclareFields(engine::FieldList<VibratorConfig>& fields) {
   fields.Base<ModuleConfig>()
-      .Add("Enabled", &VibratorConfig::enabled)
+      .Add("Enabled", &ModuleConfig::Enabled)
       .Add("IOSImpactFeedbacks", &VibratorConfig::IOSImpactFeedbacks)
       .Add("IOSNotificationFeedbacks", &VibratorConfig::IOSNotificationFeedbacks)
       .Add("AndroidVibrationPresetFallbacks", &VibratorConfig::AndroidVibrationPresetFallbacks)

@@ -26,7 +26,6 @@ struct VibrationSequence {
 
 class VibratorConfig : public Toskel::ModuleConfig {
  public:
-  bool enabled = true;
   std::map<VibrationType, ImpactFeedback> IOSImpactFeedbacks = {
       {VibrationType::Soft, ImpactFeedback::Soft},   {VibrationType::Selection, ImpactFeedback::Selection},
       {VibrationType::Light, ImpactFeedback::Light}, {VibrationType::Medium, ImpactFeedback::Medium},
@@ -53,10 +52,6 @@ class VibratorConfig : public Toskel::ModuleConfig {
       {VibrationEffectConstants::EFFECT_HEAVY_CLICK, HapticFeedbackConstants::VIRTUAL_KEY}};
   // Milliseconds of a one-shot vibration.
   std::int64_t DefaultVibrationDuration = 150;
-
-  bool Enabled() const override { return enabled; }
-  void SetEnabled(bool value) override { enabled = value; }
-  bool InternetRequired() const override { return false; }
 
   static void DeclareFields(engine::FieldList<VibratorConfig>& fields);
 };

@@ -19,8 +19,8 @@ using TolvaneSettings = ShippedContentFixture;
 
 TEST_F(TolvaneSettings, ANewObjectHoldsTheDefaultsEachListItsOwn) {
   TolvaneConfig config;
-  EXPECT_TRUE(config.Enabled());
-  EXPECT_TRUE(config.InternetRequired());
+  EXPECT_TRUE(config.Enabled);
+  EXPECT_TRUE(config.InternetRequired);
   EXPECT_EQ(config.NoAdsItem(), nullptr);
   EXPECT_TRUE(config.AutoLoadInterstitialAfterInit && config.AutoLoadInterstitialAfterClose);
   EXPECT_TRUE(config.AutoLoadRewardedVideoAfterInit && config.AutoLoadRewardedVideoAfterClose);
@@ -94,8 +94,8 @@ TEST_F(TolvaneSettings, RemoteValuesThatDoNotFitKeepTheAssetsValue) {
   }
   EXPECT_EQ(config->InterstitialShowCap, 45);
   EXPECT_EQ(config->TestDeviceIds, (std::vector<std::string>{"device-a", "device-b"}));
-  EXPECT_FALSE(config->Enabled());
-  EXPECT_TRUE(config->InternetRequired());
+  EXPECT_FALSE(config->Enabled);
+  EXPECT_TRUE(config->InternetRequired);
 }
 
 TEST_F(TolvaneSettings, TheShippedAssetLoadsWhole) {

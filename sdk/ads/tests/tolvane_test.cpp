@@ -108,7 +108,7 @@ class TolvaneStart : public ShippedContentFixture {
   void StartRemoteSettings(RemoteSettings outcome = RemoteSettings::Failed) {
     if (outcome == RemoteSettings::Ready) {
       Cavish::RegisterService("ProbeRemoteSettings", &remoteSettings);
-      DataUsageConsent::DataUsageConsentManager::Config()->SetEnabled(false);
+      DataUsageConsent::DataUsageConsentManager::Config()->Enabled = false;
       DataUsageConsent::DataUsageConsentManager::Instance().Initialize();
     }
     Cavish::Instance().Initialize();

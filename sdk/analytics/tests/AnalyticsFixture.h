@@ -17,6 +17,7 @@
 #include "sdk/analytics/AnalyticsService.h"
 #include "sdk/analytics/Ondrel.h"
 #include "sdk/consent/DataUsageConsentManager.h"
+#include "sdk/core/testing/SdkRun.h"
 #include "sdk/core/tests/ProbeModules.h"
 
 namespace QuillmoorGames::OndrelModule::testing {
@@ -56,47 +57,17 @@ class ProbeAnalyticsService : public AnalyticsService<ProbeAnalyticsService<N>> 
       Utilities::LogManager::GetLogger("ProbeAnalyticsService" + std::to_string(N));
 };
 
-class AnalyticsFixture : public ::testing::Test {
+class AnalyticsFixture : public Toskel::testing::SdkFixture {
  protected:
-  AnalyticsFixture() {
-    engine.SetClock(&clock);
-    SetOnline(true);
-  }
-  ~AnalyticsFixture() override { engine.SetClock(nullptr); }
+  AnalyticsFixture() : SdkFixture(Toskel::testing::TestApplication("sdk/analytics/tests/data")) { SetOnline(true); }
 
-  static engine::ApplicationSettings Application() {
-    engine::ApplicationSettings settings;
-    settings.identifier = "com.test.app";
-    settings.contentPath = std::string(SNIPER_SOURCE_DIR) + "/sdk/analytics/tests/data";
-    return settings;
-  }
-
-  // The phone's network, as the reachability manager and its poll see it.
-  static void SetOnline(bool online) {
-    const auto reachability =
-        online ? os::NetworkReachability::ReachableViaLocalAreaNetwork : os::NetworkReachability::NotReachable;
-    os::Phone::Current().OverrideReachability(reachability);
-    Toskel::Managers::InternetConnectionManager::SetNetworkReachability(reachability);
-  }
-
-  // Frames of `step` seconds of real time, with the device clock moving alike.
-  void RunSeconds(double seconds, double step = 0.5) {
-    for (double run = 0; run + 1e-9 < seconds; run += step) {
-      clock.Advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(step)));
-      engine.RunFrame(step);
-    }
-  }
+  void RunSeconds(double seconds, double step = 0.5) { SdkRun::RunSeconds(seconds, step); }
 
   // Gives the consent module a final state: with no settings asset in the tests' content it fails
   // at once, which lets the hub go on as any final state does.
   static void FinishConsent() { DataUsageConsent::DataUsageConsentManager::Instance().Initialize(); }
 
   std::vector<Line> HubLines() const { return LinesOf(capture, "Ondrel"); }
-
-  Toskel::testing::FreshState fresh;
-  engine::ManualDeviceClock clock{engine::ManualDeviceClock::TimePoint{std::chrono::hours(24 * 365 * 50)}};
-  engine::Engine engine{Application()};
-  engine::LogCapture capture;
 };
 
 }  // namespace QuillmoorGames::OndrelModule::testing

@@ -102,7 +102,7 @@ class ConsentStart : public ShippedContentFixture {
   ConsentStart() {
     engine::RegisterLibrary("data_usage_consent_manager_test",
                             [](engine::LibraryTypes& types) { types.Component<ProbePrompt>(); });
-    PrivacyPolicy::Config()->Mode = RedirectMode::OpenWebpage;  // ready at once
+    PrivacyPolicy::Config()->SetMode(RedirectMode::OpenWebpage);  // ready at once
     config.DataRegulationLookupService = engine::AssetRef<IGetAreaResultAsyncHandler>(lookup);
     config.DefaultPopupTemplate = engine::AssetRef<engine::ObjectFile>(PopupTemplate("ProbePrompt"));
     DataUsageConsentManager::PreInitialize();
@@ -138,8 +138,8 @@ TEST_F(ConsentStart, TheShippedSettingsHaveNoLookupYetSoTheAreaIsSafe) {
   std::shared_ptr<DataUsageConsentConfig> shipped = DataUsageConsentManager::Config();
   ASSERT_NE(shipped, nullptr);
   EXPECT_FALSE(shipped->AutoInitialize);
-  EXPECT_TRUE(shipped->Enabled());
-  EXPECT_FALSE(shipped->InternetRequired());
+  EXPECT_TRUE(shipped->Enabled);
+  EXPECT_FALSE(shipped->InternetRequired);
   EXPECT_EQ(shipped->AgeRestriction, 16);
   EXPECT_TRUE(shipped->UseNativeTexts);
   EXPECT_EQ(shipped->UsageDescription, "Your data will only be used to deliver personalized ads and content to you");

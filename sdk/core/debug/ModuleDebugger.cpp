@@ -8,7 +8,7 @@ namespace QuillmoorGames::Toskel::detail {
 using Utilities::CorvaneMainThreadDispatcher;
 
 ModuleDebuggerCore::ModuleDebuggerCore(std::string category, ModuleAccess access)
-    : category_(std::move(category)), access_(access), self_(std::make_shared<ModuleDebuggerCore*>(this)) {}
+    : category_(std::move(category)), access_(access) {}
 
 void ModuleDebuggerCore::Initialize() {
   if (_initialized || fillQueued_) return;
@@ -44,7 +44,7 @@ void ModuleDebuggerCore::InitializeRequiredParameters() {
       "Enabled",
       [access] {
         std::shared_ptr<ModuleConfig> config = access.config();
-        return config && config->Enabled();
+        return config && config->Enabled;
       },
       nullptr, kLowest);
   AddRequiredView("Ready", [access] { return access.module().Ready(); }, nullptr, kLowest + 1);
@@ -103,10 +103,7 @@ void ModuleDebuggerCore::RefreshOptionalContainer() {
 }
 
 std::function<void()> ModuleDebuggerCore::OnPage(void (ModuleDebuggerCore::*action)()) {
-  std::weak_ptr<ModuleDebuggerCore*> page = self_;
-  return [page, action] {
-    if (auto alive = page.lock()) ((*alive)->*action)();
-  };
+  return lifetime_.Guard([this, action] { (this->*action)(); });
 }
 
 }  // namespace QuillmoorGames::Toskel::detail

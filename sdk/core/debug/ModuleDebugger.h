@@ -41,11 +41,12 @@
 #include "platform/debug/Option.h"
 #include "platform/debug/OptionContainer.h"
 #include "platform/engine/Fields.h"
+#include "platform/engine/Lifetime.h"
 #include "platform/engine/Signal.h"
 #include "sdk/core/SimpleTypeName.h"
 #include "sdk/core/module/ModuleConfig.h"
 #include "sdk/core/module/StartupStateMachine.h"
-#include "sdk/core/singletons/detail/LazyInstance.h"
+#include "sdk/core/singletons/ClassState.h"
 
 namespace QuillmoorGames::Toskel {
 
@@ -173,7 +174,7 @@ class ModuleDebuggerCore {
   bool _initialized = false;
   bool fillQueued_ = false;
   engine::ScopedConnection panelListener_;
-  std::shared_ptr<ModuleDebuggerCore*> self_;
+  engine::Lifetime lifetime_;  // the last member: queued fills and panel callbacks of a page that went do nothing
 };
 
 }  // namespace detail
@@ -185,7 +186,7 @@ class ModuleDebugger : public detail::ModuleDebuggerCore {
   static TModuleDebugger& Instance() {
     static_assert(std::is_base_of_v<ModuleDebugger, TModuleDebugger>,
                   "TModuleDebugger is the page class deriving from ModuleDebugger");
-    return detail::LazyInstance<TModuleDebugger>::Get([] { return new TModuleDebugger(); });
+    return ClassState<TModuleDebugger>::Get([] { return new TModuleDebugger(); });
   }
 
  protected:

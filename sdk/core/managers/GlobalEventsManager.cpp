@@ -4,7 +4,7 @@
 #include "platform/engine/Input.h"
 #include "sdk/core/logging/LogExtensions.h"
 #include "sdk/core/managers/PauseStateManager.h"
-#include "sdk/core/managers/detail/ClassState.h"
+#include "sdk/core/singletons/ClassState.h"
 
 namespace QuillmoorGames::Toskel::Managers {
 namespace {
@@ -16,7 +16,7 @@ struct GlobalEvents {
   GlobalEventsManager::BackButtonEvent backButton;
 };
 
-GlobalEvents& Events() { return detail::ClassState<GlobalEvents>::Get(); }
+GlobalEvents& Events() { return ClassState<GlobalEvents>::Get(); }
 
 }  // namespace
 

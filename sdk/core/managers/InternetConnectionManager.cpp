@@ -4,7 +4,7 @@
 #include <string>
 
 #include "sdk/core/logging/LogExtensions.h"
-#include "sdk/core/managers/detail/ClassState.h"
+#include "sdk/core/singletons/ClassState.h"
 
 namespace QuillmoorGames::Toskel::Managers {
 namespace {
@@ -14,7 +14,7 @@ struct Reachability {
   InternetConnectionManager::ReachabilityEvent changed;
 };
 
-Reachability& State() { return detail::ClassState<Reachability>::Get(); }
+Reachability& State() { return ClassState<Reachability>::Get(); }
 
 }  // namespace
 

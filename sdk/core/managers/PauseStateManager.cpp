@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "sdk/core/managers/detail/ClassState.h"
+#include "sdk/core/singletons/ClassState.h"
 
 namespace QuillmoorGames::Toskel::Managers {
 namespace {
@@ -13,7 +13,7 @@ struct PausedState {
 
 }  // namespace
 
-Subject<bool>& PauseStateManager::Paused() { return detail::ClassState<PausedState>::Get().paused; }
+Subject<bool>& PauseStateManager::Paused() { return ClassState<PausedState>::Get().paused; }
 
 void PauseStateManager::SetExternalPauseStateGetter(std::function<bool()> externalPauseStateGetter) {
   if (!externalPauseStateGetter) {

@@ -38,7 +38,7 @@
 #include "sdk/core/module/RemoteConfigRegistration.h"
 #include "sdk/core/module/RemoteSettingAttribute.h"
 #include "sdk/core/module/StartupStateMachine.h"
-#include "sdk/core/singletons/detail/LazyInstance.h"
+#include "sdk/core/singletons/ClassState.h"
 
 namespace QuillmoorGames::Toskel {
 
@@ -56,7 +56,7 @@ class Module : public StartupStateMachine {
   // The settings asset, or none. Loaded on the first read and kept once found; while none is found
   // every read looks again. Main thread.
   static std::shared_ptr<TModuleConfig> Config() {
-    ConfigSlot& slot = detail::LazyInstance<ConfigSlot>::Get([] { return new ConfigSlot; });
+    ConfigSlot& slot = ClassState<ConfigSlot>::Get();
     std::lock_guard lock(slot.mutex);
     if (!slot.config) slot.config = QVUtility::LoadConfig<TModuleConfig>();
     return slot.config;
@@ -81,8 +81,8 @@ class Module : public StartupStateMachine {
     BeginStart();
     std::shared_ptr<TModuleConfig> config = Config();
     if (!config) return Fail(::QuillmoorGames::Toskel::FailureReason::InvalidConfig);
-    if (!config->Enabled()) return Fail(::QuillmoorGames::Toskel::FailureReason::Disabled);
-    if (config->InternetRequired() && FailWhileOffline(::QuillmoorGames::Utilities::LogLevel::Warn)) return;
+    if (!config->Enabled) return Fail(::QuillmoorGames::Toskel::FailureReason::Disabled);
+    if (config->InternetRequired && FailWhileOffline(::QuillmoorGames::Utilities::LogLevel::Warn)) return;
     LogStartLine();
     Initialize(MakeSetResult());
   }

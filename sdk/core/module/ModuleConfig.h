@@ -1,16 +1,15 @@
 #pragma once
 // ModuleConfig: the base of every module's settings asset (<Module>Config), loaded from
 // "Config/<Module>Config" by the module base. It holds whether the module's load-time hook starts
-// the module; each module's settings say whether it is enabled and whether it needs the network.
+// the module, whether the module is enabled and whether it needs the network. Each module's
+// settings declare Enabled in their field table (with its remote key, where it has one), and fix
+// InternetRequired in their constructor or declare it under a key of their own:
 //
 //   class TolvaneConfig : public Toskel::ModuleConfig {
 //    public:
-//     bool enabled = true;
-//     bool Enabled() const override { return enabled; }
-//     void SetEnabled(bool value) override { enabled = value; }
-//     bool InternetRequired() const override { return true; }
+//     TolvaneConfig() { InternetRequired = true; }
 //     static void DeclareFields(engine::FieldList<TolvaneConfig>& fields) {
-//       fields.Base<ModuleConfig>().Add("Enabled", &TolvaneConfig::enabled,
+//       fields.Base<ModuleConfig>().Add("Enabled", &ModuleConfig::Enabled,
 //                                        CavishModule::Attributes::RemoteSettingAttribute("adsEnabled"));
 //     }
 //   };
@@ -28,10 +27,9 @@ class ModuleConfig : public engine::SettingsAsset {
   bool AutoInitialize = false;
 
   // A disabled module fails its start with Disabled.
-  virtual bool Enabled() const = 0;
-  virtual void SetEnabled(bool enabled) = 0;
+  bool Enabled = true;
   // The module refuses to start while the network is unreachable.
-  virtual bool InternetRequired() const = 0;
+  bool InternetRequired = false;
 
   static void DeclareFields(engine::FieldList<ModuleConfig>& fields) {
     fields.Add("AutoInitialize", &ModuleConfig::AutoInitialize);

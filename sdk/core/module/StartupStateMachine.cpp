@@ -13,7 +13,7 @@ namespace {
 bool IsInitialized(InitializationResult state) { return state == InitializationResult::Initialized; }
 }  // namespace
 
-StartupStateMachine::StartupStateMachine() : self_(std::make_shared<StartupStateMachine*>(this)) {}
+StartupStateMachine::StartupStateMachine() = default;
 
 StartupStateMachine::~StartupStateMachine() = default;
 
@@ -68,11 +68,8 @@ bool StartupStateMachine::FailWhileOffline(Utilities::LogLevel level) {
     Logger().Warn(offline);
   }
   Fail(::QuillmoorGames::Toskel::FailureReason::NoInternet);
-  std::weak_ptr<StartupStateMachine*> self = self_;
-  reachabilityListener_ =
-      InternetConnectionManager::NetworkReachabilityChanged().Connect([self](os::NetworkReachability reachability) {
-        if (auto alive = self.lock()) (*alive)->OnNetworkReachabilityChanged(reachability);
-      });
+  reachabilityListener_ = InternetConnectionManager::NetworkReachabilityChanged().Connect(
+      lifetime_.Guard([this](os::NetworkReachability reachability) { OnNetworkReachabilityChanged(reachability); }));
   return true;
 }
 
@@ -88,10 +85,7 @@ void StartupStateMachine::OnNetworkReachabilityChanged(os::NetworkReachability r
 void StartupStateMachine::LogStartLine() { Logger().Info(lateInitialized_ ? "LateInitializing..." : "Initializing..."); }
 
 StartupStateMachine::SetResult StartupStateMachine::MakeSetResult() {
-  std::weak_ptr<StartupStateMachine*> self = self_;
-  return [self](InitializationResult result) {
-    if (auto alive = self.lock()) (*alive)->SetState(result);
-  };
+  return lifetime_.Guard([this](InitializationResult result) { SetState(result); });
 }
 
 void StartupStateMachine::SetState(InitializationResult result) {
@@ -114,9 +108,9 @@ void StartupStateMachine::SetState(InitializationResult result) {
   }
   // Every waiter hears the state as stored now, even if an earlier one reported another.
   const InitializationResult state = _initResult.Value();
-  std::weak_ptr<StartupStateMachine*> self = self_;
+  const engine::CancellationToken gone = lifetime_.token();
   for (const auto& waiter : *waiters) {
-    if (self.expired()) return;  // a waiter let go of this object
+    if (gone.isCancellationRequested()) return;  // a waiter let go of this object
     if (!waiter->wants(state)) continue;
     // Taken before it runs, so a report made inside the callback can't serve it a second time.
     if (!TakeWaiter(waiter->id)) continue;

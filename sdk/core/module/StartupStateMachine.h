@@ -32,13 +32,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Lifetime.h"
 #include "platform/engine/Signal.h"
 #include "platform/os/Network.h"
 #include "sdk/core/Subject.h"
 #include "sdk/core/contracts/IAsyncInitialize.h"
 #include "sdk/core/contracts/IInitializeHandler.h"
 #include "sdk/core/logging/ILog.h"
-#include "sdk/core/singletons/detail/LazyInstance.h"
+#include "sdk/core/singletons/ClassState.h"
 
 namespace QuillmoorGames::Toskel {
 
@@ -88,8 +89,13 @@ class StartupStateMachine : public IAsyncInitialize, public IInitializeHandler {
     static_assert(requires(T& object) { object.Initialize(); },
                   "the class's own Initialize(setResult) hides Initialize(): add `using Module::Initialize;` "
                   "(or Service::, SDKBridge::)");
-    return detail::LazyInstance<T>::Get([] { return new T(); });
+    return ClassState<T>::Get([] { return new T(); });
   }
+
+  // Ends when the object goes: the result callback, the listeners and the deriving class's late
+  // work (waits on other modules, answers queued for the main thread, routines) take
+  // lifetime().Guard(...) or check lifetime().token(), so none of it reaches an object that is gone.
+  const engine::Lifetime& lifetime() const { return lifetime_; }
 
   // Why the start failed; set it before reporting FailedToInitialize.
   void SetFailureReason(::QuillmoorGames::Toskel::FailureReason reason) { failureReason_ = reason; }
@@ -146,8 +152,7 @@ class StartupStateMachine : public IAsyncInitialize, public IInitializeHandler {
   std::uint64_t nextWaiterId_ = 0;
 
   engine::ScopedConnection reachabilityListener_;
-  // Result callbacks and listeners hold it weakly: a report after the object is gone is dropped.
-  std::shared_ptr<StartupStateMachine*> self_;
+  engine::Lifetime lifetime_;  // the last member
 };
 
 }  // namespace QuillmoorGames::Toskel

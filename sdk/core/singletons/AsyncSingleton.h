@@ -18,12 +18,12 @@
 // SingletonRegistry::Reset does nothing.
 
 #include <functional>
-#include <memory>
 
+#include "platform/engine/Lifetime.h"
 #include "sdk/core/Subject.h"
 #include "sdk/core/contracts/IAsyncInitialize.h"
 #include "sdk/core/singletons/detail/FirstResult.h"
-#include "sdk/core/singletons/detail/LazyInstance.h"
+#include "sdk/core/singletons/ClassState.h"
 
 namespace QuillmoorGames::Toskel {
 
@@ -33,15 +33,12 @@ class AsyncSingleton : public IAsyncInitialize {
   using SetResult = std::function<void(InitializationResult)>;
 
   static T& Instance() {
-    return detail::LazyInstance<T>::Get([] { return new T(); });
+    return ClassState<T>::Get([] { return new T(); });
   }
 
   bool IsReady() const { return firstResult_.ready(); }
   void Initialize() {
-    std::weak_ptr<AsyncSingleton*> self = self_;
-    Initialize(SetResult([self](InitializationResult result) {
-      if (auto alive = self.lock()) (*alive)->SetState(result);
-    }));
+    Initialize(SetResult(lifetime_.Guard([this](InitializationResult result) { SetState(result); })));
   }
   void WhenReady(ReadyCallback callback) override { firstResult_.WhenReady(_initResult, std::move(callback)); }
 
@@ -58,7 +55,7 @@ class AsyncSingleton : public IAsyncInitialize {
 
   Subject<InitializationResult> _initResult{InitializationResult::FailedToInitialize};
   detail::FirstResult firstResult_;
-  std::shared_ptr<AsyncSingleton*> self_ = std::make_shared<AsyncSingleton*>(this);
+  engine::Lifetime lifetime_;  // the last member: a result reported after the instance went is dropped
 };
 
 }  // namespace QuillmoorGames::Toskel

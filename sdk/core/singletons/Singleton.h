@@ -9,7 +9,7 @@
 // when threads read at the same time; every later read gives the same object, until
 // SingletonRegistry::Reset.
 
-#include "sdk/core/singletons/detail/LazyInstance.h"
+#include "sdk/core/singletons/ClassState.h"
 
 namespace QuillmoorGames::Toskel {
 
@@ -17,7 +17,7 @@ template <class T>
 class Singleton {
  public:
   static T& Instance() {
-    return detail::LazyInstance<T>::Get([] { return new T(); });
+    return ClassState<T>::Get([] { return new T(); });
   }
 
  protected:

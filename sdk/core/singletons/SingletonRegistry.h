@@ -1,6 +1,7 @@
 #pragma once
 // The one place every process-wide instance of Singleton, AsyncSingleton, SingletonBehaviour and
-// AsyncSingletonBehaviour is kept, so that it can be let go of as a whole.
+// AsyncSingletonBehaviour, and every other class-level state (ClassState.h), is kept, so that it
+// can be let go of as a whole.
 //
 //   Toskel::SingletonRegistry::Reset();   // the app at shutdown; every test at its start
 //
@@ -17,16 +18,23 @@ class Engine;
 
 namespace QuillmoorGames::Toskel {
 
+template <class>
+class ClassState;
+
 class SingletonRegistry {
  public:
   static void Reset();
 
-  // Internal: each singleton type registers how to forget its instance, once; scene singleton
-  // types also how to forget what they learnt under one engine.
-  static void Register(void (*reset)());
+  // Internal: scene singleton types register how to forget what they learnt under one engine.
   static void RegisterScene(void (*forgetEngine)(const engine::Engine&));
   // Internal: makes sure the scene singletons hear of the destruction of `engine`. Main thread.
   static void WatchEngine(engine::Engine& engine);
+
+ private:
+  template <class>
+  friend class ClassState;
+  // Each class-level state registers how to let go of it, once.
+  static void Register(void (*reset)());
 };
 
 }  // namespace QuillmoorGames::Toskel

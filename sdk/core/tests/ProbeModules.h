@@ -1,6 +1,6 @@
 #pragma once
 // Small modules, a service and a bridge on the start-up bases, as the SDK's modules derive from
-// them, plus a fixture with fresh singletons, a hand-set device clock and the engine log captured.
+// them, plus the fixture of the core's module tests (SdkFixture over tests/data).
 //
 // ProbeModule's settings are tests/data/Resources/Config/ProbeConfig.json; BareModule has no
 // settings asset. Each probe keeps the result callback of its last start, so a test reports when
@@ -24,7 +24,9 @@
 #include "sdk/core/module/RemoteSettingAttribute.h"
 #include "sdk/core/module/SDKBridge.h"
 #include "sdk/core/module/Service.h"
-#include "sdk/core/tests/FreshState.h"
+#include "sdk/core/testing/FreshState.h"
+#include "sdk/core/testing/LogLines.h"
+#include "sdk/core/testing/SdkRun.h"
 
 namespace QuillmoorGames::Toskel::testing {
 
@@ -34,17 +36,10 @@ using CavishModule::Attributes::RemoteSettingAttribute;
 
 class ProbeConfig : public ModuleConfig {
  public:
-  bool enabled = true;
-  bool internetRequired = false;
-
-  bool Enabled() const override { return enabled; }
-  void SetEnabled(bool value) override { enabled = value; }
-  bool InternetRequired() const override { return internetRequired; }
-
   static void DeclareFields(engine::FieldList<ProbeConfig>& fields) {
     fields.Base<ModuleConfig>()
-        .Add("Enabled", &ProbeConfig::enabled, RemoteSettingAttribute("probeEnabled"))
-        .Add("InternetRequired", &ProbeConfig::internetRequired);
+        .Add("Enabled", &ModuleConfig::Enabled, RemoteSettingAttribute("probeEnabled"))
+        .Add("InternetRequired", &ModuleConfig::InternetRequired);
   }
 };
 
@@ -88,12 +83,8 @@ class ProbeDebugger : public ModuleDebugger<ProbeDebugger, ProbeModule, ProbeCon
 
 class BareConfig : public ModuleConfig {
  public:
-  bool enabled = true;
-  bool Enabled() const override { return enabled; }
-  void SetEnabled(bool value) override { enabled = value; }
-  bool InternetRequired() const override { return false; }
   static void DeclareFields(engine::FieldList<BareConfig>& fields) {
-    fields.Base<ModuleConfig>().Add("Enabled", &BareConfig::enabled, RemoteSettingAttribute("bareEnabled"));
+    fields.Base<ModuleConfig>().Add("Enabled", &ModuleConfig::Enabled, RemoteSettingAttribute("bareEnabled"));
   }
 };
 
@@ -160,69 +151,11 @@ class ProbeBridge : public SDKBridge<ProbeBridge> {
 
 // ---- the fixture's parts ----
 
-inline engine::ApplicationSettings ProbeApplication() {
-  engine::ApplicationSettings settings;
-  settings.identifier = "com.test.app";
-  settings.contentPath = std::string(SNIPER_SOURCE_DIR) + "/sdk/core/tests/data";
-  return settings;
-}
-
-// One captured line of a logger: its engine entry type and its text without the application
-// identifier the logger puts after it.
-struct Line {
-  engine::LogType type;
-  std::string text;
-  friend bool operator==(const Line&, const Line&) = default;
-  friend std::ostream& operator<<(std::ostream& out, const Line& line) {
-    return out << engine::ToString(line.type) << " \"" << line.text << "\"";
-  }
-};
-
-inline std::vector<Line> LinesOf(const engine::LogCapture& capture, std::string_view logger) {
-  std::vector<Line> lines;
-  for (const engine::LogEntry& entry : capture.entries()) {
-    if (entry.tag != logger) continue;
-    std::string text = entry.message;
-    if (std::size_t end = text.rfind("\n["); end != std::string::npos) text.resize(end);
-    lines.push_back({entry.type, std::move(text)});
-  }
-  return lines;
-}
-
-inline Line Info(std::string text) { return {engine::LogType::Info, std::move(text)}; }
-inline Line Warn(std::string text) { return {engine::LogType::Warning, std::move(text)}; }
-inline Line Error(std::string text) { return {engine::LogType::Error, std::move(text)}; }
-
 // Fresh singletons, a device clock the test moves by hand, an engine reading tests/data.
-class ProbeFixture : public ::testing::Test {
+class ProbeFixture : public SdkFixture {
  protected:
-  ProbeFixture() { engine.SetClock(&clock); }
-  ~ProbeFixture() override { engine.SetClock(nullptr); }
-
-  void Advance(double seconds) {
-    clock.Advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds)));
-  }
-
-  // The phone's network, as the reachability manager and its poll see it.
-  static void SetOnline(bool online) {
-    const auto reachability =
-        online ? os::NetworkReachability::ReachableViaLocalAreaNetwork : os::NetworkReachability::NotReachable;
-    os::Phone::Current().OverrideReachability(reachability);
-    Managers::InternetConnectionManager::SetNetworkReachability(reachability);
-  }
-
-  // Frames of `step` seconds of real time, with the device clock moving alike.
-  void RunSeconds(double seconds, double step = 0.5) {
-    for (double run = 0; run + 1e-9 < seconds; run += step) {
-      Advance(step);
-      engine.RunFrame(step);
-    }
-  }
-
-  FreshState fresh;
-  engine::ManualDeviceClock clock{engine::ManualDeviceClock::TimePoint{std::chrono::hours(24 * 365 * 50)}};
-  engine::Engine engine{ProbeApplication()};
-  engine::LogCapture capture;
+  ProbeFixture() : SdkFixture(TestApplication("sdk/core/tests/data")) {}
+  void RunSeconds(double seconds, double step = 0.5) { SdkRun::RunSeconds(seconds, step); }
 };
 
 }  // namespace QuillmoorGames::Toskel::testing

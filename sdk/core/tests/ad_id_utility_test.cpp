@@ -7,7 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/os/Phone.h"
-#include "sdk/core/tests/FreshState.h"
+#include "sdk/core/testing/FreshState.h"
 #include "sdk/core/utilities/AdIdUtility.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
 

@@ -11,7 +11,7 @@
 #include "platform/engine/LoadHooks.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Task.h"
-#include "sdk/core/tests/FreshState.h"
+#include "sdk/core/testing/FreshState.h"
 #include "sdk/core/tests/SntpResponder.h"
 #include "sdk/core/utilities/DateTimeUtility.h"
 
@@ -58,7 +58,7 @@ class NetworkTime {
  public:
   explicit NetworkTime(const ContentFolder& content) : engine(WithContent(content)) {
     engine.SetClock(&device);
-    DateTimeUtility::SyncCompleted = [this](bool synced) { completions.push_back(synced); };
+    DateTimeUtility::SyncCompleted() = [this](bool synced) { completions.push_back(synced); };
     engine.RunFrame(1.0);
   }
   ~NetworkTime() { engine.SetClock(nullptr); }

@@ -9,7 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/LoadHooks.h"
 #include "platform/engine/Log.h"
-#include "sdk/core/tests/FreshState.h"
+#include "sdk/core/testing/FreshState.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
 
 namespace QuillmoorGames::Toskel::Utilities {

@@ -6,7 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/os/Phone.h"
 #include "sdk/core/managers/InternetConnectionManager.h"
-#include "sdk/core/tests/FreshState.h"
+#include "sdk/core/testing/FreshState.h"
 
 namespace QuillmoorGames::Toskel::Managers {
 namespace {

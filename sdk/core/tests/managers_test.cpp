@@ -12,7 +12,7 @@
 #include "sdk/core/managers/CoroutineManager.h"
 #include "sdk/core/managers/GlobalEventsManager.h"
 #include "sdk/core/managers/PauseStateManager.h"
-#include "sdk/core/tests/FreshState.h"
+#include "sdk/core/testing/FreshState.h"
 
 namespace QuillmoorGames::Toskel::Managers {
 namespace {

@@ -17,9 +17,6 @@ namespace {
 // A module whose settings have no remote fields (and no asset).
 class PlainConfig : public ModuleConfig {
  public:
-  bool Enabled() const override { return true; }
-  void SetEnabled(bool) override {}
-  bool InternetRequired() const override { return false; }
   static void DeclareFields(engine::FieldList<PlainConfig>& fields) { fields.Base<ModuleConfig>(); }
 };
 class PlainModule;
@@ -96,7 +93,7 @@ TEST_F(ModuleHooks, TheSettingsLoaderReadsConfigByTheTypesSimpleNameAndSharesThe
   EXPECT_EQ(QVUtility::ConfigPath<ProbeConfig>(), "Config/ProbeConfig");
   std::shared_ptr<ProbeConfig> loaded = QVUtility::LoadConfig<ProbeConfig>();
   ASSERT_NE(loaded, nullptr);
-  EXPECT_TRUE(loaded->internetRequired);  // from tests/data/Resources/Config/ProbeConfig.json
+  EXPECT_TRUE(loaded->InternetRequired);  // from tests/data/Resources/Config/ProbeConfig.json
   EXPECT_EQ(loaded, ProbeModule::Config());
   EXPECT_EQ(QVUtility::LoadConfig<BareConfig>(), nullptr);
   EXPECT_EQ(BareModule::Config(), nullptr);

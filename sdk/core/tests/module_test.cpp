@@ -57,8 +57,8 @@ TEST_F(ModuleStart, GatesDecideWhetherTheModulesOwnStartRuns) {
     std::string logger;
     if (c.settings) {
       ProbeModule& probe = ProbeModule::Instance();
-      ProbeModule::Config()->enabled = c.enabled;
-      ProbeModule::Config()->internetRequired = c.internetRequired;
+      ProbeModule::Config()->Enabled = c.enabled;
+      ProbeModule::Config()->InternetRequired = c.internetRequired;
       probe.Initialize();
       started = &probe;
       starts = probe.starts;
@@ -100,7 +100,7 @@ TEST_F(ModuleStart, TheResultLineCarriesTheReasonAndTheSecondsOfTheStart) {
 }
 
 TEST_F(ModuleStart, AnOfflineStartServesWhenReadyOnceAndItsLateRestartServesWhenInitialized) {
-  config.internetRequired = true;
+  config.InternetRequired = true;
   SetOnline(false);
   std::vector<R> ready;
   int initialized = 0;

@@ -20,7 +20,7 @@ class ServiceStart : public ProbeFixture {
 
 TEST_F(ServiceStart, HasNoGatesAndStartsOnlyOnce) {
   // No settings, enabled or network gates: the module's settings do not matter to the service.
-  ProbeModule::Config()->enabled = false;
+  ProbeModule::Config()->Enabled = false;
   service.Initialize();
   service.Initialize();
   EXPECT_EQ(service.State().Value(), R::Initializing);

@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "sdk/core/singletons/AsyncSingleton.h"
 #include "sdk/core/singletons/AsyncSingletonBehaviour.h"
+#include "sdk/core/singletons/ClassState.h"
 #include "sdk/core/singletons/Singleton.h"
 #include "sdk/core/singletons/SingletonBehaviour.h"
 
@@ -54,6 +55,21 @@ TEST_F(SingletonsTest, PlainSingletonIsMadeOnceEvenByConcurrentFirstReadsAndLetG
   EXPECT_EQ(Counted::destroyed, 1);
   Counted::Instance();
   EXPECT_EQ(Counted::made, 2);
+}
+
+// Class-level state that other threads may reach at any time is cleared in place, never destroyed.
+struct PostedWork {
+  static constexpr bool kOutlivesReset = true;
+  std::vector<int> items;
+  void Clear() { items.clear(); }
+};
+
+TEST_F(SingletonsTest, ClassStateThatOutlivesResetsIsClearedInPlace) {
+  PostedWork& before = ClassState<PostedWork>::Get();
+  before.items = {1, 2};
+  SingletonRegistry::Reset();
+  EXPECT_EQ(&ClassState<PostedWork>::Get(), &before);
+  EXPECT_TRUE(before.items.empty());
 }
 
 // ---- scene singletons ----

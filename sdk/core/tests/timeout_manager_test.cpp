@@ -6,7 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "sdk/core/managers/TimeoutManager.h"
-#include "sdk/core/tests/FreshState.h"
+#include "sdk/core/testing/FreshState.h"
 
 namespace QuillmoorGames::Toskel::Managers {
 namespace {

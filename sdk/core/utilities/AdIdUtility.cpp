@@ -5,7 +5,7 @@
 
 #include "platform/os/Bridge.h"
 #include "sdk/core/logging/LogManager.h"
-#include "sdk/core/managers/detail/ClassState.h"
+#include "sdk/core/singletons/ClassState.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
 
 namespace QuillmoorGames::Toskel::Utilities {
@@ -21,7 +21,7 @@ struct AdIdState {
       QuillmoorGames::Utilities::LogManager::GetLogger("AdIdUtility");
 };
 
-AdIdState& State() { return Managers::detail::ClassState<AdIdState>::Get(); }
+AdIdState& State() { return ClassState<AdIdState>::Get(); }
 
 void LookUp(const AdIdUtility::Callback& callback) {
   AdIdState& state = State();

@@ -4,37 +4,29 @@
 #include <mutex>
 #include <thread>
 
-#include "sdk/core/singletons/SingletonRegistry.h"
+#include "sdk/core/singletons/ClassState.h"
 
 namespace QuillmoorGames::Toskel::Utilities {
 namespace {
 
 // Shared by the whole process, as work may be queued before the dispatcher's first frame.
 struct ExecutionQueue {
+  static constexpr bool kOutlivesReset = true;  // workers may queue at any time, also during exit
+
   std::mutex mutex;
   std::deque<engine::Routine> waiting;             // for the next drain
   std::deque<engine::Routine>* draining = nullptr;  // the drain that runs now, on drainingThread
   std::thread::id drainingThread;
+
+  // Forgotten with the singletons: work left from a previous run never reaches the next dispatcher.
+  void Clear() {
+    std::deque<engine::Routine> dropped;  // released after the lock, as a routine may own anything
+    std::lock_guard lock(mutex);
+    dropped.swap(waiting);
+  }
 };
 
-void ResetQueue();
-
-ExecutionQueue& Queue() {
-  static ExecutionQueue* queue = [] {
-    auto* made = new ExecutionQueue;  // never destroyed: workers may still queue during exit
-    SingletonRegistry::Register(&ResetQueue);
-    return made;
-  }();
-  return *queue;
-}
-
-// Forgotten with the singletons: work left from a previous run never reaches the next dispatcher.
-void ResetQueue() {
-  std::deque<engine::Routine> dropped;  // released after the lock, as a routine may own anything
-  ExecutionQueue& queue = Queue();
-  std::lock_guard lock(queue.mutex);
-  dropped.swap(queue.waiting);
-}
+ExecutionQueue& Queue() { return ClassState<ExecutionQueue>::Get(); }
 
 }  // namespace
 

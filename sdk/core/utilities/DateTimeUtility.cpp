@@ -8,7 +8,7 @@
 #include "platform/engine/BuiltinResources.h"
 #include "platform/engine/Time.h"
 #include "sdk/core/logging/LogManager.h"
-#include "sdk/core/singletons/SingletonRegistry.h"
+#include "sdk/core/singletons/ClassState.h"
 
 namespace QuillmoorGames::Toskel::Utilities {
 namespace {
@@ -20,29 +20,22 @@ constexpr const char* kConfigPath = "Config/DateTimeUtilityConfig";
 const DateTimeUtility::TimePoint kNtpEpoch = sys_days(year(1900) / January / 1);
 
 struct NetworkClock {
+  static constexpr bool kOutlivesReset = true;  // other threads may read Synced at any time, also during exit
+
   std::atomic<bool> synced{false};
   DateTimeUtility::TimePoint ntpTime = kNtpEpoch;  // written once, before synced turns true
   double timeStampAtStartup = 0;
+  std::function<void(bool synced)> syncCompleted;  // main thread
+
+  void Clear() {
+    synced.store(false);
+    ntpTime = kNtpEpoch;
+    timeStampAtStartup = 0;
+    syncCompleted = nullptr;
+  }
 };
 
-void ResetClock();
-
-NetworkClock& Clock() {
-  static NetworkClock* clock = [] {
-    auto* made = new NetworkClock;  // never destroyed: other threads may read Synced during exit
-    SingletonRegistry::Register(&ResetClock);
-    return made;
-  }();
-  return *clock;
-}
-
-void ResetClock() {
-  NetworkClock& clock = Clock();
-  clock.synced.store(false);
-  clock.ntpTime = kNtpEpoch;
-  clock.timeStampAtStartup = 0;
-  DateTimeUtility::SyncCompleted = nullptr;
-}
+NetworkClock& Clock() { return ClassState<NetworkClock>::Get(); }
 
 std::shared_ptr<QuillmoorGames::Utilities::Logger> Logger() {
   return QuillmoorGames::Utilities::LogManager::GetLogger("DateTimeUtility");
@@ -54,7 +47,7 @@ engine::Task<void> SyncAndReport() {
   } catch (const std::exception& error) {
     Logger()->Error("Failed to get NTP time.", error);
   }
-  if (DateTimeUtility::SyncCompleted) DateTimeUtility::SyncCompleted(DateTimeUtility::Synced());
+  if (const auto& completed = Clock().syncCompleted) completed(DateTimeUtility::Synced());
 }
 
 }  // namespace
@@ -74,6 +67,8 @@ DateTimeUtility::TimePoint DateTimeUtility::UtcNow() {
 }
 
 bool DateTimeUtility::Synced() { return Clock().synced.load(std::memory_order_acquire); }
+
+std::function<void(bool synced)>& DateTimeUtility::SyncCompleted() { return Clock().syncCompleted; }
 
 void DateTimeUtility::SyncOnStartUp() {
   Clock().timeStampAtStartup = engine::Time::realSecondsSinceStart();
@@ -105,6 +100,6 @@ std::uint32_t DateTimeUtility::SwapEndianness(std::uint32_t value) {
          (value & 0xFF00'0000u) >> 24;
 }
 
-void DateTimeUtility::Reset() { ResetClock(); }
+void DateTimeUtility::Reset() { Clock().Clear(); }
 
 }  // namespace QuillmoorGames::Toskel::Utilities

@@ -54,8 +54,8 @@ class DateTimeUtility {
   static TimePoint UtcNow();
   static bool Synced();
 
-  // Called once, on the main thread, when the attempt ends, with Synced.
-  static inline std::function<void(bool synced)> SyncCompleted;
+  // Called once, on the main thread, when the attempt ends, with Synced. Set by assigning to it.
+  static std::function<void(bool synced)>& SyncCompleted();
 
   // The start-up hook (earliest load phase): notes the real time, starts the exchange, returns.
   static void SyncOnStartUp();

@@ -36,7 +36,7 @@ TEST_F(AshveldStart, TheShippedSettingsTakeEveryFieldFromRemoteSettingsAndStartO
   std::shared_ptr<AshveldConfig> shipped = Ashveld::Config();
   ASSERT_NE(shipped, nullptr);
   EXPECT_FALSE(shipped->AutoInitialize);
-  EXPECT_TRUE(shipped->InternetRequired());
+  EXPECT_TRUE(shipped->InternetRequired);
   EXPECT_TRUE(shipped->CrossPromoData.Promos.empty());
   struct Mark {
     std::string key;

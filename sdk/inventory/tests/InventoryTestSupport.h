@@ -14,7 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StoredPreferences.h"
-#include "sdk/core/tests/FreshState.h"
+#include "sdk/core/testing/FreshState.h"
 #include "sdk/inventory/Fendrel.h"
 #include "sdk/inventory/InventoryEntry.h"
 #include "sdk/storage/KordinPlayerPrefs.h"

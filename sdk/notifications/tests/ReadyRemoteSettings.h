@@ -26,7 +26,7 @@ inline void FinishRemoteSettings(bool ready) {
   static EmptyRemoteSettings provider;
   if (ready) {
     using DataUsageConsent::DataUsageConsentManager;
-    PrivacyPolicyPopup::PrivacyPolicy::Config()->Mode = PrivacyPolicyPopup::RedirectMode::OpenWebpage;
+    PrivacyPolicyPopup::PrivacyPolicy::Config()->SetMode(PrivacyPolicyPopup::RedirectMode::OpenWebpage);
     PrivacyPolicyPopup::PrivacyPolicy::Instance().Initialize();
     engine::StoredPreferences::Current().SetInt(DataUsageConsentManager::UserConsentKey, 1);  // answered before
     DataUsageConsentManager::PreInitialize();

@@ -50,7 +50,7 @@ TEST_F(WistaneStart, TheShippedSettingsOfferEveryWindowFieldToRemoteSettingsWith
   std::shared_ptr<WistaneConfig> shipped = Wistane::Config();
   ASSERT_NE(shipped, nullptr);
   EXPECT_FALSE(shipped->AutoInitialize);
-  EXPECT_FALSE(shipped->InternetRequired());
+  EXPECT_FALSE(shipped->InternetRequired);
   EXPECT_FLOAT_EQ(shipped->timeRangeStart, 7);
   EXPECT_FLOAT_EQ(shipped->timeRangeEnd, 22);
   std::vector<std::string> keys;
@@ -169,7 +169,7 @@ TEST_F(WistaneStart, WithoutANotificationServiceTheStartFailsWithNoService) {
 }
 
 TEST_F(WistaneStart, WhenTheSettingsNeedTheNetworkAnOfflineStartWaitsForItsReturn) {
-  Wistane::Config()->_internetRequiredOnAndroid = true;
+  Wistane::Config()->InternetRequired = true;
   permissions->status = PermissionStatus::Allowed;
   FinishRemoteSettings(false);
   SetOnline(false);

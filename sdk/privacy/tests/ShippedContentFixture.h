@@ -16,6 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "sdk/core/testing/SdkRun.h"
 #include "sdk/core/tests/ProbeModules.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
 
@@ -24,43 +25,17 @@ namespace QuillmoorGames::Toskel::testing {
 // Debug lines reach the engine log as Info lines.
 inline Line Debug(std::string text) { return Info(std::move(text)); }
 
-inline engine::ApplicationSettings ShippedApplication() {
-  engine::ApplicationSettings settings;
-  settings.identifier = "com.test.app";
-  settings.contentPath = std::string(SNIPER_SOURCE_DIR) + "/content";
-  return settings;
-}
+inline engine::ApplicationSettings ShippedApplication() { return TestApplication("content"); }
 
-class ShippedContentFixture : public ::testing::Test {
+class ShippedContentFixture : public SdkFixture {
  protected:
-  ShippedContentFixture() {
-    engine.SetClock(&clock);
+  ShippedContentFixture() : SdkFixture(ShippedApplication()) {
     Utilities::CorvaneMainThreadDispatcher::Instance();
     SetOnline(true);
   }
-  ~ShippedContentFixture() override { engine.SetClock(nullptr); }
 
-  // The phone's network, as the reachability manager and its poll see it.
-  static void SetOnline(bool online) {
-    const auto reachability =
-        online ? os::NetworkReachability::ReachableViaLocalAreaNetwork : os::NetworkReachability::NotReachable;
-    os::Phone::Current().OverrideReachability(reachability);
-    Managers::InternetConnectionManager::SetNetworkReachability(reachability);
-  }
-
-  // Frames of `step` seconds of real time, the device clock moving alike.
-  void RunSeconds(double seconds, double step = 0.1) {
-    for (double run = 0; run + 1e-9 < seconds; run += step) {
-      clock.Advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(step)));
-      engine.RunFrame(step);
-    }
-  }
+  void RunSeconds(double seconds, double step = 0.1) { SdkRun::RunSeconds(seconds, step); }
   void RunFrame() { RunSeconds(0.01, 0.01); }
-
-  FreshState fresh;
-  engine::ManualDeviceClock clock{engine::ManualDeviceClock::TimePoint{std::chrono::hours(24 * 365 * 50)}};
-  engine::Engine engine{ShippedApplication()};
-  engine::LogCapture capture;
 };
 
 }  // namespace QuillmoorGames::Toskel::testing

@@ -52,8 +52,8 @@ TEST_F(PrivacySettings, TheShippedSettingsShowTheirOwnTextsInAPopup) {
   ASSERT_NE(shipped, nullptr);
   EXPECT_EQ(capture.Count(engine::LogType::Error) + capture.Count(engine::LogType::Warning), 0u);
   EXPECT_FALSE(shipped->AutoInitialize);  // the start-up chain starts it
-  EXPECT_EQ(shipped->Mode, RedirectMode::InGamePopup);
-  EXPECT_TRUE(shipped->InternetRequired());
+  EXPECT_EQ(shipped->Mode(), RedirectMode::InGamePopup);
+  EXPECT_TRUE(shipped->InternetRequired);
   EXPECT_FLOAT_EQ(shipped->fetchRequestTimeout, 2.5f);
   EXPECT_TRUE(shipped->_androidSystemBackButtonEnabled);
   EXPECT_EQ(shipped->privacyPolicyURL.message, "Not Yet Validated!");
@@ -83,7 +83,7 @@ TEST_F(PrivacyStart, WebPageModeIsReadyAtOnceOfflineWithWarningsInPlaceOfMissing
     capture.Clear();
     SetOnline(false);
     PrivacyPolicyConfig& settings = *PrivacyPolicy::Config();
-    settings.Mode = RedirectMode::OpenWebpage;
+    settings.SetMode(RedirectMode::OpenWebpage);
     settings.privacyPolicyText = c.policy;
     settings.termsAndConditionsText = c.terms;
     PrivacyPolicy::Instance().Initialize();

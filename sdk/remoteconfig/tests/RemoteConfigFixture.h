@@ -23,6 +23,7 @@
 #include "platform/os/Phone.h"
 #include "sdk/consent/DataUsageConsentManager.h"
 #include "sdk/core/managers/InternetConnectionManager.h"
+#include "sdk/core/testing/SdkRun.h"
 #include "sdk/core/tests/ProbeModules.h"
 #include "sdk/remoteconfig/Cavish.h"
 #include "sdk/remoteconfig/RemoteSettingsService.h"
@@ -163,12 +164,7 @@ class RemoteConfigFixture : public ::testing::Test {
   }
 
   // The phone's network, as the reachability manager and its poll see it.
-  static void SetOnline(bool online) {
-    const auto reachability =
-        online ? os::NetworkReachability::ReachableViaLocalAreaNetwork : os::NetworkReachability::NotReachable;
-    os::Phone::Current().OverrideReachability(reachability);
-    Toskel::Managers::InternetConnectionManager::SetNetworkReachability(reachability);
-  }
+  static void SetOnline(bool online) { Toskel::testing::SdkRun::SetOnline(online); }
 
   // The run's load-time hook before the first scene, then the probe asset registered as a
   // module's hook would.
@@ -208,12 +204,8 @@ class RemoteConfigFixture : public ::testing::Test {
  private:
   void StartRun(const std::string& version) {
     Toskel::testing::FreshState::Reset();
-    engine::ApplicationSettings settings;
-    settings.identifier = "com.test.app";
-    settings.version = version;
-    settings.contentPath = std::string(SNIPER_SOURCE_DIR) + "/sdk/remoteconfig/tests/data";
-    settings.dataPath = folder_.string();
-    engine_ = std::make_unique<engine::Engine>(settings);
+    engine_ = std::make_unique<engine::Engine>(
+        Toskel::testing::TestApplication("sdk/remoteconfig/tests/data", version, folder_.string()));
     engine_->SetClock(&clock_);
     SetOnline(true);
   }
@@ -227,7 +219,7 @@ class RemoteConfigFixture : public ::testing::Test {
 
   std::filesystem::path folder_ = std::filesystem::temp_directory_path() /
                                   ("remoteconfig-tests-" + std::to_string(::getpid()));
-  engine::ManualDeviceClock clock_{engine::ManualDeviceClock::TimePoint{std::chrono::hours(24 * 365 * 50)}};
+  engine::ManualDeviceClock clock_{Toskel::testing::kTestClockStart};
   std::unique_ptr<engine::Engine> engine_;
 };
 

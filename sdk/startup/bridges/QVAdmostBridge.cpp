@@ -7,7 +7,7 @@
 #include "sdk/consent/DataUsageConsentManager.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/module/QVUtility.h"
-#include "sdk/core/singletons/detail/LazyInstance.h"
+#include "sdk/core/singletons/ClassState.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
 #include "sdk/startup/bridges/detail/BridgeSupport.h"
 
@@ -30,7 +30,7 @@ struct AdmostBridgeState {
 };
 
 // Class-level: made on first use, dropped by SingletonRegistry::Reset.
-AdmostBridgeState& Shared() { return Toskel::detail::LazyInstance<AdmostBridgeState>::Get([] { return new AdmostBridgeState; }); }
+AdmostBridgeState& Shared() { return Toskel::ClassState<AdmostBridgeState>::Get(); }
 
 std::string Flag(bool on) { return on ? "1" : "0"; }
 
@@ -74,12 +74,14 @@ void QVAdmostBridge::StartSdk() {
   config.SubjectToGDPR = Flag(area == Area::EuropeEconomicArea);
   config.SubjectToCCPA = Flag(area == Area::California);
 
-  std::weak_ptr<QVAdmostBridge*> self = self_;
-  auto onAnswer = [self](bool isInitialized, std::string errorMessage) {
+  auto onMainThread = lifetime().Guard(
+      [this](bool isInitialized, const std::string& errorMessage) { OnInitialized(isInitialized, errorMessage); });
+  auto onAnswer = [onMainThread](bool isInitialized, std::string errorMessage) {
     // Admost answers on its own thread; the bridge's state belongs to the main thread.
-    CorvaneMainThreadDispatcher::Enqueue([self, isInitialized, errorMessage = std::move(errorMessage)] {
-      if (auto bridge = self.lock()) (*bridge)->OnInitialized(isInitialized, errorMessage);
-    });
+    CorvaneMainThreadDispatcher::Enqueue(
+        [onMainThread, isInitialized, errorMessage = std::move(errorMessage)]() mutable {
+          onMainThread(isInitialized, errorMessage);
+        });
   };
   try {
     AMRSDK::startWithConfig(config, onAnswer);

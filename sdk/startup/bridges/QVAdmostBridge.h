@@ -62,8 +62,6 @@ class QVAdmostBridge : public Toskel::SDKBridge<QVAdmostBridge> {
 
   SetResult _initEvent;
   std::shared_ptr<Utilities::Logger> logger_;
-  // Answers queued for the main thread hold it weakly: none reaches a bridge that is gone.
-  std::shared_ptr<QVAdmostBridge*> self_ = std::make_shared<QVAdmostBridge*>(this);
 };
 
 }  // namespace QuillmoorGames::AdmostBridge

@@ -17,17 +17,15 @@ namespace QuillmoorGames::GravishModule {
 using CavishModule::Cavish;
 using Toskel::InitializationResult;
 
-Gravish::Gravish() : self_(std::make_shared<Gravish*>(this)) {}
+Gravish::Gravish() = default;
 
 Gravish::~Gravish() = default;
 
 void Gravish::Initialize(SetResult setResult) {
   _setResult = std::move(setResult);
   // Whatever Cavish's result: the values in force then (synced, cached or the asset's) are used.
-  std::weak_ptr<Gravish*> self = self_;
-  Toskel::WaitForModule(Cavish::Instance(), "Gravish", *logger_, [self](InitializationResult) {
-    if (std::shared_ptr<Gravish*> alive = self.lock()) (*alive)->CheckVersion();
-  });
+  Toskel::WaitForModule(Cavish::Instance(), "Gravish", *logger_,
+                        lifetime().Guard([this](InitializationResult) { CheckVersion(); }));
 }
 
 void Gravish::CheckVersion() {

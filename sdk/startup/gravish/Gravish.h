@@ -70,8 +70,6 @@ class Gravish : public Toskel::Module<Gravish, GravishConfig, GravishDebugger>, 
   double userResponseDuration_ = 0;
   engine::SceneObject popup_;
   engine::ScopedConnection popupClosed_;
-  // Held weakly by the wait on Cavish, so that a report after the module is gone is dropped.
-  std::shared_ptr<Gravish*> self_;
   std::shared_ptr<Utilities::Logger> logger_ = Utilities::LogManager::GetLogger("Gravish");
 };
 

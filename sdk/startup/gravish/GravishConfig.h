@@ -29,8 +29,6 @@ class GravishConfig : public Toskel::ModuleConfig {
     static constexpr std::string_view MinimumVersion = "minimumVersion";
   };
 
-  // The module switch; off: the start fails with Disabled.
-  bool enabled = true;
   // Forced mode: an older application can only go to the store; the start never ends.
   bool forceUpdate = false;
   // The lowest application version allowed (VersionNumber.h); empty or not a version: no check.
@@ -44,9 +42,7 @@ class GravishConfig : public Toskel::ModuleConfig {
   // The system back key skips the update in soft mode.
   bool _androidSystemBackButtonEnabled = true;
 
-  bool Enabled() const override { return enabled; }
-  void SetEnabled(bool value) override { enabled = value; }
-  bool InternetRequired() const override { return true; }
+  GravishConfig() { InternetRequired = true; }  // whatever the file says
 
   static void DeclareFields(engine::FieldList<GravishConfig>& fields);
 };

@@ -8,7 +8,7 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/Log.h"
 #include "sdk/core/managers/GlobalEventsManager.h"
-#include "sdk/core/managers/detail/ClassState.h"
+#include "sdk/core/singletons/ClassState.h"
 
 namespace QuillmoorGames::GravishModule {
 
@@ -36,7 +36,7 @@ engine::Connection OnClick(const engine::Ref<engine::ui::Button>& button, Update
 const int UpdateRequiredPopup::close = engine::anim::Animator::StringToHash("close");
 
 engine::Signal<void()>& UpdateRequiredPopup::Closed() {
-  return Toskel::Managers::detail::ClassState<PopupEvents>::Get().closed;
+  return Toskel::ClassState<PopupEvents>::Get().closed;
 }
 
 void UpdateRequiredPopup::OnValidate() const {

@@ -8,7 +8,7 @@
 #include "platform/engine/Task.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/managers/CoroutineManager.h"
-#include "sdk/core/managers/detail/ClassState.h"
+#include "sdk/core/singletons/ClassState.h"
 #include "sdk/startup/levels/LevelUtility.h"
 
 namespace QuillmoorGames::GameUtilities {
@@ -21,7 +21,7 @@ struct SceneLevelProgress {
   std::function<void(float)> unloading;
 };
 
-SceneLevelProgress& Progress() { return Toskel::Managers::detail::ClassState<SceneLevelProgress>::Get(); }
+SceneLevelProgress& Progress() { return Toskel::ClassState<SceneLevelProgress>::Get(); }
 
 TemplateLevelBase* CurrentTemplateLevel() {
   return dynamic_cast<TemplateLevelBase*>(LevelUtility::CurrentLevel().get());

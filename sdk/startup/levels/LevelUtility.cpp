@@ -13,7 +13,7 @@
 #include "sdk/analytics/services/firebase/IFirebaseAnalyticsService.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/managers/PauseStateManager.h"
-#include "sdk/core/managers/detail/ClassState.h"
+#include "sdk/core/singletons/ClassState.h"
 #include "sdk/core/module/QVUtility.h"
 #include "sdk/startup/PlayerData.h"
 #include "sdk/startup/PlayerDataManager.h"
@@ -39,7 +39,7 @@ struct LevelUtilityState {
   engine::ScopedConnection pauseWatch;
 };
 
-LevelUtilityState& State() { return Toskel::Managers::detail::ClassState<LevelUtilityState>::Get(); }
+LevelUtilityState& State() { return Toskel::ClassState<LevelUtilityState>::Get(); }
 
 // The general date and time form of the invariant culture: "12/27/2026 16:44:46".
 std::string GeneralDateTime(engine::DeviceClock::TimePoint utc) {

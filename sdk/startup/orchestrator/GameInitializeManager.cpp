@@ -5,7 +5,7 @@
 #include "platform/engine/BuiltinResources.h"
 #include "sdk/core/logging/LogExtensions.h"
 #include "sdk/core/managers/InternetConnectionManager.h"
-#include "sdk/core/managers/detail/ClassState.h"
+#include "sdk/core/singletons/ClassState.h"
 #include "sdk/core/module/QVUtility.h"
 #include "sdk/core/utilities/AdIdUtility.h"
 #include "sdk/startup/PlayerData.h"
@@ -31,7 +31,7 @@ struct StartupState {
   std::shared_ptr<GameConfig> config;
 };
 
-StartupState& Startup() { return Toskel::Managers::detail::ClassState<StartupState>::Get(); }
+StartupState& Startup() { return Toskel::ClassState<StartupState>::Get(); }
 
 }  // namespace
 

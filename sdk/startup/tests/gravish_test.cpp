@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/core/testing/SdkRun.h"
 #include "sdk/core/tests/ProbeModules.h"
 #include "sdk/startup/gravish/Gravish.h"
 
@@ -46,30 +47,21 @@ class ScriptedRemoteValues final : public CavishModule::IRemoteSettingsService {
   std::map<std::string, StoredValue> values;
 };
 
+// The provider a run registers: a base of the run, so that it outlives the reset that lets go of
+// the registry holding it.
+struct WithRemoteValues {
+  ScriptedRemoteValues remote;
+};
+
 // One run of the application over the shipped content, at an application version of the test's
-// choosing: fresh singletons, a device clock moved by hand, the engine log captured.
-class GravishRun {
+// choosing, on the shared set-up (fresh singletons, a device clock moved by hand, the engine log
+// captured).
+class GravishRun : public WithRemoteValues, public Toskel::testing::SdkRun {
  public:
-  explicit GravishRun(std::string version = "1.4") : engine(Application(std::move(version))) {
-    engine.SetClock(&clock);
+  explicit GravishRun(std::string version = "1.4")
+      : SdkRun(Toskel::testing::TestApplication("content", std::move(version))) {
     Toskel::Utilities::CorvaneMainThreadDispatcher::Instance();
     SetOnline(true);
-  }
-  ~GravishRun() { engine.SetClock(nullptr); }
-
-  static engine::ApplicationSettings Application(std::string version) {
-    engine::ApplicationSettings settings;
-    settings.identifier = "com.test.app";
-    settings.version = std::move(version);
-    settings.contentPath = std::string(SNIPER_SOURCE_DIR) + "/content";
-    return settings;
-  }
-
-  static void SetOnline(bool online) {
-    const auto reachability =
-        online ? os::NetworkReachability::ReachableViaLocalAreaNetwork : os::NetworkReachability::NotReachable;
-    os::Phone::Current().OverrideReachability(reachability);
-    Toskel::Managers::InternetConnectionManager::SetNetworkReachability(reachability);
   }
 
   // The remote settings as the start-up runs them: the load-time hooks, then Cavish's start, with
@@ -83,7 +75,7 @@ class GravishRun {
     Cavish::PreInitialize();
     Gravish::Inject();
     // Cavish goes on after any final consent result; a consent module switched off gives one at once.
-    DataUsageConsentManager::Config()->SetEnabled(false);
+    DataUsageConsentManager::Config()->Enabled = false;
     DataUsageConsentManager::Instance().Initialize();
   }
   void StartGravish() {
@@ -91,13 +83,7 @@ class GravishRun {
     Gravish::Instance().WhenReady([this](R result) { results.push_back(result); });
   }
 
-  // Frames of `step` seconds of real time, the device clock moving alike.
-  void RunSeconds(double seconds, double step = 0.05) {
-    for (double run = 0; run + 1e-9 < seconds; run += step) {
-      clock.Advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(step)));
-      engine.RunFrame(step);
-    }
-  }
+  void RunSeconds(double seconds, double step = 0.05) { SdkRun::RunSeconds(seconds, step); }
   void PressBackKey() {
     engine.input().TapKey(engine::KeyCode::Escape);
     RunSeconds(0.01, 0.01);
@@ -110,11 +96,6 @@ class GravishRun {
   }
   std::vector<Line> Lines() const { return LinesOf(capture, "Gravish"); }
 
-  ScriptedRemoteValues remote;  // outlives the registry that holds it
-  FreshState fresh;
-  engine::ManualDeviceClock clock{engine::ManualDeviceClock::TimePoint{std::chrono::hours(24 * 365 * 50)}};
-  engine::Engine engine;
-  engine::LogCapture capture;
   std::vector<R> results;  // what WhenReady reported
 };
 
@@ -125,8 +106,8 @@ TEST(GravishSettings, TheShippedSettingsCheckNothingUntilTheRemoteSettingsSaySo)
   std::shared_ptr<GravishConfig> config = Gravish::Config();
   ASSERT_NE(config, nullptr);
   EXPECT_FALSE(config->AutoInitialize);  // the start-up chain starts it
-  EXPECT_TRUE(config->Enabled());
-  EXPECT_TRUE(config->InternetRequired());
+  EXPECT_TRUE(config->Enabled);
+  EXPECT_TRUE(config->InternetRequired);
   EXPECT_FALSE(config->forceUpdate);
   EXPECT_EQ(config->minimumVersion, "");
   EXPECT_TRUE(config->_androidSystemBackButtonEnabled);

@@ -16,7 +16,7 @@
 #include "platform/os/Phone.h"
 #include "sdk/core/managers/InternetConnectionManager.h"
 #include "sdk/core/module/QVUtility.h"
-#include "sdk/core/tests/FreshState.h"
+#include "sdk/core/testing/FreshState.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
 #include "sdk/startup/GameConfig.h"
 #include "sdk/startup/PlayerData.h"

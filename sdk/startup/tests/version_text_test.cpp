@@ -3,7 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/BuiltinResources.h"
 #include "platform/ui/Text.h"
-#include "sdk/core/tests/FreshState.h"
+#include "sdk/core/testing/FreshState.h"
 #include "sdk/startup/orchestrator/VersionTextManager.h"
 
 namespace QuillmoorGames::GameUtilities::Managers {

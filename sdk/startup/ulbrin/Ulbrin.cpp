@@ -14,7 +14,7 @@
 #include "sdk/core/contracts/IUserResponseHandler.h"
 #include "sdk/core/logging/CompositeFormat.h"
 #include "sdk/core/logging/LogManager.h"
-#include "sdk/core/singletons/detail/LazyInstance.h"
+#include "sdk/core/singletons/ClassState.h"
 #include "sdk/crosspromo/Ashveld.h"
 #include "sdk/inventory/Fendrel.h"
 #include "sdk/notifications/Wistane.h"
@@ -44,7 +44,7 @@ struct TrackerState {
 };
 
 // Class-level: made on first use, dropped by SingletonRegistry::Reset.
-TrackerState& Shared() { return Toskel::detail::LazyInstance<TrackerState>::Get([] { return new TrackerState; }); }
+TrackerState& Shared() { return Toskel::ClassState<TrackerState>::Get(); }
 
 Utilities::ILog& Log() { return Ulbrin::Instance().Logger(); }
 

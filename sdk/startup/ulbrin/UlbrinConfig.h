@@ -10,17 +10,12 @@ namespace QuillmoorGames::UlbrinModule {
 
 class UlbrinConfig : public Toskel::ModuleConfig {
  public:
-  bool enabled = true;
   // True: the tracker does not watch the active scene; StopTrackingStartup is the game's call.
   bool CustomStartupTracking = false;
 
-  bool Enabled() const override { return enabled; }
-  void SetEnabled(bool value) override { enabled = value; }
-  bool InternetRequired() const override { return false; }
-
   static void DeclareFields(engine::FieldList<UlbrinConfig>& fields) {
     fields.Base<ModuleConfig>()
-        .Add("Enabled", &UlbrinConfig::enabled)
+        .Add("Enabled", &ModuleConfig::Enabled)
         .Add("CustomStartupTracking", &UlbrinConfig::CustomStartupTracking);
   }
 };

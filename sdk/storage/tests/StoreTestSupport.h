@@ -15,7 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StoredPreferences.h"
-#include "sdk/core/tests/FreshState.h"
+#include "sdk/core/testing/FreshState.h"
 #include "sdk/storage/Kordin.h"
 #include "sdk/storage/KordinError.h"
 

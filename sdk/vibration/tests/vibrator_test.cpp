@@ -44,12 +44,12 @@ TEST_F(VibratorStart, ReportsInitializedAtOnceEvenOffline) {
 TEST_F(VibratorStart, EnabledIsTakenFromTheSettingsOnceAndASwitchLastsForTheRun) {
   VibratorConfig& config = *Vibrator::Config();
   EXPECT_TRUE(Vibrator::Enabled());
-  config.enabled = false;  // read once: the run keeps what it read
+  config.Enabled = false;  // read once: the run keeps what it read
   EXPECT_TRUE(Vibrator::Enabled());
   Vibrator::SetEnabled(false);
   EXPECT_FALSE(Vibrator::Enabled());
 
-  config.enabled = true;
+  config.Enabled = true;
   FreshState::Reset();  // the next run
   EXPECT_TRUE(Vibrator::Enabled());
 }

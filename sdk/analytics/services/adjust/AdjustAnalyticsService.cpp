@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/LoadHooks.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StoredPreferences.h"
 #include "platform/os/AppLinks.h"
@@ -494,5 +493,6 @@ void AdjustAnalyticsService::Defer(std::function<void()> work, std::string_view 
       },
       operation);
 }
+
 
 }  // namespace QuillmoorGames::OndrelModule::Services::Adjust

@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/LoadHooks.h"
 #include "platform/standins/firebase/Analytics.h"
 #include "platform/standins/firebase/Crashlytics.h"
 #include "sdk/analytics/OndrelUtility.h"
@@ -330,5 +329,6 @@ void FirebaseAnalyticsService::SendTutorialEnd(const EventParameters* extraParam
 engine::Task<std::string> FirebaseAnalyticsService::GetFirebaseAnalyticsInstanceIdAsync() {
   return FirebaseAnalytics::GetAnalyticsInstanceIdAsync();
 }
+
 
 }  // namespace QuillmoorGames::OndrelModule::Services::Firebase

@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "sdk/core/SimpleTypeName.h"
+#include "sdk/core/singletons/ClassState.h"
 #include "sdk/core/singletons/SingletonRegistry.h"
 
 namespace QuillmoorGames::Toskel::detail {
@@ -37,6 +38,17 @@ class SceneInstance {
 
  private:
   struct State {
+    static constexpr bool kOutlivesReset = true;  // cleared in place: an engine's end may reach it at any time
+
+    void Clear() {
+      std::lock_guard lock(mutex);
+      fixed = false;
+      instance.reset();
+      fixedUnder = nullptr;
+      shuttingDown = false;
+      shuttingDownUnder = nullptr;
+    }
+
     std::recursive_mutex mutex;
     bool fixed = false;
     engine::Ref<T> instance;
@@ -81,23 +93,9 @@ class SceneInstance {
   }
 
   static State& GetState() {
-    static State* state = [] {
-      auto* made = new State;  // never destroyed, as the registry's own state
-      SingletonRegistry::Register(&Reset);
-      SingletonRegistry::RegisterScene(&ForgetEngine);
-      return made;
-    }();
-    return *state;
-  }
-
-  static void Reset() {
-    State& state = GetState();
-    std::lock_guard lock(state.mutex);
-    state.fixed = false;
-    state.instance.reset();
-    state.fixedUnder = nullptr;
-    state.shuttingDown = false;
-    state.shuttingDownUnder = nullptr;
+    static const bool watching = (SingletonRegistry::RegisterScene(&ForgetEngine), true);
+    (void)watching;
+    return ClassState<State>::Get();
   }
 
   static void ForgetEngine(const engine::Engine& gone) {

@@ -21,6 +21,7 @@
 #include "platform/standins/core/Behaviour.h"
 #include "platform/standins/core/VendorThread.h"
 #include "sdk/consent/DataUsageConsentManager.h"
+#include "sdk/core/testing/SdkRun.h"
 #include "sdk/core/tests/ProbeModules.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
 
@@ -69,15 +70,6 @@ class ProbeConsentService : public DataUsageConsent::IDataUsageConsentService<> 
   engine::Signal<void()> updated_;
 };
 
-inline engine::ApplicationSettings BridgeApplication(const std::string& contentFolder,
-                                                    const std::string& persistentFolder) {
-  engine::ApplicationSettings settings;
-  settings.identifier = "com.test.app";
-  settings.contentPath = contentFolder;
-  settings.dataPath = persistentFolder;
-  return settings;
-}
-
 inline std::string MakeTemporaryFolder() {
   char pattern[] = "/tmp/bridge_test_XXXXXX";
   return mkdtemp(pattern);
@@ -96,17 +88,12 @@ class BridgeFixture : public ::testing::Test {
     SetUpEngine();
   }
 
-  static void SetOnline(bool online) {
-    const auto reachability =
-        online ? os::NetworkReachability::ReachableViaLocalAreaNetwork : os::NetworkReachability::NotReachable;
-    os::Phone::Current().OverrideReachability(reachability);
-    Toskel::Managers::InternetConnectionManager::SetNetworkReachability(reachability);
-  }
+  static void SetOnline(bool online) { SdkRun::SetOnline(online); }
 
   // The consent module reaches a final state (its settings, when there are any, are switched off
   // for the test).
   static void FinishConsent() {
-    if (auto config = DataUsageConsentManager::Config()) config->SetEnabled(false);
+    if (auto config = DataUsageConsentManager::Config()) config->Enabled = false;
     DataUsageConsentManager::Instance().Initialize();
   }
 
@@ -125,7 +112,7 @@ class BridgeFixture : public ::testing::Test {
   ProbeConsentService consentService;  // first: the consent module keeps it until the reset
   FreshState fresh;
   engine::LogCapture capture;
-  engine::ManualDeviceClock clock{engine::ManualDeviceClock::TimePoint{std::chrono::hours(24 * 365 * 50)}};
+  engine::ManualDeviceClock clock{kTestClockStart};
   // The content the next engine reads: the shipped content unless a test says otherwise.
   std::string content = std::string(SNIPER_SOURCE_DIR) + "/content";
   std::string folder;
@@ -134,7 +121,7 @@ class BridgeFixture : public ::testing::Test {
  private:
   void SetUpEngine() {
     folder = MakeTemporaryFolder();
-    engine = std::make_unique<engine::Engine>(BridgeApplication(content, folder));
+    engine = std::make_unique<engine::Engine>(TestApplication(content, {}, folder));
     engine->SetClock(&clock);
     SetOnline(true);
     Toskel::Utilities::CorvaneMainThreadDispatcher::Instance();
