@@ -225,7 +225,7 @@ TEST_F(ModuleStart, AnyReachableNetworkIsOnlineForModulesAndBridges) {
     os::Phone::Current().OverrideReachability(c.reachability);
     Managers::InternetConnectionManager::SetNetworkReachability(c.reachability);
     ProbeModule& probe = ProbeModule::Instance();
-    ProbeModule::Config()->internetRequired = true;
+    ProbeModule::Config()->InternetRequired = true;
     probe.Initialize();
     ProbeBridge& bridge = ProbeBridge::Instance();
     bridge.Initialize();
