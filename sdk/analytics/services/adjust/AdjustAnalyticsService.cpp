@@ -75,6 +75,17 @@ void AppendItem(Utilities::ILog& log, std::string_view label, const std::optiona
   if (value) log.Debug(std::string(label) + *value);
 }
 
+// The fields an event's success and failure answers share, in the order they are logged.
+template <class EventAnswer>
+void AppendEventAnswer(Utilities::ILog& log, const EventAnswer& answer) {
+  AppendItem(log, "Message: ", answer.Message);
+  AppendItem(log, "Timestamp: ", answer.Timestamp);
+  AppendItem(log, "Adid: ", answer.Adid);
+  AppendItem(log, "EventToken: ", answer.EventToken);
+  AppendItem(log, "CallbackId: ", answer.CallbackId);
+  AppendItem(log, "JsonResponse: ", answer.JsonResponse);
+}
+
 }  // namespace
 
 AdjustAnalyticsService::AdjustAnalyticsService() : logger_(Utilities::LogManager::GetLogger(kLoggerName)) {}
@@ -133,21 +144,11 @@ void AdjustAnalyticsService::Initialize(SetResult setResult) {
   };
   config.EventSuccessDelegate = [log](const vendor::adjust::AdjustEventSuccess& success) {
     log->Debug("Event tracked successfully!");
-    AppendItem(*log, "Message: ", success.Message);
-    AppendItem(*log, "Timestamp: ", success.Timestamp);
-    AppendItem(*log, "Adid: ", success.Adid);
-    AppendItem(*log, "EventToken: ", success.EventToken);
-    AppendItem(*log, "CallbackId: ", success.CallbackId);
-    AppendItem(*log, "JsonResponse: ", success.JsonResponse);
+    AppendEventAnswer(*log, success);
   };
   config.EventFailureDelegate = [log](const vendor::adjust::AdjustEventFailure& failure) {
     log->Debug("Event tracking failed!");
-    AppendItem(*log, "Message: ", failure.Message);
-    AppendItem(*log, "Timestamp: ", failure.Timestamp);
-    AppendItem(*log, "Adid: ", failure.Adid);
-    AppendItem(*log, "EventToken: ", failure.EventToken);
-    AppendItem(*log, "CallbackId: ", failure.CallbackId);
-    AppendItem(*log, "JsonResponse: ", failure.JsonResponse);
+    AppendEventAnswer(*log, failure);
     log->Debug("WillRetry: " + Flag(failure.WillRetry));
   };
   config.DeferredDeeplinkDelegate = lifetime_.Guard([this](const std::string& url) { OnDeferredDeeplink(url); });
