@@ -1,0 +1,38 @@
+#pragma once
+// Utilities: log and text helpers.
+//
+//   Utilities::Print(this, "ready");           // "<sniper>GameManager (game::GameManager): ready"
+//   Utilities::MakeSafeForCode("1st level-A")  // "_1st_level_A"
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/Component.h"
+
+namespace Utilities {
+
+// "<{0}>{1}: {2}" on the engine log: the last dot-separated part of the application identifier,
+// the behaviour's text form ("<object name> (<type>)", or "null") and the message.
+void Print(const engine::Component* behaviour, std::string_view message);
+
+// Every character outside a-z, A-Z, 0-9 and "_" becomes "_"; a leading digit gets "_" in front.
+std::string MakeSafeForCode(std::string_view text);
+
+// Whether the value is a list of some element type.
+template <class T>
+constexpr bool IsGenericList(const T&) {
+  return false;
+}
+template <class Element, class Allocator>
+constexpr bool IsGenericList(const std::vector<Element, Allocator>&) {
+  return true;
+}
+
+namespace detail {
+// A component's text form for log lines.
+std::string DescribeComponent(const engine::Component* component);
+}  // namespace detail
+
+}  // namespace Utilities
