@@ -1,5 +1,6 @@
 #include "app/RegisterTypes.h"
 
+#include "game/foundation/RegisterTypes.h"
 #include "sdk/startup/RegisterTypes.h"
 
 namespace app {
@@ -7,6 +8,8 @@ namespace app {
 void RegisterTypes() {
   // The engine's widgets and animations and every library of the SDK, lowest layer first.
   QuillmoorGames::GameUtilities::RegisterSdkTypes();
+  // The game's libraries.
+  Utilities::RegisterTypes();
 }
 
 }  // namespace app

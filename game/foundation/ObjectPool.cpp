@@ -15,6 +15,12 @@ bool IsGone(engine::SceneObject object) { return !object || object.isDestroying(
 
 }  // namespace
 
+void PoolSettings::DeclareFields(engine::FieldList<PoolSettings>& fields) {
+  fields.Add("Template", &PoolSettings::Template).Add("Size", &PoolSettings::Size);
+}
+
+void ObjectPool::DeclareFields(engine::FieldList<ObjectPool>& fields) { fields.Add("_pool", &ObjectPool::_pool); }
+
 void ObjectPool::OnCreate() {
   for (const PoolSettings& settings : _pool) {
     if (IsGone(settings.Template)) {

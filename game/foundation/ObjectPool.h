@@ -9,9 +9,10 @@
 // instances, and drops the ones destroyed by someone else at the next Spawn of their template.
 // Every instance made for a template stays that template's for good.
 //
-// `_pool` lists what to make in advance; it must be set before the component is created (in the
-// scene file, or inside a construction batch). A template listed twice is an Error and is pooled
-// once; a missing template is an Error and is skipped. Main thread only.
+// `_pool` (field "_pool", entries {"Template", "Size"}) lists what to make in advance; it must be
+// set before the component is created (in the scene file, or inside a construction batch). A
+// template listed twice is an Error and is pooled once; a missing template is an Error and is
+// skipped. Main thread only.
 
 #include <utility>
 #include <vector>
@@ -26,11 +27,15 @@ namespace Utilities {
 struct PoolSettings {
   engine::SceneObject Template;
   int Size = 0;
+
+  static void DeclareFields(engine::FieldList<PoolSettings>& fields);
 };
 
 class ObjectPool : public SingletonBehaviour<ObjectPool> {
  public:
   std::vector<PoolSettings> _pool;
+
+  static void DeclareFields(engine::FieldList<ObjectPool>& fields);
 
   // A free or new instance of `templateObject`, placed at the pose under `parent` and active. None
   // (with an Error) for a missing template.

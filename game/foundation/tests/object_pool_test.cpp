@@ -5,6 +5,7 @@
 #include "game/foundation/ObjectPoolExtensions.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ObjectFile.h"
 
 namespace {
 
@@ -117,6 +118,27 @@ TEST_F(ObjectPoolTest, ExtensionsForwardToTheInstanceAndDisposeWaitsGameTime) {
   engine_.time().timeScale = 1;
   engine_.RunFor(1.1);
   EXPECT_FALSE(spawned.activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ObjectPoolFileTest, APoolInASceneFilePreCreatesItsTemplates) {
+  engine::Engine engine;
+  const engine::Json document = engine::Json::parse(R"({ "objects": [
+    { "id": 1, "name": "Bullet", "active": false },
+    { "id": 2, "name": "Pool", "components": [
+      { "type": "ObjectPool", "id": 3, "fields": { "_pool": [ { "Template": 1, "Size": 3 } ] } } ] } ] })");
+  std::shared_ptr<engine::ObjectFile> file = engine::ObjectFile::Read(document, "Pool.json");
+  ASSERT_TRUE(file);
+  const std::vector<SceneObject> roots = engine::InstantiateAll(*file, engine.activeScene());
+  ASSERT_EQ(roots.size(), 2u);
+  ObjectPool* pool = roots[1].FindComponent<ObjectPool>();
+  ASSERT_NE(pool, nullptr);
+  const std::vector<SceneObject> bullets = pool->InstancesOf(roots[0]);
+  ASSERT_EQ(bullets.size(), 3u);
+  for (const SceneObject& bullet : bullets) EXPECT_EQ(bullet.transform().parent(), pool->transform());
 }
 
 }  // namespace
