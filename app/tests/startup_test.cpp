@@ -23,6 +23,7 @@
 #include "sdk/core/managers/InternetConnectionManager.h"
 #include "sdk/core/module/QVUtility.h"
 #include "sdk/core/testing/FreshState.h"
+#include "sdk/remoteconfig/Cavish.h"
 #include "sdk/startup/GameConfig.h"
 #include "sdk/startup/gravish/GravishConfig.h"
 #include "sdk/startup/gravish/UpdateRequiredPopup.h"
@@ -152,6 +153,41 @@ TEST_F(StartupTest, TheModulesStartInChainOrderAndTheGameSceneTakesOver) {
 }
 
 // Every module of a run is started once: none says that its start was already under way.
+// Every remote key of the shipped modules' settings reaches the remote-settings module before the
+// first scene, and the module's settings name a provider for each.
+TEST_F(StartupTest, EveryRemoteKeyOfTheShippedSettingsIsRegisteredWithAProvider) {
+  using QuillmoorGames::CavishModule::Cavish;
+  const std::vector<std::string> keys = {
+      // the advertising core
+      "adsEnabled", "autoLoadBannerAfterInit", "autoShowBannerAfterLoad", "autoLoadInterstitialAfterInit",
+      "autoLoadInterstitialAfterInitWhileNoAds", "autoLoadInterstitialAfterClose", "autoLoadRewardedVideoAfterInit",
+      "autoLoadRewardedVideoAfterClose", "autoLoadAppOpenAfterInit", "autoLoadAppOpenAfterClose",
+      "autoLoadMrecAfterInit", "fullscreenAdWrapperEnabled", "sendEcpmEventsToAdjust", "sendAdRevenueEventsToAdjust",
+      "sendCumulativeRevenueEventsToAdjust", "sendEcpmEventsToFirebase", "sendAdRevenueEventsToFirebase",
+      "sendCumulativeRevenueEventsToFirebase", "openMediationDebuggerOnTestDevices", "firstInterstitialShowCap",
+      "rewardedVideoInterstitialCap", "interstitialShowCap", "firstAppOpenShowCap", "appOpenShowCap",
+      "fullscreenAdWrapperIntersBeforeForcedRewarded", "adsTestDevices",
+      // start-up settings
+      "gameSceneId", "openDebugMenuOnTestDevices", "IsTolvaneInitializationEssential", "IsInternetRequiredForWistane",
+      "gameTestDeviceIds",
+      // forced update, notifications, cross-promotion
+      "gravishEnabled", "forceUpdate", "minimumVersion", "notificationsEnabled", "manualNotificationPermissionRequest",
+      "notificationTimeRangeStart", "notificationTimeRangeEnd", "crossPromoEnabled",
+      "crossPromoUseLocalVideoWhileDownloading", "crossPromoData"};
+  Start();
+  RunSeconds(3);
+
+  const auto& defaults = Cavish::Instance().DefaultRemoteVariables();
+  const auto config = Cavish::Config();
+  ASSERT_NE(config, nullptr);
+  for (const std::string& key : keys) {
+    SCOPED_TRACE(key);
+    EXPECT_TRUE(defaults.contains(key)) << "registered";
+    auto provider = config->settingProviderMap.find(key);
+    ASSERT_NE(provider, config->settingProviderMap.end());
+  }
+}
+
 TEST_F(StartupTest, EveryModuleStartsOnceInARun) {
   Start();
   RunSeconds(3);

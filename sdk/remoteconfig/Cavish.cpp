@@ -130,6 +130,12 @@ void Cavish::InitializeConfig(const std::shared_ptr<engine::SettingsAsset>& conf
   for (const engine::Field& field : config->fields()) {
     const RemoteSettingAttribute* mark = field.Attribute<RemoteSettingAttribute>();
     if (!mark) continue;
+    if (CavishUtility::IsBlank(mark->Name())) {
+      // No provider could be asked for it, and its cache id would follow the asset's and the
+      // field's names rather than a key.
+      module.Logger().Error(field.name() + " of " + config->name() + " has a blank remote key; it is left out");
+      continue;
+    }
     if (!CavishUtility::CanHold(field, mark->ParserType())) {
       module.Logger().Error(mark->Name() + " (" + field.name() + ") is a " + field.typeName() +
                             ", which remote settings can't hold without the JSON parser; it is left out");
@@ -175,7 +181,7 @@ std::string Cavish::LoadOrCreateCache(engine::SettingsAsset& asset, const engine
   if (parser == RemoteSettingAttribute::Parser::JSON && value.IsNull()) return id;
 
   std::string problem = "the cache holds a " + CavishUtility::FormName(value) + ", the field is a " + field.typeName();
-  if (!CavishUtility::HasFieldForm(value, field, parser, CavishUtility::Registration) ||
+  if (!CavishUtility::HasFieldForm(value, field, parser) ||
       !field.Set(asset, CavishUtility::ToJson(value), &problem)) {
     // An entry the field can't take (another form, out of the field's range) gives way to the asset's value.
     log.Error("Re-adding " + mark.Name() + " to cache", std::invalid_argument(problem));
@@ -190,7 +196,7 @@ IRemoteSettingsService* Cavish::ProviderOf(const RemoteField& remote, std::strin
   std::shared_ptr<CavishConfig> config = Config();
   const auto entry = config ? config->settingProviderMap.find(key) : decltype(config->settingProviderMap.end()){};
   if (!config || entry == config->settingProviderMap.end() ||
-      std::all_of(entry->second.begin(), entry->second.end(), [](unsigned char c) { return std::isspace(c) != 0; })) {
+      CavishUtility::IsBlank(entry->second)) {
     log.ErrorFormat("{0} doesn't have any provider", key);
     return nullptr;
   }
@@ -219,7 +225,7 @@ void Cavish::SyncValue(const RemoteField& remote, const StoredValue& value) {
   const engine::Field& field = *remote.field;
   Utilities::ILog& log = Instance().Logger();
   if (remote.mark.ParserType() != RemoteSettingAttribute::Parser::JSON &&
-      !CavishUtility::HasFieldForm(value, field, remote.mark.ParserType(), CavishUtility::Sync)) {
+      !CavishUtility::HasFieldForm(value, field, remote.mark.ParserType())) {
     log.Error("Couldn't set value to: " + field.name() + " (" + field.typeName() + ")",
               std::invalid_argument("the value is a " + CavishUtility::FormName(value) + ", the field is a " +
                                     field.typeName()));
@@ -245,7 +251,7 @@ void Cavish::Initialize(SetResult setResult) {
         "DataUsageConsentManager is required for Cavish. Will continue after DataUsageConsentManager initialization");
   }
   // Any final consent result will do: the providers' vendors ask consent themselves.
-  consent.WhenReady([this](InitializationResult) { InitializeServices(); });
+  consent.WhenReady(lifetime().Guard([this](InitializationResult) { InitializeServices(); }));
 }
 
 void Cavish::OnNetworkReachabilityChanged(os::NetworkReachability reachability) {
@@ -265,15 +271,32 @@ void Cavish::InitializeServices() {
   // A copy: a provider that registers another while it starts must not move the list underneath.
   const std::vector<Provider> providers = Services();
   auto count = std::make_shared<std::size_t>(0);
+  auto reported = [this, count, total = providers.size()](const std::string& name, InitializationResult result) {
+    ++*count;
+    Logger().InfoFormat("{0}Initialized service {1}/{2}: {3}; Status: {4}", LateInitialized() ? "Late" : "", *count,
+                        total, name, result);
+    if (*count == total) AllServicesInitialized();
+  };
   for (const auto& [name, provider] : providers) {
-    provider->Initialize();
-    provider->WhenReady([this, count, total = providers.size(), name = name](InitializationResult result) {
-      ++*count;
-      Logger().InfoFormat("{0}Initialized service {1}/{2}: {3}; Status: {4}", LateInitialized() ? "Late" : "", *count,
-                          total, name, result);
-      if (*count == total) AllServicesInitialized();
-    });
+    if (!StartService(name, *provider)) {
+      reported(name, InitializationResult::FailedToInitialize);
+      continue;
+    }
+    provider->WhenReady(lifetime().Guard([reported, name = name](InitializationResult result) { reported(name, result); }));
   }
+}
+
+bool Cavish::StartService(const std::string& name, IRemoteSettingsService& provider) {
+  // A vendor that throws must not keep the other providers from starting nor the module from reporting.
+  try {
+    provider.Initialize();
+    return true;
+  } catch (const std::exception& error) {
+    Logger().Error(name + " failed to initialize", error);
+  } catch (...) {
+    Logger().Error(name + " failed to initialize");
+  }
+  return false;
 }
 
 void Cavish::AllServicesInitialized() {

@@ -65,7 +65,9 @@ class Cavish : public Toskel::Module<Cavish, CavishConfig, CavishDebugger> {
   static void RegisterService(std::string name, IRemoteSettingsService* provider);
   // Registers the remote fields of `config` and applies the cache to them at once. None: Error
   // "You can't register a null object!". An asset registered already (from configList or an
-  // earlier call): nothing. A marked field whose type the cache can't hold: Error, left out.
+  // earlier call): nothing. A marked field with a blank key, or whose type the cache can't hold:
+  // Error, left out. The first use of the cache tests its application version, so an asset
+  // registered before PreInitialize never meets a value cached by another version.
   static void RegisterConfig(std::shared_ptr<engine::SettingsAsset> config);
 
   // The registered providers, in registration order.
@@ -108,6 +110,8 @@ class Cavish : public Toskel::Module<Cavish, CavishConfig, CavishDebugger> {
 
   void SetReady(Toskel::InitializationResult result, Toskel::FailureReason reason);
   void InitializeServices();
+  // Starts one provider; false, with an Error line, when its start threw (it counts as failed).
+  bool StartService(const std::string& name, IRemoteSettingsService& provider);
   void AllServicesInitialized();
   void SyncValues();
   void LateSyncValues();

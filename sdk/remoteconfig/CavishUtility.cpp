@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <type_traits>
 
@@ -15,10 +16,6 @@ using KordinModule::StoredValue;
 
 namespace {
 
-bool IsBlank(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
-}
-
 bool IsWholeNumber(const StoredValue& value) {
   return std::visit(
       [](const auto& held) {
@@ -30,6 +27,10 @@ bool IsWholeNumber(const StoredValue& value) {
 }
 
 }  // namespace
+
+bool CavishUtility::IsBlank(std::string_view key) {
+  return std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
 
 std::string CavishUtility::GetCacheId(std::string_view key, const engine::SettingsAsset& asset,
                                       const engine::Field& field) {
@@ -75,8 +76,8 @@ StoredValue CavishUtility::ExtractValue(const engine::SettingsAsset& asset, cons
   }
 }
 
-bool CavishUtility::HasFieldForm(const StoredValue& value, const engine::Field& field, Parser parser, Moment moment) {
-  if (field.kind() == FieldKind::Enum) return moment == Registration ? value.Is<std::int32_t>() : IsWholeNumber(value);
+bool CavishUtility::HasFieldForm(const StoredValue& value, const engine::Field& field, Parser parser) {
+  if (field.kind() == FieldKind::Enum) return IsWholeNumber(value);
   if (parser == Parser::JSON) return value.IsNull() || value.Is<std::string>();
   switch (field.kind()) {
     case FieldKind::Bool:
@@ -85,10 +86,11 @@ bool CavishUtility::HasFieldForm(const StoredValue& value, const engine::Field& 
       return value.Is<std::int32_t>();
     case FieldKind::Int64:
       return value.Is<std::int64_t>();
+    // NaN or an infinity would pass every range check and stall whatever waits or compares on it.
     case FieldKind::Float:
-      return value.Is<float>();
+      return value.Is<float>() && std::isfinite(*value.TryGet<float>());
     case FieldKind::Double:
-      return value.Is<double>();
+      return value.Is<double>() && std::isfinite(*value.TryGet<double>());
     case FieldKind::String:
       return value.Is<std::string>();
     default:

@@ -5,7 +5,7 @@
 //
 //   std::string id = CavishUtility::GetCacheId(mark.Name(), asset, field);    // the key, normally
 //   StoredValue value = CavishUtility::ExtractValue(asset, field, mark.ParserType());
-//   if (!CavishUtility::HasFieldForm(value, field, mark.ParserType(), CavishUtility::Registration)) ...
+//   if (!CavishUtility::HasFieldForm(value, field, mark.ParserType())) ...
 
 #include <string>
 #include <string_view>
@@ -21,10 +21,8 @@ class CavishUtility {
  public:
   using Parser = Attributes::RemoteSettingAttribute::Parser;
 
-  // When a cache value is matched against its field: an enum entry counts at registration only as
-  // an Int32, at a sync as any whole number.
-  enum Moment { Registration, Sync };
-
+  // Whether the key is empty or white space only.
+  static bool IsBlank(std::string_view key);
   // The key, unless it is blank; then "<asset name>_<field name>".
   static std::string GetCacheId(std::string_view key, const engine::SettingsAsset& asset, const engine::Field& field);
   // The field's current value as a cache value (see the header's opening).
@@ -33,9 +31,10 @@ class CavishUtility {
   // Whether the remote-settings cache can hold the field: bool, a whole or floating-point number,
   // text, an enum, or anything marked with the JSON parser.
   static bool CanHold(const engine::Field& field, Parser parser);
-  // Whether `value` is of the form the field takes (JSON fields: text or nothing).
-  static bool HasFieldForm(const KordinModule::StoredValue& value, const engine::Field& field, Parser parser,
-                           Moment moment);
+  // Whether `value` is of the form the field takes: an enum field any whole number or enum value
+  // (what the field itself, either provider or an older cache wrote); a floating-point field a
+  // finite number of its own width; JSON fields text or nothing; the others their exact form.
+  static bool HasFieldForm(const KordinModule::StoredValue& value, const engine::Field& field, Parser parser);
   // The value as JSON, as fields are set from it: numbers, flags, text; nothing as null.
   static engine::Json ToJson(const KordinModule::StoredValue& value);
   // The value as a log line shows it: text as it is, numbers and flags in the invariant form

@@ -131,10 +131,13 @@ class ScriptedProvider final : public RemoteSettingsService<ScriptedProvider<N>>
   };
   std::vector<Asked> asked;
   int starts = 0;
+  // When set, the start throws this.
+  std::string throwOnStart;
 
  protected:
   void Initialize(Toskel::StartupStateMachine::SetResult setResult) override {
     ++starts;
+    if (!throwOnStart.empty()) throw std::runtime_error(throwOnStart);
     report = std::move(setResult);
     if (reportAtOnce) report(*reportAtOnce);
   }

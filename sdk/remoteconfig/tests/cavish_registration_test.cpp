@@ -77,6 +77,66 @@ TEST_F(Registration, SettingsHandedOverBeforeTheModuleHookWaitForIt) {
   EXPECT_EQ(early->count, 3) << "the value cached by another version is not applied";
 }
 
+// A module may also call RegisterConfig itself before the module's hook ran, with an asset that
+// configList names too: the cache it meets has had its version test, and the hook registers
+// neither asset a second time, so every field is synced once.
+TEST_F(Registration, RegisterConfigBeforeTheModuleHookRegistersOnceAgainstTheTestedCache) {
+  ScriptedProvider<1>::Register();
+  ScriptedProvider<1>::Instance().values = {{"probeCount", std::int32_t{9}}, {"listedFlag", true}};
+  RegisterProbe();
+  ASSERT_EQ(Start(), R::Initialized);
+  NextRun("2.0.0");
+  capture.Clear();
+
+  ScriptedProvider<1>::Register();
+  auto probe = engine::BuiltinResources::Load<RemoteProbeSettings>("Config/RemoteProbeSettings");
+  auto listed = engine::BuiltinResources::Load<ListedSettings>("Config/ListedSettings");
+  Cavish::RegisterConfig(probe);
+  Cavish::RegisterConfig(listed);
+  EXPECT_EQ(probe->count, 3) << "the value cached by another version is not applied";
+  EXPECT_FALSE(listed->listedFlag);
+  Cavish::PreInitialize();
+  ASSERT_EQ(Start(), R::Initialized);
+
+  EXPECT_EQ(Cavish::ConfigList(), (std::vector<std::shared_ptr<engine::SettingsAsset>>{probe, listed}));
+  using Asked = ScriptedProvider<1>::Asked;
+  const std::vector<Asked>& asked = ScriptedProvider<1>::Instance().asked;
+  for (const char* key : {"probeCount", "listedFlag"}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [key](const Asked& entry) { return entry.key == key; }), 1);
+  }
+  EXPECT_FALSE(Logged(Info("Fetching remote values from ListedSettings"))) << "the hook skips what is registered";
+}
+
+// A blank key names no provider and no cache entry of its own: the field is left out.
+class BlankKeySettings : public engine::SettingsAsset {
+ public:
+  int blank = 4;
+  int spaces = 5;
+  bool kept = false;
+  static void DeclareFields(engine::FieldList<BlankKeySettings>& fields) {
+    fields.Add("blank", &BlankKeySettings::blank, RemoteSettingAttribute(""))
+        .Add("spaces", &BlankKeySettings::spaces, RemoteSettingAttribute(" \t"))
+        .Add("kept", &BlankKeySettings::kept, RemoteSettingAttribute("listedFlag"));
+  }
+};
+
+TEST_F(Registration, AFieldWithABlankKeyIsRefused) {
+  Cavish::PreInitialize();
+  auto settings = engine::BuiltinResources::Load<BlankKeySettings>("Config/BlankKeySettings");
+  capture.Clear();
+  Cavish::RegisterConfig(settings);
+
+  for (const char* line : {"blank of BlankKeySettings has a blank remote key; it is left out",
+                           "spaces of BlankKeySettings has a blank remote key; it is left out"}) {
+    EXPECT_TRUE(Logged(Error(line))) << line;
+  }
+  EXPECT_EQ(CacheEntry("BlankKeySettings_blank"), nullptr);
+  EXPECT_EQ(CacheEntry("BlankKeySettings_spaces"), nullptr);
+  EXPECT_EQ(Cavish::Instance().DefaultRemoteVariables().count(""), 0u);
+  EXPECT_EQ(Cavish::ConfigList().back(), settings) << "the asset's other fields still take part";
+}
+
 // Fields of one key share its entry and start with it; a field that can't take the entry gives
 // it its own value instead. UseAsDefault lets a later field's value be the key's default.
 TEST_F(Registration, FieldsOfOneKeyShareItsEntryAndUseAsDefaultPicksTheDefault) {
@@ -115,9 +175,9 @@ TEST_F(Registration, NextRunOfTheSameVersionStartsWithTheSyncedValuesAndAnotherV
     EXPECT_EQ(probe->label, same ? "remote" : "shipped");
     const std::vector<std::string> devices = same ? std::vector<std::string>{"x", "y"} : std::vector<std::string>{"a1"};
     EXPECT_EQ(probe->devices, devices);
-    // An enum synced as a 64-bit number does not count at the next start: the asset's value returns.
-    EXPECT_EQ(probe->side, Side::Right);
-    EXPECT_EQ(*CacheEntry("probeSide"), StoredValue(std::int32_t{1}));
+    // An enum synced as a 64-bit number starts the next run of the same version with it.
+    EXPECT_EQ(probe->side, same ? Side::Top : Side::Right);
+    EXPECT_EQ(*CacheEntry("probeSide"), same ? StoredValue(std::int64_t{2}) : StoredValue(std::int32_t{1}));
     const StoredValue expectedDefault(std::int32_t{same ? 42 : 3});
     EXPECT_EQ(Cavish::Instance().DefaultRemoteVariables().at("probeCount"), expectedDefault)
         << "the default is the field's value after the cache";

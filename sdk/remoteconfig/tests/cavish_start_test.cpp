@@ -91,6 +91,30 @@ TEST_F(Start, SyncsEveryFieldOnceEveryProviderHasReported) {
   }
 }
 
+// A provider whose start throws counts as failed at once; the next one still starts and the module
+// reports.
+TEST_F(Start, AProviderWhoseStartThrowsCountsAsFailed) {
+  ScriptedProvider<1>::Register();
+  ScriptedProvider<2>::Register();
+  first().throwOnStart = "the vendor is missing";
+  second().values = {{"probeLabel", std::string("remote")}};
+  std::shared_ptr<RemoteProbeSettings> probe = RegisterProbe();
+  capture.Clear();
+
+  EXPECT_EQ(RemoteConfigFixture::Start(), R::Initialized);
+  EXPECT_EQ(second().starts, 1);
+  EXPECT_EQ(probe->label, "remote");
+  const std::vector<Line> lines = CavishLines();
+  const std::vector<Line> expected = {Error("ScriptedProvider<1> failed to initialize"),
+                                      Info("Initialized service 1/2: ScriptedProvider<1>; Status: FailedToInitialize"),
+                                      Info("Initialized service 2/2: ScriptedProvider<2>; Status: Initialized")};
+  auto at = lines.begin();
+  for (const Line& line : expected) {
+    at = std::find(at, lines.end(), line);
+    EXPECT_NE(at, lines.end()) << line << " (in this order)";
+  }
+}
+
 TEST_F(Start, AProviderThatThrowsLeavesItsEntryAndTheOtherFieldsGoOn) {
   ScriptedProvider<1>::Register();
   ScriptedProvider<2>::Register();
