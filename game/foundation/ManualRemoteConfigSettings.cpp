@@ -1,0 +1,12 @@
+#include "game/foundation/ManualRemoteConfigSettings.h"
+
+#include "sdk/core/module/RemoteSettingAttribute.h"
+
+void ManualRemoteConfigSettings::DeclareFields(engine::FieldList<ManualRemoteConfigSettings>& fields) {
+  using QuillmoorGames::CavishModule::Attributes::RemoteSettingAttribute;
+  fields.Add("showStartMenu", &ManualRemoteConfigSettings::showStartMenu, RemoteSettingAttribute("showStartMenu"))
+      .Add("showMap", &ManualRemoteConfigSettings::showMap, RemoteSettingAttribute("showMap"))
+      .Add("rewardShow", &ManualRemoteConfigSettings::rewardShow, RemoteSettingAttribute("hitRewardShow"))
+      .Add("levelShowIndex", &ManualRemoteConfigSettings::levelShowIndex, RemoteSettingAttribute("levelIndex"))
+      .Add("moreIndex", &ManualRemoteConfigSettings::moreIndex, RemoteSettingAttribute("moreIndex"));
+}

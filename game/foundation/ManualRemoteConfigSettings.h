@@ -1,0 +1,24 @@
+#pragma once
+// ManualRemoteConfigSettings: the victory screen's settings asset, "Config/ManualRemoteConfigSettings".
+// Each field carries its remote key, so the remote-settings module fills it once the asset is among
+// those it knows. The victory screen shows its multiplier bar when rewardShow is true and the levels
+// played are a multiple of levelShowIndex + moreIndex (levelShowIndex raised to 1 when below).
+//
+//   auto settings = engine::BuiltinResources::Load<ManualRemoteConfigSettings>(ManualRemoteConfigSettings::kPath);
+
+#include <string_view>
+
+#include "platform/engine/SettingsAsset.h"
+
+class ManualRemoteConfigSettings : public engine::SettingsAsset {
+ public:
+  static constexpr std::string_view kPath = "Config/ManualRemoteConfigSettings";
+
+  bool showStartMenu = false;  // remote "showStartMenu"; read by nothing
+  bool showMap = false;        // remote "showMap"; read by nothing
+  bool rewardShow = false;     // remote "hitRewardShow"
+  int levelShowIndex = 1;      // remote "levelIndex"
+  int moreIndex = 0;           // remote "moreIndex"
+
+  static void DeclareFields(engine::FieldList<ManualRemoteConfigSettings>& fields);
+};
