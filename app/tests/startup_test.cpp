@@ -20,6 +20,7 @@
 #include "platform/engine/StoredPreferences.h"
 #include "platform/engine/Task.h"
 #include "platform/os/Phone.h"
+#include "platform/standins/core/VendorThread.h"
 #include "sdk/core/managers/InternetConnectionManager.h"
 #include "sdk/core/module/QVUtility.h"
 #include "sdk/core/testing/FreshState.h"
@@ -89,10 +90,13 @@ class StartupTest : public ::testing::Test {
     finished_ = manager->InitializationFinished.Connect([this] { ++finishedCount_; });
   }
 
+  // Frames of real time; after each the workers and the vendors' threads have done what was due,
+  // so that a loaded machine sees the same answers at the same frames.
   void RunSeconds(double seconds) {
     for (double at = 0; at < seconds; at += kFrame) {
       host_->RunFrame(kFrame);
       engine::Tasks::WaitForWorkers();
+      vendor::WaitForCallbacks();
     }
   }
 
@@ -154,7 +158,7 @@ TEST_F(StartupTest, TheModulesStartInChainOrderAndTheGameSceneTakesOver) {
 
 // Every module of a run is started once: none says that its start was already under way.
 // Every remote key of the shipped modules' settings reaches the remote-settings module before the
-// first scene, and the module's settings name a provider for each.
+// first scene, and the module's settings name a registered provider for each.
 TEST_F(StartupTest, EveryRemoteKeyOfTheShippedSettingsIsRegisteredWithAProvider) {
   using QuillmoorGames::CavishModule::Cavish;
   const std::vector<std::string> keys = {
@@ -185,6 +189,7 @@ TEST_F(StartupTest, EveryRemoteKeyOfTheShippedSettingsIsRegisteredWithAProvider)
     EXPECT_TRUE(defaults.contains(key)) << "registered";
     auto provider = config->settingProviderMap.find(key);
     ASSERT_NE(provider, config->settingProviderMap.end());
+    EXPECT_NE(Cavish::FindService(provider->second), nullptr) << provider->second << " is registered";
   }
 }
 

@@ -4,6 +4,8 @@
 #include "sdk/analytics/Ondrel.h"
 #include "sdk/analytics/OndrelDebugger.h"
 #include "sdk/analytics/services/adjust/AdjustAnalyticsService.h"
+#include "sdk/analytics/services/admost/AdmostAnalyticsService.h"
+#include "sdk/analytics/services/corvane/CorvaneAnalyticsService.h"
 #include "sdk/analytics/services/facebook/NullFacebookAnalyticsService.h"
 #include "sdk/analytics/services/firebase/FirebaseAnalyticsService.h"
 #include "sdk/analytics/services/gameanalytics/NullGameAnalyticsService.h"
@@ -26,6 +28,10 @@ void RegisterTypes() {
                    &Services::Firebase::FirebaseAnalyticsService::Inject);
     types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "Adjust::AdjustAnalyticsService::Inject",
                    &Services::Adjust::AdjustAnalyticsService::Inject);
+    types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "Corvane::CorvaneAnalyticsService::Inject",
+                   &Services::Corvane::CorvaneAnalyticsService::Inject);
+    types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "Admost::AdmostAnalyticsService::Inject",
+                   &Services::Admost::AdmostAnalyticsService::Inject);
   });
 }
 

@@ -20,6 +20,7 @@ struct AdmostState {
   bool initialized = false;
   std::optional<AMRSdkConfig> config;
   std::string adjustUserId;
+  std::vector<AdmobRevenue> revenues;
   VendorThread thread{kAdmost};  // last: joined first, before what its answers touch goes
 };
 
@@ -110,6 +111,21 @@ void AMRSDK::setAdjustUserId(const std::string& id) {
   AdmostState& state = State();
   std::lock_guard lock(state.mutex);
   state.adjustUserId = id;
+}
+
+void AMRSDK::trackAdmobMediationRevenue(AMRSDKAdFormat format, double revenue, const std::string& placementId,
+                                        const std::string& adUnitId) {
+  LogCall(kAdmost, "AMRSDK.trackAdmobMediationRevenue(" + std::to_string(static_cast<int>(format)) + ", " +
+                       json(revenue).dump() + ", \"" + placementId + "\", \"" + adUnitId + "\")");
+  AdmostState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.revenues.push_back({format, revenue, placementId, adUnitId});
+}
+
+std::vector<AdmobRevenue> AMRSDK::trackedRevenues() {
+  AdmostState& state = State();
+  std::lock_guard lock(state.mutex);
+  return state.revenues;
 }
 
 bool AMRSDK::isInitialized() {

@@ -1,5 +1,6 @@
 #pragma once
-// Admost stand-in: the ad-mediation SDK's start, its attribution id and its remote configuration.
+// Admost stand-in: the ad-mediation SDK's start, its attribution id, its remote configuration and
+// the ad-revenue report of ads mediated through AdMob.
 // Behaviour file "Vendor/admost.json" (platform/standins/core/Behaviour.h):
 //   { "start": { "result": "succeed", "message": "", "delaySeconds": 0.5, "thread": "vendor" },
 //     "remoteConfig": { "values": { "LevelOrder": "B", "TutorialLevelEnable": false },
@@ -20,6 +21,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/standins/core/Behaviour.h"
 
@@ -37,17 +39,42 @@ struct AMRSdkConfig {
   bool IsApiHttps = true;
 };
 
+// The SDK's ad formats, with its numbers.
+enum class AMRSDKAdFormat : int {
+  INTER = 0,
+  REWARDED = 1,
+  REWARDED_INTER = 2,
+  APPOPEN = 3,
+  BANNER = 4,
+  NATIVE = 5,
+  LEADER = 6,
+  MREC = 7,
+};
+
+// One revenue report as the SDK keeps it.
+struct AdmobRevenue {
+  AMRSDKAdFormat format = AMRSDKAdFormat::BANNER;
+  double revenue = 0;
+  std::string placementId;
+  std::string adUnitId;
+  friend bool operator==(const AdmobRevenue&, const AdmobRevenue&) = default;
+};
+
 class AMRSDK {
  public:
   using StartCallback = std::function<void(bool isInitialized, std::string errorMessage)>;
 
   static void startWithConfig(const AMRSdkConfig& config, StartCallback callback);
   static void setAdjustUserId(const std::string& id);
+  // Reports the revenue of an ad that AdMob mediation served; taken whatever the SDK's state.
+  static void trackAdmobMediationRevenue(AMRSDKAdFormat format, double revenue, const std::string& placementId,
+                                         const std::string& adUnitId);
 
   // What the SDK holds, for tests.
   static bool isInitialized();
   static std::optional<AMRSdkConfig> startedConfig();
   static std::string adjustUserId();
+  static std::vector<AdmobRevenue> trackedRevenues();
 };
 
 class AMRRemoteConfig {
