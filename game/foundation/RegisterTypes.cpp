@@ -35,6 +35,8 @@ void RegisterTypes() {
         .Asset<Models::DailyRewardItemData>()
         .Asset<Models::CrossPromoItem>()
         .Asset<ManualRemoteConfigSettings>();
+    types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "ManualRemoteConfigSettings::Inject",
+                   &ManualRemoteConfigSettings::Inject);
   });
 }
 

@@ -5,12 +5,16 @@
 
 #include "game/foundation/CrossPromoItem.h"
 #include "game/foundation/ItemData.h"
+#include "game/foundation/ItemManager.h"
 #include "game/foundation/LeagueData.h"
 #include "game/foundation/ManualRemoteConfigSettings.h"
 #include "platform/engine/BuiltinResources.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ObjectFile.h"
+#include "sdk/core/module/RemoteConfigRegistration.h"
 #include "sdk/core/module/RemoteSettingAttribute.h"
+#include "sdk/core/testing/FreshState.h"
 
 namespace {
 
@@ -59,10 +63,18 @@ TEST(RecordsTest, ItemAndLeagueRecordsReadTheirFields) {
   EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
 }
 
-TEST(RecordsTest, TheVictoryScreensSettingsShipWithTheirRemoteKeys) {
+TEST(RecordsTest, TheVictoryScreensSettingsShipWithTheirRemoteKeysAndGoToTheRemoteSettings) {
+  QuillmoorGames::Toskel::testing::FreshState fresh;
   engine::Engine engine(Content("content"));
-  auto settings = engine::BuiltinResources::Load<ManualRemoteConfigSettings>(ManualRemoteConfigSettings::kPath);
+  std::vector<std::shared_ptr<engine::SettingsAsset>> registered;
+  QuillmoorGames::Toskel::RemoteConfigRegistration::Install(
+      [&](std::shared_ptr<engine::SettingsAsset> config) { registered.push_back(std::move(config)); });
+  ManualRemoteConfigSettings::Inject();
+  ASSERT_EQ(registered.size(), 1u);
+  auto settings = std::dynamic_pointer_cast<ManualRemoteConfigSettings>(registered[0]);
   ASSERT_TRUE(settings);
+  EXPECT_EQ(settings, engine::BuiltinResources::Load<ManualRemoteConfigSettings>(ManualRemoteConfigSettings::kPath))
+      << "the victory screen reads the instance the remote settings fill";
   EXPECT_GT(settings->levelShowIndex + settings->moreIndex, 0) << "the multiplier bar's period";
 
   using QuillmoorGames::CavishModule::Attributes::RemoteSettingAttribute;
@@ -76,6 +88,30 @@ TEST(RecordsTest, TheVictoryScreensSettingsShipWithTheirRemoteKeys) {
                                                        {"levelShowIndex", "levelIndex"},
                                                        {"moreIndex", "moreIndex"}};
   EXPECT_EQ(remoteKeys, expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RecordsTest, ItemSettingsAreReadPerKindFromTheSceneFile) {
+  engine::Engine engine;
+  engine::LogCapture log;
+  const engine::Json document = engine::Json::parse(R"({ "objects": [ { "id": 1, "name": "Items", "components": [
+    { "type": "ItemManager", "id": 2, "fields": { "itemSettings": {
+      "SniperGun": { "defaultWeaponId": "0", "defaultArmorId": "100", "rotationSpeed": 30 },
+      "Grenade": { "defaultWeaponId": "9" } } } } ] } ] })");
+  auto file = engine::ObjectFile::Read(document, "Items.json");
+  ASSERT_TRUE(file);
+  engine::SceneObject root = engine::Instantiate(*file);
+  auto* manager = root.FindComponent<Managers::ItemManager>();
+  ASSERT_NE(manager, nullptr);
+  const Models::ItemSettings* gun = manager->GetItemSettings(Models::ItemType::SniperGun);
+  ASSERT_NE(gun, nullptr);
+  EXPECT_EQ(gun->defaultWeaponId, "0");
+  EXPECT_FLOAT_EQ(gun->rotationSpeed, 30.0f);
+  EXPECT_EQ(manager->GetItemSettings(Models::ItemType::Armor), nullptr);
+  EXPECT_TRUE(log.ContainsFragment("no item kind is named 'Grenade'"));
 }
 
 }  // namespace
