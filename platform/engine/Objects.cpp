@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/engine/Log.h"
+
+#include "platform/engine/PoseWrites.h"
 #include "platform/engine/detail/EngineImpl.h"
 
 namespace engine {
@@ -13,6 +15,11 @@ constexpr const char* kTag = "Engine";
 Engine::Impl* CurrentImpl() {
   Engine* engine = Engine::Current();
   return engine ? &engine->impl() : nullptr;
+}
+
+// Every write that can move an object or change its layer counts here.
+void CountPoseWrite() {
+  if (Engine::Impl* impl = CurrentImpl()) ++impl->poseWrites;
 }
 
 ObjectData* Data(ObjectId id) {
@@ -479,6 +486,7 @@ void SceneObject::setLayer(int layer) {
     Log::Error(kTag, "A layer is a number from 0 to 31, not " + std::to_string(layer) + " (" + data->name + ")");
     return;
   }
+  CountPoseWrite();
   data->layer = layer;
 }
 bool SceneObject::activeSelf() const {
@@ -500,6 +508,11 @@ Scene SceneObject::scene() const {
   return data ? Scene(data->scene) : Scene();
 }
 
+std::uint64_t detail::PoseWriteCount() {
+  Engine::Impl* impl = CurrentImpl();
+  return impl ? impl->poseWrites : 0;
+}
+
 // ---- Transform ----
 
 Transform::operator bool() const { return Data(id_) != nullptr; }
@@ -510,6 +523,7 @@ Vector3 Transform::localPosition() const {
   return data ? data->localPosition : Vector3{};
 }
 void Transform::setLocalPosition(Vector3 position) {
+  CountPoseWrite();
   if (ObjectData* data = Data(id_)) {
     data->localPosition = position;
     CurrentImpl()->MarkMoved(*data);
@@ -520,6 +534,7 @@ Quaternion Transform::localRotation() const {
   return data ? data->localRotation : Quaternion{};
 }
 void Transform::setLocalRotation(Quaternion rotation) {
+  CountPoseWrite();
   if (ObjectData* data = Data(id_)) {
     data->localRotation = rotation.normalized();
     CurrentImpl()->MarkMoved(*data);
@@ -530,6 +545,7 @@ Vector3 Transform::localScale() const {
   return data ? data->localScale : Vector3::one();
 }
 void Transform::setLocalScale(Vector3 scale) {
+  CountPoseWrite();
   if (ObjectData* data = Data(id_)) {
     data->localScale = scale;
     CurrentImpl()->MarkMoved(*data);
@@ -541,6 +557,7 @@ Vector3 Transform::position() const {
   return data ? CurrentImpl()->World(*data).worldPosition : Vector3{};
 }
 void Transform::setPosition(Vector3 position) {
+  CountPoseWrite();
   ObjectData* data = Data(id_);
   if (!data) return;
   Transform up(data->parent);
@@ -552,6 +569,7 @@ Quaternion Transform::rotation() const {
   return data ? CurrentImpl()->World(*data).worldRotation : Quaternion{};
 }
 void Transform::setRotation(Quaternion rotation) {
+  CountPoseWrite();
   ObjectData* data = Data(id_);
   if (!data) return;
   Transform up(data->parent);
@@ -590,6 +608,7 @@ Transform Transform::parent() const {
 }
 
 void Transform::SetParent(Transform newParent, bool worldPositionStays) {
+  CountPoseWrite();
   Engine::Impl* impl = CurrentImpl();
   ObjectData* data = impl ? impl->Object(id_) : nullptr;
   if (!data || data->parent == newParent.id_) return;

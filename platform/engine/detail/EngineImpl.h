@@ -113,6 +113,7 @@ struct Engine::Impl {
   std::shared_ptr<void> services;         // the EngineLocal objects, destroyed with the engine
   std::vector<RoutineId> runningStack;  // routines being resumed, innermost last
   bool orderDirty = false;
+  std::uint64_t poseWrites = 0;  // transform, parent and layer writes, for systems that mirror poses
 
   ObjectData* Object(ObjectId id) const { return objects.Find(id); }
   Component* Resolve(ComponentId id) const { return components.Find(id); }

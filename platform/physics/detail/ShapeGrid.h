@@ -1,0 +1,102 @@
+#pragma once
+// The index that rays walk: every collision object's box in columns of a grid over the ground
+// plane (x, z), so that a short ray looks at the few shapes near it instead of walking a tree of
+// all of them. Objects whose box spans many columns (the ground, long walls) sit in one list
+// that every ray looks at.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::physics::detail {
+
+class ShapeGrid {
+ public:
+  explicit ShapeGrid(float columnSize = 4) : columnSize_(columnSize) {}
+
+  // Adds the object or takes its new box (its broadphase box as it stands).
+  void Put(const btCollisionObject* object);
+  void Remove(const btCollisionObject* object);
+
+  // Calls visit(object) once for each object whose box the segment crosses.
+  template <class Visit>
+  void Walk(const btVector3& from, const btVector3& to, Visit&& visit);
+
+ private:
+  struct Entry {
+    const btCollisionObject* object = nullptr;
+    btVector3 min, max;
+    int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // columns held (none when x1 < x0)
+    bool wide = false;
+    std::uint32_t stamp = 0;
+  };
+  // Columns share buckets of a fixed table by hash; a ray's box test sorts out the strangers.
+  static std::size_t Bucket(int x, int z) {
+    return (std::uint32_t(x) * 73856093u ^ std::uint32_t(z) * 19349663u) & (kBuckets - 1);
+  }
+  static constexpr std::size_t kBuckets = 1 << 13;
+  int Column(btScalar coordinate) const { return int(std::floor(coordinate / columnSize_)); }
+  void Unlink(int index);
+  void Link(int index);
+  bool Crosses(const Entry& entry, const btVector3& from, const btVector3& inverse, btScalar reach) const;
+
+  float columnSize_;
+  std::vector<Entry> entries_;
+  std::vector<int> free_;
+  std::unordered_map<const btCollisionObject*, int> byObject_;
+  std::vector<std::vector<int>> buckets_ = std::vector<std::vector<int>>(kBuckets);
+  std::size_t linked_ = 0;  // entries in buckets
+  std::vector<int> wide_;
+  std::uint32_t stamp_ = 0;
+};
+
+template <class Visit>
+void ShapeGrid::Walk(const btVector3& from, const btVector3& to, Visit&& visit) {
+  btVector3 delta = to - from;
+  btScalar reach = delta.length();
+  if (reach <= 0) return;
+  btVector3 direction = delta / reach;
+  btVector3 inverse(direction.x() != 0 ? 1 / direction.x() : btScalar(BT_LARGE_FLOAT),
+                    direction.y() != 0 ? 1 / direction.y() : btScalar(BT_LARGE_FLOAT),
+                    direction.z() != 0 ? 1 / direction.z() : btScalar(BT_LARGE_FLOAT));
+  if (++stamp_ == 0) {
+    for (Entry& entry : entries_) entry.stamp = 0;
+    stamp_ = 1;
+  }
+  auto offer = [&](int index) {
+    Entry& entry = entries_[std::size_t(index)];
+    if (entry.stamp == stamp_ || !entry.object) return;
+    entry.stamp = stamp_;
+    if (Crosses(entry, from, inverse, reach)) visit(entry.object);
+  };
+  for (int index : wide_) offer(index);
+  if (linked_ == 0) return;
+  // The columns the segment passes over, in order (a grid walk in x and z).
+  int x = Column(from.x()), z = Column(from.z());
+  const int endX = Column(to.x()), endZ = Column(to.z());
+  const int stepX = delta.x() > 0 ? 1 : -1, stepZ = delta.z() > 0 ? 1 : -1;
+  auto boundary = [&](btScalar start, int column, int step, btScalar invert) {
+    btScalar edge = btScalar(column + (step > 0 ? 1 : 0)) * columnSize_;
+    return std::fabs(invert) >= btScalar(BT_LARGE_FLOAT) ? btScalar(BT_LARGE_FLOAT) : (edge - start) * invert;
+  };
+  btScalar nextX = boundary(from.x(), x, stepX, inverse.x()), nextZ = boundary(from.z(), z, stepZ, inverse.z());
+  const btScalar spanX = std::fabs(inverse.x()) >= btScalar(BT_LARGE_FLOAT) ? btScalar(BT_LARGE_FLOAT) : columnSize_ * std::fabs(inverse.x());
+  const btScalar spanZ = std::fabs(inverse.z()) >= btScalar(BT_LARGE_FLOAT) ? btScalar(BT_LARGE_FLOAT) : columnSize_ * std::fabs(inverse.z());
+  for (int guard = 0; guard < 1 << 20; ++guard) {
+    for (int index : buckets_[Bucket(x, z)]) offer(index);
+    if (x == endX && z == endZ) break;
+    if (nextX < nextZ) {
+      if (nextX > reach) break;
+      x += stepX;
+      nextX += spanX;
+    } else {
+      if (nextZ > reach) break;
+      z += stepZ;
+      nextZ += spanZ;
+    }
+  }
+}
+
+}  // namespace engine::physics::detail
