@@ -9,7 +9,6 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
-#include "platform/engine/TypeRegistry.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/detail/WorldState.h"
 
@@ -328,6 +327,5 @@ void CapsuleMover::DeclareFields(FieldList<CapsuleMover>& fields) {
   fields.Add("followsGround", &CapsuleMover::followsGround, &CapsuleMover::setFollowsGround);
 }
 
-ENGINE_REGISTER_COMPONENT(CapsuleMover);
 
 }  // namespace engine::physics

@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include "platform/engine/Log.h"
-#include "platform/engine/TypeRegistry.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/detail/WorldState.h"
 
@@ -236,9 +235,5 @@ void MeshShape::DeclareFields(FieldList<MeshShape>& fields) {
              [](MeshShape& mesh, std::vector<int> triangles) { mesh.SetMesh(mesh.vertices(), std::move(triangles)); });
 }
 
-ENGINE_REGISTER_COMPONENT(BoxShape);
-ENGINE_REGISTER_COMPONENT(SphereShape);
-ENGINE_REGISTER_COMPONENT(CapsuleShape);
-ENGINE_REGISTER_COMPONENT(MeshShape);
 
 }  // namespace engine::physics

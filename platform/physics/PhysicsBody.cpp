@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/engine/TypeRegistry.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/detail/WorldState.h"
 
@@ -144,6 +143,5 @@ void PhysicsBody::DeclareFields(FieldList<PhysicsBody>& fields) {
              [](PhysicsBody& body, bool frozen) { body.setRotationFrozen(2, frozen); });
 }
 
-ENGINE_REGISTER_COMPONENT(PhysicsBody);
 
 }  // namespace engine::physics
