@@ -176,6 +176,42 @@ TEST_F(Providers, FirebaseSetsItsSettingsAndDefaultsFetchesActivatesAndServesEve
                          });
 }
 
+// Where and how long the start is timed, by its settings, with the bridge ready before the start.
+TEST_F(Providers, FirebaseTimesItsStartAsItsSettingsSay) {
+  struct Case {
+    const char* name;
+    bool startBeforeSdkReady, stopAfterFetching, ownContext;
+    std::size_t whileFetching;  // listeners on the start's context while the fetch runs
+  };
+  for (const Case& test : {Case{"as shipped", false, false, false, 0}, Case{"started at once", true, false, false, 0},
+                           Case{"until the fetch is over", true, true, false, 1},
+                           Case{"on its own context", true, true, true, 1}}) {
+    SCOPED_TRACE(test.name);
+    NextRun();
+    vendor::WriteBehaviour(vendor::kFirebase, {{"remoteConfig", {{"fetch", {{"delaySeconds", 0.5}}}}}});
+    StartFirebaseBridge();
+    RegisterSettings();
+    std::shared_ptr<Services::Firebase::FirebaseRemoteConfigServiceConfig> config = FirebaseRemoteConfigService::Config();
+    config->StartTimeoutBeforeFirebaseSdkReady = test.startBeforeSdkReady;
+    config->StopTimeoutAfterFetchingComplete = test.stopAfterFetching;
+    config->CustomInitializationTimeoutContext = test.ownContext;
+    const std::string_view context = test.ownContext ? "FirebaseRemoteConfigService" : "InitializationContext";
+    EXPECT_EQ(FirebaseRemoteConfigService::InitializationContext(), context);
+    FirebaseRemoteConfigService& provider = FirebaseRemoteConfigService::Instance();
+
+    provider.Initialize();
+    RunSeconds(0.2);
+    TimeoutManager& timeouts = *TimeoutManager::Instance();
+    EXPECT_EQ(timeouts.ListenerCount(context), test.whileFetching);
+    if (test.ownContext) {
+      EXPECT_EQ(timeouts.ListenerCount(TimeoutManager::InitializationContext), 0u);
+    }
+    RunSeconds(1);
+    EXPECT_EQ(provider.State().Value(), R::Initialized);
+    EXPECT_EQ(timeouts.ListenerCount(context), 0u);
+  }
+}
+
 // A step that fails aborts the start: the provider stays failed with ThirdParty and serves the
 // module's defaults (never the vendor's false, 0 or "" for a key it lacks).
 TEST_F(Providers, FirebaseStepsThatFailLeaveItFailedServingTheDefaults) {
