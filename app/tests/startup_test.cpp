@@ -177,7 +177,9 @@ TEST_F(StartupTest, EveryRemoteKeyOfTheShippedSettingsIsRegisteredWithAProvider)
       // forced update, notifications, cross-promotion
       "gravishEnabled", "forceUpdate", "minimumVersion", "notificationsEnabled", "manualNotificationPermissionRequest",
       "notificationTimeRangeStart", "notificationTimeRangeEnd", "crossPromoEnabled",
-      "crossPromoUseLocalVideoWhileDownloading", "crossPromoData"};
+      "crossPromoUseLocalVideoWhileDownloading", "crossPromoData",
+      // the game's own
+      "showStartMenu", "showMap", "hitRewardShow", "levelIndex", "moreIndex"};
   Start();
   RunSeconds(3);
 
