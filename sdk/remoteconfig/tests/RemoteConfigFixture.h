@@ -79,6 +79,36 @@ class RemoteProbeSettings : public engine::SettingsAsset {
   }
 };
 
+// "Config/ConversionProbeSettings": one remote field of every form the cache keeps, and two the
+// providers can't read (a number beyond 32 bits for an int, a word for a flag).
+class ConversionProbeSettings : public engine::SettingsAsset {
+ public:
+  bool flag = false;
+  int count = 0;
+  std::int64_t big = 0;
+  float ratio = 0;
+  double precise = 0;
+  std::string label;
+  Side side = Side::Left;
+  std::vector<std::string> devices;
+  int huge = 0;
+  bool word = false;
+
+  static void DeclareFields(engine::FieldList<ConversionProbeSettings>& fields) {
+    fields.Add("flag", &ConversionProbeSettings::flag, RemoteSettingAttribute("convFlag"))
+        .Add("count", &ConversionProbeSettings::count, RemoteSettingAttribute("convCount"), engine::Range{0, 100})
+        .Add("big", &ConversionProbeSettings::big, RemoteSettingAttribute("convBig"))
+        .Add("ratio", &ConversionProbeSettings::ratio, RemoteSettingAttribute("convRatio"))
+        .Add("precise", &ConversionProbeSettings::precise, RemoteSettingAttribute("convPrecise"))
+        .Add("label", &ConversionProbeSettings::label, RemoteSettingAttribute("convLabel"))
+        .Add("side", &ConversionProbeSettings::side, RemoteSettingAttribute("convSide"))
+        .Add("devices", &ConversionProbeSettings::devices,
+             RemoteSettingAttribute("convDevices", false, RemoteSettingAttribute::Parser::JSON))
+        .Add("huge", &ConversionProbeSettings::huge, RemoteSettingAttribute("convHuge"))
+        .Add("word", &ConversionProbeSettings::word, RemoteSettingAttribute("convWord"));
+  }
+};
+
 // "Config/ListedSettings", named in the module's configList.
 class ListedSettings : public engine::SettingsAsset {
  public:

@@ -14,31 +14,6 @@ namespace {
 using R = Toskel::InitializationResult;
 using engine::Json;
 
-// "Config/ConversionProbeSettings": one remote field of every form the cache keeps.
-class ConversionProbeSettings : public engine::SettingsAsset {
- public:
-  bool flag = false;
-  int count = 0;
-  std::int64_t big = 0;
-  float ratio = 0;
-  double precise = 0;
-  std::string label;
-  Side side = Side::Left;
-  std::vector<std::string> devices;
-
-  static void DeclareFields(engine::FieldList<ConversionProbeSettings>& fields) {
-    fields.Add("flag", &ConversionProbeSettings::flag, RemoteSettingAttribute("convFlag"))
-        .Add("count", &ConversionProbeSettings::count, RemoteSettingAttribute("convCount"), engine::Range{0, 100})
-        .Add("big", &ConversionProbeSettings::big, RemoteSettingAttribute("convBig"))
-        .Add("ratio", &ConversionProbeSettings::ratio, RemoteSettingAttribute("convRatio"))
-        .Add("precise", &ConversionProbeSettings::precise, RemoteSettingAttribute("convPrecise"))
-        .Add("label", &ConversionProbeSettings::label, RemoteSettingAttribute("convLabel"))
-        .Add("side", &ConversionProbeSettings::side, RemoteSettingAttribute("convSide"))
-        .Add("devices", &ConversionProbeSettings::devices,
-             RemoteSettingAttribute("convDevices", false, RemoteSettingAttribute::Parser::JSON));
-  }
-};
-
 // What every key is served when the case is about another: the asset's own values, in their forms.
 std::map<std::string, StoredValue> AssetValues() {
   return {{"listedFlag", false},
@@ -49,7 +24,9 @@ std::map<std::string, StoredValue> AssetValues() {
           {"convPrecise", 0.25},
           {"convLabel", std::string("shipped")},
           {"convSide", std::int32_t{1}},
-          {"convDevices", std::string("[\"a1\"]")}};
+          {"convDevices", std::string("[\"a1\"]")},
+          {"convHuge", std::int32_t{4}},
+          {"convWord", false}};
 }
 
 struct Case {

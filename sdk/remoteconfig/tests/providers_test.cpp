@@ -32,46 +32,17 @@ using Services::Admost::AdmostRemoteConfigService;
 using Services::Firebase::FirebaseRemoteConfigService;
 using Toskel::Managers::TimeoutManager;
 
-// "Config/ProviderProbeSettings": the keys the providers are asked for, one of every form.
-class ProviderProbeSettings : public engine::SettingsAsset {
- public:
-  bool flag = false;
-  int count = 0;
-  std::int64_t big = 0;
-  float ratio = 0;
-  double precise = 0;
-  std::string label;
-  Side side = Side::Left;
-  std::vector<std::string> devices;
-  int huge = 0;
-  bool word = false;
-
-  static void DeclareFields(engine::FieldList<ProviderProbeSettings>& fields) {
-    using S = ProviderProbeSettings;
-    fields.Add("flag", &S::flag, RemoteSettingAttribute("remoteFlag"))
-        .Add("count", &S::count, RemoteSettingAttribute("remoteCount"))
-        .Add("big", &S::big, RemoteSettingAttribute("remoteBig"))
-        .Add("ratio", &S::ratio, RemoteSettingAttribute("remoteRatio"))
-        .Add("precise", &S::precise, RemoteSettingAttribute("remotePrecise"))
-        .Add("label", &S::label, RemoteSettingAttribute("remoteLabel"))
-        .Add("side", &S::side, RemoteSettingAttribute("remoteSide"))
-        .Add("devices", &S::devices, RemoteSettingAttribute("remoteDevices", false, RemoteSettingAttribute::Parser::JSON))
-        .Add("huge", &S::huge, RemoteSettingAttribute("remoteHuge"))
-        .Add("word", &S::word, RemoteSettingAttribute("remoteWord"));
-  }
-};
-
-// What both vendors' servers hold; "remotePrecise" and "remoteLabel" are not among them.
-const json kServerValues = {{"remoteFlag", true},      {"remoteCount", 9},      {"remoteBig", std::int64_t{1} << 40},
-                            {"remoteRatio", 0.25},     {"remoteSide", 2},       {"remoteDevices", "[\"x\"]"},
-                            {"remoteHuge", 5000000000}, {"remoteWord", "yes-ish"}};
+// What both vendors' servers hold; "convPrecise" and "convLabel" are not among them.
+const json kServerValues = {{"convFlag", true},      {"convCount", 9},      {"convBig", std::int64_t{1} << 40},
+                            {"convRatio", 0.25},     {"convSide", 2},       {"convDevices", "[\"x\"]"},
+                            {"convHuge", 5000000000}, {"convWord", "yes-ish"}};
 
 class Providers : public RemoteConfigFixture {
  protected:
   // The remote fields registered with the module, which makes the providers' default map.
   void RegisterSettings() {
     Cavish::PreInitialize();
-    Cavish::RegisterConfig(engine::BuiltinResources::Load<ProviderProbeSettings>("Config/ProviderProbeSettings"));
+    Cavish::RegisterConfig(engine::BuiltinResources::Load<ConversionProbeSettings>("Config/ConversionProbeSettings"));
   }
 
   void RunSeconds(double seconds, double step = 0.1) {
@@ -163,16 +134,16 @@ TEST_F(Providers, FirebaseSetsItsSettingsAndDefaultsFetchesActivatesAndServesEve
                                Info("Fetch configurations"), Info("Activate configurations"),
                                Info("Initialization completed in 0 seconds.")}));
   ExpectValues(provider, {
-                             {Kind::Bool, "bool", "remoteFlag", true},
-                             {Kind::Int, "int", "remoteCount", std::int32_t{9}},
-                             {Kind::Int64, "int64", "remoteBig", std::int64_t{1} << 40},
-                             {Kind::Float, "float", "remoteRatio", 0.25f},
-                             {Kind::Double, "double", "remotePrecise", 0.75},  // the default handed to the vendor
-                             {Kind::String, "string", "remoteLabel", std::string("shipped")},
-                             {Kind::Enum, "Side", "remoteSide", std::int64_t{2}},
-                             {Kind::List, "list<string>", "remoteDevices", std::string("[\"x\"]")},
-                             {Kind::Int, "int", "remoteHuge", std::nullopt},    // beyond 32 bits
-                             {Kind::Bool, "bool", "remoteWord", std::nullopt},  // not a flag
+                             {Kind::Bool, "bool", "convFlag", true},
+                             {Kind::Int, "int", "convCount", std::int32_t{9}},
+                             {Kind::Int64, "int64", "convBig", std::int64_t{1} << 40},
+                             {Kind::Float, "float", "convRatio", 0.25f},
+                             {Kind::Double, "double", "convPrecise", 0.25},  // the default handed to the vendor
+                             {Kind::String, "string", "convLabel", std::string("shipped")},
+                             {Kind::Enum, "Side", "convSide", std::int64_t{2}},
+                             {Kind::List, "list<string>", "convDevices", std::string("[\"x\"]")},
+                             {Kind::Int, "int", "convHuge", std::nullopt},    // beyond 32 bits
+                             {Kind::Bool, "bool", "convWord", std::nullopt},  // not a flag
                          });
 }
 
@@ -243,9 +214,9 @@ TEST_F(Providers, FirebaseStepsThatFailLeaveItFailedServingTheDefaults) {
                                                     ". Error code: 7 server said no")});
     const bool activated = std::string_view(test.step) == "ActivateFirebase";
     EXPECT_EQ(std::ranges::count(LinesOf(capture, "Cavish-Firebase"), Info("Activate configurations")), activated ? 1 : 0);
-    ExpectValues(provider, {{Kind::Int, "int", "remoteCount", std::int32_t{3}},
-                            {Kind::String, "string", "remoteLabel", std::string("shipped")},
-                            {Kind::Enum, "Side", "remoteSide", std::int32_t{1}}});
+    ExpectValues(provider, {{Kind::Int, "int", "convCount", std::int32_t{3}},
+                            {Kind::String, "string", "convLabel", std::string("shipped")},
+                            {Kind::Enum, "Side", "convSide", std::int32_t{1}}});
   }
 }
 
@@ -264,11 +235,11 @@ TEST_F(Providers, FirebasePastItsTimeoutFailsWithTimeoutThenEndsInitialized) {
   RunSeconds(10.5);
   EXPECT_EQ(*states, std::vector<R>{R::FailedToInitialize});
   EXPECT_EQ(provider.FailureReason(), F::Timeout);
-  EXPECT_EQ(provider.GetValue({Kind::Int, "int"}, "remoteCount"), StoredValue(std::int32_t{3}));
+  EXPECT_EQ(provider.GetValue({Kind::Int, "int"}, "convCount"), StoredValue(std::int32_t{3}));
 
   RunSeconds(2.5);
   EXPECT_EQ(*states, (std::vector<R>{R::FailedToInitialize, R::Initialized}));
-  EXPECT_EQ(provider.GetValue({Kind::Int, "int"}, "remoteCount"), StoredValue(std::int32_t{9}));
+  EXPECT_EQ(provider.GetValue({Kind::Int, "int"}, "convCount"), StoredValue(std::int32_t{9}));
 }
 
 TEST_F(Providers, FirebaseWithAFailedBridgeFailsWithThirdParty) {
@@ -295,17 +266,17 @@ TEST_F(Providers, AdmostReadyAtOnceServesEveryFormWithTheDefaultsAsFallback) {
   provider.Initialize();
   EXPECT_EQ(provider.State().Value(), R::Initialized) << "inside the call";
   ExpectValues(provider, {
-                             {Kind::Enum, "Side", "remoteSide",
+                             {Kind::Enum, "Side", "convSide",
                               KordinModule::EnumValue{"Side", "", KordinModule::PrimitiveType::Int32, 2}},
-                             {Kind::Bool, "bool", "remoteFlag", true},
-                             {Kind::Int, "int", "remoteCount", std::int32_t{9}},
-                             {Kind::Int64, "int64", "remoteBig", std::int64_t{1} << 40},
-                             {Kind::Float, "float", "remoteRatio", 0.25f},
-                             {Kind::Double, "double", "remotePrecise", 0.75},
-                             {Kind::String, "string", "remoteLabel", std::string("shipped")},
-                             {Kind::List, "list<string>", "remoteDevices", std::string("[\"x\"]")},
-                             {Kind::Int, "int", "remoteHuge", std::nullopt},  // beyond 32 bits: fails, no wrap
-                             {Kind::Bool, "bool", "remoteWord", false},       // the SDK falls back on the default
+                             {Kind::Bool, "bool", "convFlag", true},
+                             {Kind::Int, "int", "convCount", std::int32_t{9}},
+                             {Kind::Int64, "int64", "convBig", std::int64_t{1} << 40},
+                             {Kind::Float, "float", "convRatio", 0.25f},
+                             {Kind::Double, "double", "convPrecise", 0.25},
+                             {Kind::String, "string", "convLabel", std::string("shipped")},
+                             {Kind::List, "list<string>", "convDevices", std::string("[\"x\"]")},
+                             {Kind::Int, "int", "convHuge", std::nullopt},  // beyond 32 bits: fails, no wrap
+                             {Kind::Bool, "bool", "convWord", false},       // the SDK falls back on the default
                              {Kind::String, "string", "notAKey", StoredValue()},
                          });
   EXPECT_EQ(LinesOf(capture, "Cavish-Admost").back(), Error("notAKey isn't in defaultValues dictionary. Returning\"default\"..."));
