@@ -108,6 +108,29 @@ TEST_F(Registration, RegisterConfigBeforeTheModuleHookRegistersOnceAgainstTheTes
   EXPECT_FALSE(Logged(Info("Fetching remote values from ListedSettings"))) << "the hook skips what is registered";
 }
 
+// A cache store that can't be read is an empty one: a first run of the version, nothing applied.
+TEST_F(Registration, AnUnreadableCacheStartsEmpty) {
+  ScriptedProvider<1>::Register();
+  ScriptedProvider<1>::Instance().values = {{"probeCount", std::int32_t{9}}};
+  RegisterProbe();
+  ASSERT_EQ(Start(), R::Initialized);
+  NextRun();
+  const std::string stored = engine::StoredPreferences::Current().GetString(Cavish::kCacheId);
+  ASSERT_GT(stored.size(), 40u);
+  std::string damaged = stored;
+  for (std::size_t at = 16; at < 32; ++at) damaged[at] = damaged[at] == 'A' ? 'B' : 'A';
+
+  for (const std::string& entry : {std::string("not a store at all"), damaged}) {
+    SCOPED_TRACE(entry.substr(0, 20));
+    NextRun();
+    engine::StoredPreferences::Current().SetString(Cavish::kCacheId, entry);
+    std::shared_ptr<RemoteProbeSettings> probe = RegisterProbe();
+    EXPECT_EQ(probe->count, 3);
+    EXPECT_EQ(*CacheEntry("___version___"), StoredValue(std::string("1.0.0")));
+    EXPECT_EQ(*CacheEntry("probeCount"), StoredValue(std::int32_t{3}));
+  }
+}
+
 // A blank key names no provider and no cache entry of its own: the field is left out.
 class BlankKeySettings : public engine::SettingsAsset {
  public:

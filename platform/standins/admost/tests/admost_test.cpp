@@ -114,5 +114,12 @@ TEST_F(AdmostTest, RemoteValuesComeAfterTheStartAndDefaultsCoverTheRest) {
   EXPECT_THROW(AMRRemoteConfig::getBoolean("TutorialLevelEnable", true), VendorError);
 }
 
+TEST_F(AdmostTest, AdmobRevenueIsKeptAndLoggedWhateverTheSdksState) {
+  AMRSDK::trackAdmobMediationRevenue(AMRSDKAdFormat::BANNER, 0.002, "home", "unit-1");
+  EXPECT_FALSE(AMRSDK::isInitialized());
+  EXPECT_EQ(AMRSDK::trackedRevenues(), (std::vector<AdmobRevenue>{{AMRSDKAdFormat::BANNER, 0.002, "home", "unit-1"}}));
+  EXPECT_TRUE(log.Contains("call AMRSDK.trackAdmobMediationRevenue(4, 0.002, \"home\", \"unit-1\")"));
+}
+
 }  // namespace
 }  // namespace vendor::admost
