@@ -86,8 +86,8 @@ class StartupTest : public ::testing::Test {
     host_->Start();
     GameInitializeManager* manager = engine::FindFirstOfType<GameInitializeManager>();
     ASSERT_NE(manager, nullptr);
-    progress_ = manager->InitializationProgressChanged.Connect([this](float value) { progressValues_.push_back(value); });
-    finished_ = manager->InitializationFinished.Connect([this] { ++finishedCount_; });
+    progress_ = manager->InitializationProgressChanged().Connect([this](float value) { progressValues_.push_back(value); });
+    finished_ = manager->InitializationFinished().Connect([this] { ++finishedCount_; });
   }
 
   // Frames of real time; after each the workers and the vendors' threads have done what was due,

@@ -174,7 +174,7 @@ void Animator::Advance(double seconds) {
     ends = from < length && to >= length ? 1 : 0;
   }
   for (int i = 0; i < ends; ++i) {
-    stateEnded.Emit(GetCurrentAnimatorStateInfo());
+    stateEnded_.Emit(GetCurrentAnimatorStateInfo());
     if (!self || state_ != state) return;
   }
   TryTransitions();

@@ -48,7 +48,7 @@ class Animator : public AnimatedComponent {
   static int StringToHash(std::string_view name);
 
   // Raised when the current state's clip passes its end.
-  Signal<void(const AnimatorStateInfo&)> stateEnded;
+  Sink<void(const AnimatorStateInfo&)> stateEnded() { return stateEnded_; }
 
   const std::shared_ptr<const AnimatorController>& controller() const { return controller_; }
   // Starts the controller's default state with its parameters at their defaults.
@@ -111,6 +111,7 @@ class Animator : public AnimatedComponent {
   bool entering_ = false;  // just entered: events at the very start are still due
   std::unordered_map<std::string, std::function<void(const AnimationEvent&)>> handlers_;
   std::unordered_set<std::string> reportedMissing_;
+  Signal<void(const AnimatorStateInfo&)> stateEnded_;
 };
 
 }  // namespace engine::anim

@@ -18,13 +18,13 @@ void OptionsPanel::Initialize() {
   }
   if (open_) return;
   open_ = true;
-  changed.Emit();
+  changed_.Emit();
 }
 
 void OptionsPanel::Close() {
   if (!open_) return;
   open_ = false;
-  changed.Emit();
+  changed_.Emit();
 }
 
 bool OptionsPanel::AddOption(std::shared_ptr<Option> option) {
@@ -33,7 +33,7 @@ bool OptionsPanel::AddOption(std::shared_ptr<Option> option) {
     if (auto* existing = std::get_if<std::shared_ptr<Option>>(&entry); existing && *existing == option) return false;
   }
   entries_.emplace_back(std::move(option));
-  changed.Emit();
+  changed_.Emit();
   return true;
 }
 
@@ -42,7 +42,7 @@ bool OptionsPanel::RemoveOption(const std::shared_ptr<Option>& option) { return 
 bool OptionsPanel::AddContainer(std::shared_ptr<OptionContainer> container) {
   if (!container || HasContainer(container)) return false;
   entries_.emplace_back(std::move(container));
-  changed.Emit();
+  changed_.Emit();
   return true;
 }
 
@@ -54,7 +54,7 @@ bool OptionsPanel::RemoveEntry(const Entry& entry) {
   auto found = std::find(entries_.begin(), entries_.end(), entry);
   if (found == entries_.end()) return false;
   entries_.erase(found);
-  changed.Emit();
+  changed_.Emit();
   return true;
 }
 

@@ -51,7 +51,7 @@ class OptionsPanel {
   std::shared_ptr<Option> Find(std::string_view category, std::string_view name) const;
 
   // Raised after the panel is set up, opened, closed, or what it holds changes.
-  engine::Signal<void()> changed;
+  engine::Sink<void()> changed() { return changed_; }
 
  private:
   using Entry = std::variant<std::shared_ptr<Option>, std::shared_ptr<OptionContainer>>;
@@ -60,6 +60,7 @@ class OptionsPanel {
   bool initialized_ = false;
   bool open_ = false;
   std::vector<Entry> entries_;  // in the order they reached the panel
+  engine::Signal<void()> changed_;
 };
 
 }  // namespace debug

@@ -160,7 +160,7 @@ void Engine::SetApplicationPaused(bool paused) {
   paused_ = paused;
   impl_->ForEachEnabled([paused](Component* component) { component->OnAppPause(paused); },
                         "OnAppPause");
-  applicationPauseChanged.Emit(paused);
+  applicationPauseChanged_.Emit(paused);
 }
 
 void Engine::SetApplicationFocused(bool focused) {
@@ -168,7 +168,7 @@ void Engine::SetApplicationFocused(bool focused) {
   focused_ = focused;
   impl_->ForEachEnabled([focused](Component* component) { component->OnAppFocus(focused); },
                         "OnAppFocus");
-  applicationFocusChanged.Emit(focused);
+  applicationFocusChanged_.Emit(focused);
 }
 
 void Engine::Quit() {
@@ -176,7 +176,7 @@ void Engine::Quit() {
   quitting_ = true;
   quitRequested_ = true;
   impl_->ForEachEnabled([](Component* component) { component->OnAppQuit(); }, "OnAppQuit");
-  quitting.Emit();
+  quittingEvent_.Emit();
 }
 
 Scene Engine::CreateScene(std::string name, int buildIndex, std::string path, bool loaded) {
@@ -196,7 +196,7 @@ bool Engine::SetActiveScene(Scene scene) {
   if (scene.id() == activeScene_) return true;
   Scene previous(activeScene_);
   activeScene_ = scene.id();
-  activeSceneChanged.Emit(previous, scene);
+  activeSceneChanged_.Emit(previous, scene);
   return true;
 }
 
@@ -220,7 +220,7 @@ void Engine::UnloadScene(Scene scene) {
         break;
       }
     }
-    activeSceneChanged.Emit(scene, Scene(activeScene_));
+    activeSceneChanged_.Emit(scene, Scene(activeScene_));
   }
 }
 

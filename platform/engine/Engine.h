@@ -85,9 +85,9 @@ class Engine {
   // component of an active object, then `quitting` is raised. Runs once.
   void Quit();
   bool isQuitting() const { return quitting_; }
-  Signal<void(bool)> applicationPauseChanged;
-  Signal<void(bool)> applicationFocusChanged;
-  Signal<void()> quitting;
+  Sink<void(bool)> applicationPauseChanged() { return applicationPauseChanged_; }
+  Sink<void(bool)> applicationFocusChanged() { return applicationFocusChanged_; }
+  Sink<void()> quitting() { return quittingEvent_; }
   std::vector<std::string>& openedUrls() { return openedUrls_; }
 
   // Scenes.
@@ -102,7 +102,8 @@ class Engine {
   Scene survivorsScene() const { return Scene(survivors_); }
   void KeepAcrossLoads(SceneObject object);
   void MoveGameObjectToScene(SceneObject object, Scene scene);
-  Signal<void(Scene, Scene)> activeSceneChanged;
+  // Raised with the old and the new active scene.
+  Sink<void(Scene, Scene)> activeSceneChanged() { return activeSceneChanged_; }
 
   // Construction batches: while one is open, new components and activations are not awoken; at
   // the end of the outermost batch every object made in it is awoken in creation order, as if it
@@ -141,6 +142,10 @@ class Engine {
   bool focused_ = true;
   bool quitRequested_ = false;
   bool quitting_ = false;
+  Signal<void(bool)> applicationPauseChanged_;
+  Signal<void(bool)> applicationFocusChanged_;
+  Signal<void()> quittingEvent_;
+  Signal<void(Scene, Scene)> activeSceneChanged_;
 };
 
 template <class T>

@@ -271,7 +271,7 @@ void SceneLoadOperation::setActivationAllowed(bool allow) {
   if (state_) state_->allowActivation = allow;
 }
 Scene SceneLoadOperation::scene() const { return state_ ? state_->scene : Scene(); }
-Signal<void()>& SceneLoadOperation::completed() {
+Sink<void()> SceneLoadOperation::completed() {
   if (!state_) state_ = std::make_shared<SceneOperationState>();
   return state_->completed;
 }
@@ -336,7 +336,7 @@ Scene Scenes::GetSceneByName(std::string_view name) {
   return {};
 }
 
-Signal<void(Scene, Scene)>& Scenes::activeSceneChanged() { return Engine::Get().activeSceneChanged; }
-Signal<void(Scene, SceneLoadMode)>& Scenes::sceneLoaded() { return Loader().sceneLoaded; }
+Sink<void(Scene, Scene)> Scenes::activeSceneChanged() { return Engine::Get().activeSceneChanged(); }
+Sink<void(Scene, SceneLoadMode)> Scenes::sceneLoaded() { return Loader().sceneLoaded; }
 
 }  // namespace engine

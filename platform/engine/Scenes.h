@@ -58,7 +58,7 @@ class SceneLoadOperation {
   // The scene loaded or unloaded (empty once a failed load dropped it).
   Scene scene() const;
   // Raised once, when the operation is done or has failed.
-  Signal<void()>& completed();
+  Sink<void()> completed();
 
   bool await_ready() const noexcept { return isDone(); }
   void await_suspend(Routine::Handle waiting) const;
@@ -94,9 +94,9 @@ class Scenes {
   static Scene GetSceneByName(std::string_view name);
 
   // The engine's activeSceneChanged (old scene, new scene).
-  static Signal<void(Scene, Scene)>& activeSceneChanged();
+  static Sink<void(Scene, Scene)> activeSceneChanged();
   // Raised when a scene has been activated, after its objects woke.
-  static Signal<void(Scene, SceneLoadMode)>& sceneLoaded();
+  static Sink<void(Scene, SceneLoadMode)> sceneLoaded();
 };
 
 }  // namespace engine

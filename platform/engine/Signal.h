@@ -1,14 +1,22 @@
 #pragma once
-// One signal type for every event of the code base.
+// One signal type for every event of the code base. The class that owns a signal keeps it private
+// and emits it; others get its Sink, through which they can only connect:
 //
-//   engine::Signal<void(int)> changed;
-//   engine::ScopedConnection connection = changed.Connect([](int value) { ... });
-//   changed.Emit(3);
+//   class Door {
+//    public:
+//     engine::Sink<void(bool)> opened() { return opened_; }
+//    private:
+//     engine::Signal<void(bool)> opened_;   // Door emits: opened_.Emit(true)
+//   };
+//   engine::ScopedConnection watching = door.opened().Connect([](bool locked) { ... });
 //
 // Slots run in the order they were connected. A slot connected during an emit is first called by
 // the next emit; a slot disconnected during an emit is not called any more, even later in that emit.
-// Members that listen keep a ScopedConnection, which disconnects when it is destroyed, so a
-// destroyed listener is never called. Signals belong to one thread (the main thread).
+// Connecting gives a ScopedConnection, which disconnects when it is destroyed, so a listener that
+// keeps it as a member is never called once destroyed. A slot meant to stay connected past the
+// connection's owner says so: connection.release() lets go without disconnecting, and hands back
+// the plain Connection, which disconnects only when told. Signals belong to one thread (the main
+// thread).
 
 #include <cstdint>
 #include <functional>
@@ -46,7 +54,7 @@ class Connection {
 };
 
 // Disconnects when destroyed or assigned over. Move-only.
-class ScopedConnection {
+class [[nodiscard]] ScopedConnection {
  public:
   ScopedConnection() = default;
   ScopedConnection(Connection connection) : connection_(std::move(connection)) {}  // NOLINT: implicit on purpose
@@ -64,6 +72,9 @@ class ScopedConnection {
 
   void Disconnect() { connection_.Disconnect(); }
   bool connected() const { return connection_.connected(); }
+  // Lets go of the connection without disconnecting it: the slot stays connected until the
+  // returned Connection disconnects or the signal goes. This object is empty afterwards.
+  [[nodiscard]] Connection release() { return std::exchange(connection_, {}); }
 
  private:
   Connection connection_;
@@ -81,7 +92,7 @@ class Signal<void(Args...)> {
   Signal(const Signal&) = delete;
   Signal& operator=(const Signal&) = delete;
 
-  Connection Connect(Slot slot) {
+  [[nodiscard]] ScopedConnection Connect(Slot slot) {
     auto entry = std::make_shared<Entry>(Entry{++core_->nextId, std::move(slot), true});
     core_->entries.push_back(entry);
     return Connection(core_, entry->id);
@@ -145,6 +156,25 @@ class Signal<void(Args...)> {
   };
 
   std::shared_ptr<Core> core_;
+};
+
+template <class Signature>
+class Sink;
+
+// The connecting side of a signal, which its owner hands out. It refers to the signal, so it is
+// used at once, not kept.
+template <class... Args>
+class Sink<void(Args...)> {
+ public:
+  Sink(Signal<void(Args...)>& signal) : signal_(&signal) {}  // NOLINT: implicit on purpose
+
+  [[nodiscard]] ScopedConnection Connect(typename Signal<void(Args...)>::Slot slot) const {
+    return signal_->Connect(std::move(slot));
+  }
+  std::size_t slotCount() const { return signal_->slotCount(); }
+
+ private:
+  Signal<void(Args...)>* signal_;
 };
 
 }  // namespace engine

@@ -78,13 +78,13 @@ struct EnginePrefs {
                   : (std::filesystem::path(engine.application().dataPath) / StoredPreferences::kFileName).string(),
               engine.application().readOnlyData ? StoredPreferences::Access::ReadOnly
                                                 : StoredPreferences::Access::ReadWrite) {
-    pause = engine.applicationPauseChanged.Connect([this](bool paused) {
+    pause = engine.applicationPauseChanged().Connect([this](bool paused) {
       if (paused) prefs.Save();
     });
-    focus = engine.applicationFocusChanged.Connect([this](bool focused) {
+    focus = engine.applicationFocusChanged().Connect([this](bool focused) {
       if (!focused) prefs.Save();
     });
-    quit = engine.quitting.Connect([this] { prefs.Save(); });
+    quit = engine.quitting().Connect([this] { prefs.Save(); });
   }
 
   StoredPreferences prefs;

@@ -3,7 +3,7 @@
 //
 //   auto* button = object.AddComponent<ui::Button>();
 //   button->setTargetGraphic(object.FindComponent<ui::Image>());
-//   engine::Connection listener = button->onClick.AddListener([] { ... });
+//   engine::ScopedConnection listener = button->onClick.AddListener([] { ... });
 //   button->Click();       // pressed as a tap would press it
 //
 // A selectable can be pressed when it is enabled, active in the hierarchy, interactable itself,

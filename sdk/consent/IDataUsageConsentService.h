@@ -55,9 +55,9 @@ class IDataUsageConsentService<IDataUsageConsentServiceConfig> : public Toskel::
   // The platform says consent must be collected now (not yet given, or outdated).
   virtual bool ShouldCollectConsent() const = 0;
   // The first-layer form, the second-layer form was dismissed; new consents were applied.
-  virtual engine::Signal<void()>& BasicConsentFormClosed() = 0;
-  virtual engine::Signal<void()>& AdvancedConsentFormClosed() = 0;
-  virtual engine::Signal<void()>& ConsentUpdated() = 0;
+  virtual engine::Sink<void()> BasicConsentFormClosed() = 0;
+  virtual engine::Sink<void()> AdvancedConsentFormClosed() = 0;
+  virtual engine::Sink<void()> ConsentUpdated() = 0;
   // The area as the platform sees it; none when unknown.
   virtual std::optional<Area> CurrentArea() const = 0;
   // Consent per vendor template id; none before the platform gave any.

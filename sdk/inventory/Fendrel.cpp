@@ -203,8 +203,8 @@ void Fendrel::Save() {
   if (!module.AutoSave()) store.Save();
 }
 
-InventoryEvent& Fendrel::ItemAdded() { return Instance().itemAdded_; }
-InventoryEvent& Fendrel::ItemRemoved() { return Instance().itemRemoved_; }
+engine::Sink<InventoryEventDelegate> Fendrel::ItemAdded() { return Instance().itemAdded_; }
+engine::Sink<InventoryEventDelegate> Fendrel::ItemRemoved() { return Instance().itemRemoved_; }
 
 // ---- the default store ----
 

@@ -75,8 +75,8 @@ class Fendrel : public Toskel::Module<Fendrel, FendrelConfig, FendrelDebugger> {
   // Writes the inventory to the store; nothing when not ready.
   static void Save();
 
-  static InventoryEvent& ItemAdded();
-  static InventoryEvent& ItemRemoved();
+  static engine::Sink<InventoryEventDelegate> ItemAdded();
+  static engine::Sink<InventoryEventDelegate> ItemRemoved();
 
   // Takes the store from `dataStore` (kept for the module's life), then the gated Initialize().
   void Initialize(std::shared_ptr<IFendrelDataStore> dataStore);

@@ -61,7 +61,7 @@ class PlayerDataManager : public Toskel::AsyncSingleton<PlayerDataManager> {
 
   // Raised with the result of the start that opens the store, which keeps its result setter here
   // until then.
-  engine::Signal<void(InitializationResult)>& InitEvent() { return initEvent_; }
+  engine::Sink<void(InitializationResult)> InitEvent() { return initEvent_; }
 
   Utilities::ILog& Logger() { return *logger_; }
 

@@ -110,7 +110,7 @@ TEST_F(AnimatorTest, ConditionsOnNumbersAllHaveToHold) {
 
 TEST_F(AnimatorTest, EventsAndStateEndsFollowTheClipAcrossLoops) {
   std::vector<std::string> ends;
-  ScopedConnection ended = animator->stateEnded.Connect([&](const AnimatorStateInfo& info) { ends.push_back(info.name); });
+  ScopedConnection ended = animator->stateEnded().Connect([&](const AnimatorStateInfo& info) { ends.push_back(info.name); });
   engine.RunFrame(0.25);  // Open ends and moves to Idle
   events.clear();
   engine.RunFrame(2.6);   // one frame over two and a half loops of Idle

@@ -29,7 +29,7 @@ class OptionsPanelTest : public ::testing::Test {
 TEST_F(OptionsPanelTest, SettingUpOpensThePanelAndEachEngineHasItsOwn) {
   OptionsPanel& panel = OptionsPanel::Instance();
   int changes = 0;
-  engine::ScopedConnection counting = panel.changed.Connect([&] { ++changes; });
+  engine::ScopedConnection counting = panel.changed().Connect([&] { ++changes; });
   EXPECT_FALSE(panel.isInitialized());
   EXPECT_FALSE(panel.isOpen());
   panel.Initialize();

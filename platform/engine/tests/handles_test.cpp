@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/engine/Engine.h"
@@ -155,7 +156,8 @@ TEST(Signals, SlotsConnectedOrCutDuringAnEmitAndAThrowingSlot) {
   ScopedConnection first = signal.Connect([&](int value) {
     calls.push_back("first " + std::to_string(value));
     second.Disconnect();                                            // cut later in this emit: not called
-    signal.Connect([&](int v) { calls.push_back("late " + std::to_string(v)); });  // from the next emit on
+    // from the next emit on, and kept past this slot's connection on purpose
+    (void)signal.Connect([&](int v) { calls.push_back("late " + std::to_string(v)); }).release();
   });
   second = signal.Connect([&](int) { calls.push_back("second"); });
   signal.Emit(1);
@@ -171,6 +173,72 @@ TEST(Signals, SlotsConnectedOrCutDuringAnEmitAndAThrowingSlot) {
   thrower.Disconnect();
   EXPECT_TRUE(throwing.empty());
   EXPECT_EQ(throwing.slotCount(), 0u);
+}
+
+// What a scoped connection does with its slot as it is kept, moved, assigned over, released or
+// dropped, seen from the slot's calls on the next emit.
+TEST(Signals, AConnectionLastsAsLongAsItsScopeOrIsReleasedOnPurpose) {
+  struct Case {
+    const char* name;
+    std::function<void(ScopedConnection&, ScopedConnection& elsewhere, Connection& released)> handle;
+    bool called;
+  };
+  const Case cases[] = {
+      {"kept", [](ScopedConnection&, ScopedConnection&, Connection&) {}, true},
+      {"dropped", [](ScopedConnection& connection, ScopedConnection&, Connection&) { connection = {}; }, false},
+      {"moved elsewhere",
+       [](ScopedConnection& connection, ScopedConnection& elsewhere, Connection&) { elsewhere = std::move(connection); },
+       true},
+      {"moved elsewhere, which is dropped",
+       [](ScopedConnection& connection, ScopedConnection&, Connection&) { ScopedConnection brief = std::move(connection); },
+       false},
+      {"released, then its scope ends",
+       [](ScopedConnection& connection, ScopedConnection&, Connection& released) {
+         released = connection.release();
+         EXPECT_FALSE(connection.connected());
+         connection = {};
+       },
+       true},
+      {"released, then disconnected by hand",
+       [](ScopedConnection& connection, ScopedConnection&, Connection& released) {
+         released = connection.release();
+         released.Disconnect();
+       },
+       false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    Signal<void()> signal;
+    int calls = 0;
+    Connection released;
+    ScopedConnection elsewhere;
+    ScopedConnection connection = Sink<void()>(signal).Connect([&] { ++calls; });
+    test.handle(connection, elsewhere, released);
+    signal.Emit();
+    EXPECT_EQ(calls, test.called ? 1 : 0);
+    EXPECT_EQ(signal.slotCount(), test.called ? 1u : 0u);
+    EXPECT_EQ(connection.connected() || elsewhere.connected() || released.connected(), test.called);
+  }
+}
+
+TEST(Signals, ADestroyedListenerIsNeverCalledAndASignalMayGoFirst) {
+  struct Listener {
+    explicit Listener(Sink<void(int)> changed, std::vector<int>& heard)
+        : heard(heard), listening(changed.Connect([this](int value) { this->heard.push_back(value); })) {}
+    std::vector<int>& heard;
+    ScopedConnection listening;
+  };
+  std::vector<int> heard;
+  auto signal = std::make_unique<Signal<void(int)>>();
+  auto listener = std::make_unique<Listener>(*signal, heard);
+  signal->Emit(1);
+  listener.reset();
+  signal->Emit(2);  // would touch freed memory if the listener were still connected
+  EXPECT_EQ(heard, std::vector<int>{1});
+
+  Listener outliving(*signal, heard);
+  signal.reset();  // the connection outlives its signal and lets go quietly
+  EXPECT_FALSE(outliving.listening.connected());
 }
 
 }  // namespace

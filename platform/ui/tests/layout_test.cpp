@@ -81,7 +81,7 @@ TEST_F(LayoutTest, AScrollViewReadsAndSetsNormalizedPositions) {
   content->setAnchoredPosition({0, 0});
   scroll->setContent(content);
   std::vector<Vector2> seen;
-  Connection changed = scroll->onValueChanged.AddListener([&](Vector2 position) { seen.push_back(position); });
+  ScopedConnection changed = scroll->onValueChanged.AddListener([&](Vector2 position) { seen.push_back(position); });
 
   EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1);  // at the top
   EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition(), 0);  // fits: reads 0

@@ -22,7 +22,7 @@ struct ButtonScene : UiScene {
 
   RectTransform* panel = nullptr;
   Button* button = nullptr;
-  Connection listener;
+  ScopedConnection listener;
   int clicks = 0;
 };
 
@@ -72,7 +72,7 @@ TEST(Selectable, APressIsRefusedWhileAnythingBlocksIt) {
 
 TEST_F(SelectableTest, ListenersAreAddedAndRemoved) {
   int second = 0;
-  Connection other = button->onClick.AddListener([&] {
+  ScopedConnection other = button->onClick.AddListener([&] {
     ++second;
     button->onClick.RemoveListener(listener);  // removed mid-click: the first already ran
   });
@@ -91,7 +91,7 @@ TEST_F(SelectableTest, ToggleNotifiesOnChangeOnlyAndShowsItsCheckMark) {
   auto* toggle = rect->sceneObject().AddComponent<Toggle>();
   toggle->setGraphic(mark);
   std::vector<bool> seen;
-  Connection changed = toggle->onValueChanged.AddListener([&](bool on) { seen.push_back(on); });
+  ScopedConnection changed = toggle->onValueChanged.AddListener([&](bool on) { seen.push_back(on); });
   EXPECT_FALSE(mark->enabled());
   toggle->setIsOn(false);
   toggle->Click();
@@ -107,7 +107,7 @@ TEST_F(SelectableTest, ToggleNotifiesOnChangeOnlyAndShowsItsCheckMark) {
 TEST_F(SelectableTest, SliderKeepsItsValueInRange) {
   auto* slider = SceneObject::Create("Cursor").AddComponent<Slider>();
   std::vector<float> seen;
-  Connection changed = slider->onValueChanged.AddListener([&](float value) { seen.push_back(value); });
+  ScopedConnection changed = slider->onValueChanged.AddListener([&](float value) { seen.push_back(value); });
   slider->setRange(0, 100);
   slider->setValue(150);
   slider->setValue(100);  // unchanged: no event

@@ -39,7 +39,7 @@ TEST_F(WidgetFieldsTest, EveryWidgetIsAComponentTypeByItsName) {
 TEST_F(WidgetFieldsTest, LoadedWidgetsKeepTheirRules) {
   auto* slider = SceneObject::Create("Cursor").AddComponent<Slider>();
   int changes = 0;
-  Connection changed = slider->onValueChanged.AddListener([&](float) { ++changes; });
+  ScopedConnection changed = slider->onValueChanged.AddListener([&](float) { ++changes; });
   Load(*slider, R"({"value": 42.4, "minValue": 0, "maxValue": 100, "wholeNumbers": true})");
   EXPECT_EQ(slider->value(), 42);
   EXPECT_EQ(changes, 0);  // loading is no change by the player

@@ -54,9 +54,9 @@ class ProbeCmpService : public Toskel::Service<ProbeCmpService, DataUsageConsent
   std::shared_ptr<ProbeCmpConfig> ServiceConfig() const override { return config_; }
   bool IsConsentRequiredInThisLocation() const override { return required; }
   bool ShouldCollectConsent() const override { return shouldCollect; }
-  engine::Signal<void()>& BasicConsentFormClosed() override { return basicClosed; }
-  engine::Signal<void()>& AdvancedConsentFormClosed() override { return advancedClosed; }
-  engine::Signal<void()>& ConsentUpdated() override { return updated; }
+  engine::Sink<void()> BasicConsentFormClosed() override { return basicClosed; }
+  engine::Sink<void()> AdvancedConsentFormClosed() override { return advancedClosed; }
+  engine::Sink<void()> ConsentUpdated() override { return updated; }
   std::optional<Area> CurrentArea() const override { return area; }
   const ConsentMapType* ConsentMap() const override { return map ? &*map : nullptr; }
   std::optional<std::string> TCString() const override { return std::nullopt; }

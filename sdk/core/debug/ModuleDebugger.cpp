@@ -23,7 +23,7 @@ void ModuleDebuggerCore::FillWhenPanelIsSetUp() {
   debug::OptionsPanel& panel = debug::OptionsPanel::Instance();
   if (panel.isInitialized()) return Fill();
   std::function<void()> fill = OnPage(&ModuleDebuggerCore::FillWhenPanelIsSetUp);
-  panelListener_ = panel.changed.Connect([this, fill] {
+  panelListener_ = panel.changed().Connect([this, fill] {
     if (!debug::OptionsPanel::Instance().isInitialized()) return;
     panelListener_.Disconnect();
     CorvaneMainThreadDispatcher::Enqueue(fill);  // filled from the dispatcher, not inside the panel's event

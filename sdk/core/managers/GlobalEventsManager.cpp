@@ -22,7 +22,7 @@ GlobalEvents& Events() { return ClassState<GlobalEvents>::Get(); }
 
 Utilities::GameEvent& GlobalEventsManager::Save() { return Events().save; }
 
-GlobalEventsManager::BackButtonEvent& GlobalEventsManager::OnSystemBackButtonClickedOnAndroid() {
+engine::Sink<void(const std::optional<std::string>& activeUi)> GlobalEventsManager::OnSystemBackButtonClickedOnAndroid() {
   return Events().backButton;
 }
 
@@ -54,7 +54,7 @@ void GlobalEventsManager::OnUpdate() {
   isBackButtonPressed_ = engine::Input::GetKeyDown(engine::KeyCode::Escape);
   if (!isBackButtonPressed_) return;
   Log::Debug(*this, "Sending closing signal for " + activeUi_.value_or(""));
-  OnSystemBackButtonClickedOnAndroid().Emit(activeUi_);
+  Events().backButton.Emit(activeUi_);
 }
 
 void GlobalEventsManager::OnAppQuit() {

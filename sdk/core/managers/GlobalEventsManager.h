@@ -28,7 +28,7 @@ class GlobalEventsManager : public SingletonBehaviour<GlobalEventsManager> {
 
   // Class-level events.
   static Utilities::GameEvent& Save();
-  static BackButtonEvent& OnSystemBackButtonClickedOnAndroid();
+  static engine::Sink<void(const std::optional<std::string>& activeUi)> OnSystemBackButtonClickedOnAndroid();
 
   // The name of the UI that owns the back key, kept on the instance (none without one). Setting it
   // logs Debug "Active UI is <name>", or "There is no active UI." for none.

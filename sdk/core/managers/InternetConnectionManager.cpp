@@ -35,7 +35,7 @@ void InternetConnectionManager::SetNetworkReachability(os::NetworkReachability r
   }
 }
 
-InternetConnectionManager::ReachabilityEvent& InternetConnectionManager::NetworkReachabilityChanged() {
+engine::Sink<void(os::NetworkReachability)> InternetConnectionManager::NetworkReachabilityChanged() {
   return State().changed;
 }
 

@@ -27,7 +27,7 @@ class InternetConnectionManager : public SingletonBehaviour<InternetConnectionMa
   // Class-level.
   static os::NetworkReachability NetworkReachability();
   static void SetNetworkReachability(os::NetworkReachability reachability);
-  static ReachabilityEvent& NetworkReachabilityChanged();
+  static engine::Sink<void(os::NetworkReachability)> NetworkReachabilityChanged();
 
   // Load-time hook before the first scene: makes the manager, which starts the poll.
   static void Inject();

@@ -17,7 +17,7 @@ engine::Connection GameEvent::Subscribe(std::function<void()> action) {
     } catch (...) {
       engine::Log::Exception("GameEvent", "A subscriber failed with an unknown exception");
     }
-  });
+  }).release();  // a subscription lasts until its Connection disconnects, as the event's rules say
 }
 
 void GameEvent::Raise() const { event_.Emit(); }

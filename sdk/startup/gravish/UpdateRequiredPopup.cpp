@@ -24,8 +24,8 @@ void ShowOnly(const engine::Ref<engine::ui::Button>& button, bool shown) {
   if (engine::ui::Button* widget = button.get()) widget->sceneObject().SetActive(shown);
 }
 
-engine::Connection OnClick(const engine::Ref<engine::ui::Button>& button, UpdateRequiredPopup* popup,
-                           void (UpdateRequiredPopup::*action)()) {
+engine::ScopedConnection OnClick(const engine::Ref<engine::ui::Button>& button, UpdateRequiredPopup* popup,
+                                 void (UpdateRequiredPopup::*action)()) {
   engine::ui::Button* widget = button.get();
   if (!widget) return {};
   return widget->onClick.AddListener([popup, action] { (popup->*action)(); });
@@ -35,9 +35,7 @@ engine::Connection OnClick(const engine::Ref<engine::ui::Button>& button, Update
 
 const int UpdateRequiredPopup::close = engine::anim::Animator::StringToHash("close");
 
-engine::Signal<void()>& UpdateRequiredPopup::Closed() {
-  return Toskel::ClassState<PopupEvents>::Get().closed;
-}
+engine::Sink<void()> UpdateRequiredPopup::Closed() { return Toskel::ClassState<PopupEvents>::Get().closed; }
 
 void UpdateRequiredPopup::OnValidate() const {
   auto error = [this](std::string_view message) {
@@ -103,7 +101,7 @@ engine::Routine UpdateRequiredPopup::CloseRoutine() {
   engine::SceneObject::Destroy(sceneObject());
 }
 
-void UpdateRequiredPopup::RaiseCloseEvent() { Closed().Emit(); }
+void UpdateRequiredPopup::RaiseCloseEvent() { Toskel::ClassState<PopupEvents>::Get().closed.Emit(); }
 
 void UpdateRequiredPopup::OnSystemBackButton(const std::optional<std::string>& activeUi) {
   if (activeUi != ActiveUIName || _forceUpdate) return;

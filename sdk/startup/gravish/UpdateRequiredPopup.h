@@ -40,7 +40,7 @@ class UpdateRequiredPopup : public engine::Component {
   static const int close;
 
   // Raised when a popup starts closing. Forgotten by SingletonRegistry::Reset.
-  static engine::Signal<void()>& Closed();
+  static engine::Sink<void()> Closed();
 
   engine::Ref<engine::anim::Animator> animator;
   engine::Ref<engine::ui::Button> updateButton;

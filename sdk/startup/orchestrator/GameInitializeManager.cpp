@@ -62,7 +62,7 @@ engine::Routine GameInitializeManager::StartAfterDelay() {
 
 void GameInitializeManager::Initialize(SetResult setResult) {
   SetResult_ = std::move(setResult);
-  InitializationStarted.Emit();
+  initializationStarted_.Emit();
   CalculateTotalSteps();
   chain_.ulbrin.initialize();
   chain_.ulbrin.whenReady(Then(&GameInitializeManager::Step1));
@@ -163,7 +163,7 @@ void GameInitializeManager::Step12() {
 void GameInitializeManager::ReportCustomProcesses() {
   const GameConfig* config = Config();
   if (!config || config->CustomProcesses.empty()) return;
-  StartedWaitingForCustomProcesses.Emit();
+  startedWaitingForCustomProcesses_.Emit();
   std::string status = "Custom Process Status:";
   for (const std::string& name : config->CustomProcesses) {
     bool waiting = std::find(_customProcesses.begin(), _customProcesses.end(), name) != _customProcesses.end();
@@ -190,9 +190,9 @@ void GameInitializeManager::IncrementProgress() {
 }
 
 void GameInitializeManager::RaiseProgress() {
-  if (InitializationProgressChanged.empty() || _totalSteps == 0) return;
+  if (initializationProgressChanged_.empty() || _totalSteps == 0) return;
   const StartupState& state = Startup();
-  InitializationProgressChanged.Emit((state.sceneLoadingProgress + float(state.initializationProgress)) /
+  initializationProgressChanged_.Emit((state.sceneLoadingProgress + float(state.initializationProgress)) /
                                      float(_totalSteps));
 }
 
@@ -227,7 +227,7 @@ engine::Routine GameInitializeManager::LoadingSceneRoutine() {
     if (!finished && state.sceneLoadingProgress >= kHeldLoadProgress &&
         state.initializationProgress + 1 >= _totalSteps) {
       if (chain_.stopTracking) chain_.stopTracking("LoadingScene", "Initialized");
-      InitializationFinished.Emit();
+      initializationFinished_.Emit();
       LoadGame();
       finished = true;
     }

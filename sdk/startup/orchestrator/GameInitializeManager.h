@@ -47,10 +47,10 @@ class GameInitializeManager : public Toskel::AsyncSingletonBehaviour<GameInitial
   // After the player data is ready: (first run or updated, updated, previous version).
   void WhenFirstSessionDecided(std::function<void(bool, bool, const std::optional<std::string>&)> callback);
 
-  engine::Signal<void()> InitializationStarted;
-  engine::Signal<void()> StartedWaitingForCustomProcesses;
-  engine::Signal<void(float)> InitializationProgressChanged;
-  engine::Signal<void()> InitializationFinished;
+  engine::Sink<void()> InitializationStarted() { return initializationStarted_; }
+  engine::Sink<void()> StartedWaitingForCustomProcesses() { return startedWaitingForCustomProcesses_; }
+  engine::Sink<void(float)> InitializationProgressChanged() { return initializationProgressChanged_; }
+  engine::Sink<void()> InitializationFinished() { return initializationFinished_; }
 
   // Process-wide start-up figures (reset with the SDK's class state).
   static bool IsAdTestUser();
@@ -97,6 +97,10 @@ class GameInitializeManager : public Toskel::AsyncSingletonBehaviour<GameInitial
   engine::SceneLoadOperation _loadingSceneOperation;
   SetResult SetResult_;
   engine::RoutineHandle loadingRoutine_;
+  engine::Signal<void()> initializationStarted_;
+  engine::Signal<void()> startedWaitingForCustomProcesses_;
+  engine::Signal<void(float)> initializationProgressChanged_;
+  engine::Signal<void()> initializationFinished_;
 };
 
 }  // namespace QuillmoorGames::GameUtilities::Managers

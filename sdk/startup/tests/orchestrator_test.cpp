@@ -100,8 +100,8 @@ class OrchestratorTest : public ::testing::Test {
       tracked_.push_back("stop " + name + " " + result);
     };
     manager->SetChain(std::move(chain));
-    progressConnection_ = manager->InitializationProgressChanged.Connect([this](float value) { progress_.push_back(value); });
-    finishedConnection_ = manager->InitializationFinished.Connect([this] { ++finished_; });
+    progressConnection_ = manager->InitializationProgressChanged().Connect([this](float value) { progress_.push_back(value); });
+    finishedConnection_ = manager->InitializationFinished().Connect([this] { ++finished_; });
     return *manager;
   }
 

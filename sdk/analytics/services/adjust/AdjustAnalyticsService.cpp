@@ -258,7 +258,7 @@ void AdjustAnalyticsService::PrepareAttribution() {
   engine::CancellationTokenSource stop = engine::CancellationTokenSource::CreateLinked({lifetime_.token()});
   fetchStop_ = stop;
   if (engine::Engine* current = engine::Engine::Current()) {
-    quitting_ = current->quitting.Connect([stop]() mutable { stop.Cancel(); });
+    quitting_ = current->quitting().Connect([stop]() mutable { stop.Cancel(); });
   }
   fetch_ = FetchAttribution(stop.token());
 }

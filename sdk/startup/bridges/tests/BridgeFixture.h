@@ -49,9 +49,9 @@ class ProbeConsentService : public DataUsageConsent::IDataUsageConsentService<> 
   std::shared_ptr<DataUsageConsent::IDataUsageConsentServiceConfig> ServiceConfigBase() const override { return {}; }
   bool IsConsentRequiredInThisLocation() const override { return true; }
   bool ShouldCollectConsent() const override { return false; }
-  engine::Signal<void()>& BasicConsentFormClosed() override { return basicClosed_; }
-  engine::Signal<void()>& AdvancedConsentFormClosed() override { return advancedClosed_; }
-  engine::Signal<void()>& ConsentUpdated() override { return updated_; }
+  engine::Sink<void()> BasicConsentFormClosed() override { return basicClosed_; }
+  engine::Sink<void()> AdvancedConsentFormClosed() override { return advancedClosed_; }
+  engine::Sink<void()> ConsentUpdated() override { return updated_; }
   std::optional<Area> CurrentArea() const override { return area; }
   const ConsentMapType* ConsentMap() const override { return hasMap ? &consents : nullptr; }
   std::optional<std::string> TCString() const override { return std::nullopt; }
