@@ -71,6 +71,15 @@ DeviceClock::TimePoint DeviceTime::UtcNow() {
   return engine ? engine->clock().UtcNow() : std::chrono::system_clock::now();
 }
 
+std::string DeviceTime::UtcStamp() {
+  std::time_t now = std::chrono::system_clock::to_time_t(UtcNow());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+  return stamp;
+}
+
 DeviceClock::TimePoint DeviceTime::LocalNow() {
   Engine* engine = Engine::Current();
   return engine ? engine->clock().LocalNow() : DeviceClock().LocalNow();

@@ -11,6 +11,9 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "Engine";
+// Bounds on the rounds of one destruction pass and one start pass, where each round may queue more.
+constexpr int kMaxDestructionRounds = 64;
+constexpr int kMaxStartRounds = 16;
 
 Engine::Impl* CurrentImpl() {
   Engine* engine = Engine::Current();
@@ -197,13 +200,19 @@ void Engine::Impl::DestroyComponentNow(Component* component) {
 
 void Engine::Impl::ProcessDestruction() {
   // OnDestroyed may destroy more; those go in the same pass. The bound stops a destroy-create loop.
-  for (int round = 0; round < 64 && !(destroyObjects.empty() && destroyComponents.empty()); ++round) {
+  int round = 0;
+  for (; round < kMaxDestructionRounds && !(destroyObjects.empty() && destroyComponents.empty()); ++round) {
     std::vector<ObjectId> objectsNow = std::exchange(destroyObjects, {});
     std::vector<ComponentId> componentsNow = std::exchange(destroyComponents, {});
     for (ObjectId id : objectsNow) DestroyObjectNow(id);
     for (ComponentId id : componentsNow) {
       if (Component* component = Resolve(id)) DestroyComponentNow(component);
     }
+  }
+  if (round == kMaxDestructionRounds && !(destroyObjects.empty() && destroyComponents.empty())) {
+    Log::Warning(kTag, "Destruction stopped after " + std::to_string(kMaxDestructionRounds) + " rounds in one frame; " +
+                           std::to_string(destroyObjects.size()) + " objects and " +
+                           std::to_string(destroyComponents.size()) + " components wait for the next frame");
   }
   if (orderDirty) {
     std::erase_if(componentOrder, [&](ComponentId id) { return !Resolve(id); });
@@ -311,7 +320,8 @@ void Engine::Impl::QueueStart(Component* component) {
 
 void Engine::Impl::RunStarts() {
   // Start may enable further components; they start in this same pass.
-  for (int round = 0; round < 16 && !startQueue.empty(); ++round) {
+  int round = 0;
+  for (; round < kMaxStartRounds && !startQueue.empty(); ++round) {
     std::vector<ComponentId> queue = std::exchange(startQueue, {});
     for (ComponentId id : queue) {
       Component* component = Resolve(id);
@@ -321,6 +331,10 @@ void Engine::Impl::RunStarts() {
       component->started_ = true;
       Invoke(component, "OnStart", [&] { component->OnStart(); });
     }
+  }
+  if (round == kMaxStartRounds && !startQueue.empty()) {
+    Log::Warning(kTag, "Starts stopped after " + std::to_string(kMaxStartRounds) + " rounds in one pass; " +
+                           std::to_string(startQueue.size()) + " components start in the next");
   }
 }
 

@@ -61,15 +61,6 @@ bool IsDamage(int code) {
   }
 }
 
-std::string UtcStamp() {
-  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-  return stamp;
-}
-
 // The current engine's preferences, saved when the application pauses, loses focus or quits.
 struct EnginePrefs {
   explicit EnginePrefs(Engine& engine)
@@ -294,8 +285,9 @@ bool StoredPreferences::ReadRows(std::string& problem, bool& damaged) {
 }
 
 void StoredPreferences::MoveAside(const std::string& problem) {
-  std::string aside = path_ + ".damaged-" + UtcStamp();
-  for (int n = 2; std::filesystem::exists(aside); ++n) aside = path_ + ".damaged-" + UtcStamp() + "-" + std::to_string(n);
+  const std::string stamped = path_ + ".damaged-" + DeviceTime::UtcStamp();
+  std::string aside = stamped;
+  for (int n = 2; std::filesystem::exists(aside); ++n) aside = stamped + "-" + std::to_string(n);
   std::error_code error;
   std::filesystem::rename(path_, aside, error);
   if (error) {

@@ -10,6 +10,7 @@
 // be replaced in tests with a ManualDeviceClock.
 
 #include <chrono>
+#include <string>
 #include <cstdint>
 
 namespace engine {
@@ -74,11 +75,13 @@ class ManualDeviceClock final : public DeviceClock {
   std::chrono::minutes offset_;
 };
 
-// The current engine's device clock.
+// The current engine's device clock (the system clock while no engine runs).
 class DeviceTime {
  public:
   static DeviceClock::TimePoint UtcNow();
   static DeviceClock::TimePoint LocalNow();
+  // UtcNow as "YYYYMMDD-HHMMSS", for the names of files and keys kept aside ("x.damaged-<stamp>").
+  static std::string UtcStamp();
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/StoredPreferences.h"
+#include "platform/engine/Time.h"
 #include "sdk/core/SimpleTypeName.h"
 #include "sdk/core/module/QVUtility.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
@@ -19,15 +20,6 @@
 
 namespace QuillmoorGames::KordinModule {
 namespace {
-
-std::string UtcStamp() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-  return stamp;
-}
 
 }  // namespace
 
@@ -150,7 +142,7 @@ std::optional<std::vector<std::uint8_t>> Kordin::SealContents() const {
 }
 
 std::string Kordin::BackupName(const std::string& base, const std::function<bool(const std::string&)>& taken) {
-  const std::string stamped = base + ".damaged-" + UtcStamp();
+  const std::string stamped = base + ".damaged-" + engine::DeviceTime::UtcStamp();
   std::string name = stamped;
   for (int n = 2; taken(name); ++n) name = stamped + "-" + std::to_string(n);
   return name;

@@ -145,6 +145,60 @@ TEST(CallbackOrder, DeactivatingAParentDisablesTheSubtree) {
   EXPECT_EQ(Callbacks(log), (std::vector<std::string>{"OnDisabled", "OnEnabled", "OnFixedStep", "OnUpdate", "OnAfterUpdate"}));
 }
 
+// Each one, as it starts or is destroyed, makes the next link of a chain that never ends.
+class StartChain : public Component {
+ public:
+  static inline int started = 0;
+  static inline bool chaining = true;
+
+ protected:
+  void OnStart() override {
+    ++started;
+    if (chaining) SceneObject::Create("link").AddComponent<StartChain>();
+  }
+};
+class DestroyChain : public Component {
+ public:
+  static inline int destroyed = 0;
+  static inline bool chaining = true;
+
+ protected:
+  void OnDestroyed() override {
+    ++destroyed;
+    if (!chaining) return;
+    SceneObject next = SceneObject::Create("link");
+    next.AddComponent<DestroyChain>();
+    SceneObject::Destroy(next);
+  }
+};
+
+TEST(CallbackOrder, RoundsThatNeverEndAreCutOffWithAWarningAndGoOnInTheNextFrame) {
+  Engine engine;
+  LogCapture log;
+  StartChain::started = 0;
+  StartChain::chaining = DestroyChain::chaining = true;
+  SceneObject::Create("first").AddComponent<StartChain>();
+  engine.RunFrame(0.02);
+  const int startedInOneFrame = StartChain::started;
+  EXPECT_GT(startedInOneFrame, 1);
+  EXPECT_TRUE(log.Contains(LogType::Warning, "Starts stopped after 16 rounds in one pass; 1 components start in the next"));
+  engine.RunFrame(0.02);
+  EXPECT_GT(StartChain::started, startedInOneFrame);
+
+  log.Clear();
+  DestroyChain::destroyed = 0;
+  SceneObject chain = SceneObject::Create("chain");
+  chain.AddComponent<DestroyChain>();
+  SceneObject::Destroy(chain);
+  engine.RunFrame(0.02);
+  EXPECT_EQ(DestroyChain::destroyed, 64);
+  EXPECT_TRUE(log.Contains(LogType::Warning,
+                           "Destruction stopped after 64 rounds in one frame; 1 objects and 0 components wait for the next frame"));
+  engine.RunFrame(0.02);
+  EXPECT_GT(DestroyChain::destroyed, 64);
+  StartChain::chaining = DestroyChain::chaining = false;
+}
+
 class Thrower : public Component {
  protected:
   void OnUpdate() override { throw std::runtime_error("boom"); }

@@ -153,6 +153,11 @@ TEST_F(PrefsTest, ReadOnlyReadsTheFileAndNeverWritesIt) {
 
 TEST_F(PrefsTest, ADamagedFileIsMovedAsideAndTheGameStartsEmpty) {
   { std::ofstream(path_, std::ios::binary) << "this is no database, just the bytes of a broken write"; }
+  // The name kept aside takes the engine's clock.
+  using namespace std::chrono;
+  const ManualDeviceClock clock(sys_days{year{2024} / 1 / 2} + hours(3) + minutes(4) + seconds(5));
+  Engine engine;
+  engine.SetClock(&clock);
   {
     StoredPreferences prefs(path_);
     EXPECT_TRUE(prefs.keys().empty());
@@ -166,7 +171,7 @@ TEST_F(PrefsTest, ADamagedFileIsMovedAsideAndTheGameStartsEmpty) {
   std::vector<std::string> files = Files();
   ASSERT_EQ(files.size(), 2u) << ::testing::PrintToString(files);
   EXPECT_EQ(files[0], "prefs.sqlite");
-  EXPECT_TRUE(files[1].starts_with("prefs.sqlite.damaged-"));
+  EXPECT_EQ(files[1], "prefs.sqlite.damaged-20240102-030405");
   std::ifstream aside(fs::path(folder_) / files[1]);
   std::string bytes((std::istreambuf_iterator<char>(aside)), {});
   EXPECT_EQ(bytes, "this is no database, just the bytes of a broken write");  // nothing of it is lost

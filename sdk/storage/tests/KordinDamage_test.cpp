@@ -60,9 +60,13 @@ TEST_F(KordinDamageTest, UnreadableDataStartsEmptyTellsTheOwnerAndIsKeptAsideBef
       {"a damaged stream", BlobOf(damagedStream), "damaged store stream: no stream header"},
       {"a foreign stream", BlobOf(Bytes(200, 0x42)), "damaged store stream: no stream header"},
   };
+  // What is kept aside is named after the engine's clock.
+  using namespace std::chrono;
+  static const engine::ManualDeviceClock clock(sys_days{year{2024} / 1 / 2} + hours(3) + minutes(4) + seconds(5));
   for (const Backing backing : kBothBackings) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(ToString(backing)) + ": " + c.name);
+      engine->SetClock(&clock);
       const std::string id = std::string("damaged-") + (backing == Backing::File ? "file" : "prefs");
       PutBlob(backing, id, c.blob);
       log.Clear();
@@ -84,6 +88,7 @@ TEST_F(KordinDamageTest, UnreadableDataStartsEmptyTellsTheOwnerAndIsKeptAsideBef
         const auto keys = BackupKeys(id);
         ASSERT_EQ(keys.size(), 1u);
         keptAs = keys[0];
+        EXPECT_EQ(keptAs, id + ".damaged-20240102-030405");
         keptAside = DecodeBase64(prefs().GetString(keptAs)).Value();
         prefs().DeleteKey(keptAs);
         EXPECT_EQ(log.Count(engine::LogType::Error), 2u);
@@ -94,6 +99,7 @@ TEST_F(KordinDamageTest, UnreadableDataStartsEmptyTellsTheOwnerAndIsKeptAsideBef
         const auto files = DataFiles();
         ASSERT_EQ(files.size(), 2u);
         keptAs = FilePath(id) + files[1].substr(files[1].find(".damaged-"));
+        EXPECT_EQ(keptAs, FilePath(id) + ".damaged-20240102-030405");
         keptAside = FileBytes(keptAs);
         std::filesystem::remove(keptAs);
         EXPECT_TRUE(log.Contains(engine::LogType::Error, "Kordin> The unreadable store file " + FilePath(id) +
