@@ -123,7 +123,7 @@ bool Camera::Sees(const Renderer& renderer) const {
   return !outside(center.x, halfWidth) && !outside(center.y, halfHeight);
 }
 
-Connection Camera::AddImageStep(std::function<void(CameraImage&)> step) {
+ScopedConnection Camera::AddImageStep(std::function<void(CameraImage&)> step) {
   detail::FramePass::Get().cameras().Add(this);
   return imageSteps_.Connect(std::move(step));
 }

@@ -113,9 +113,9 @@ class Camera : public Component {
 
   bool Sees(const Renderer& renderer) const;
 
-  // Adds a step that gets the camera's picture after it is drawn; it stays until the connection is
-  // disconnected. Keep it in a ScopedConnection of the component that added it.
-  Connection AddImageStep(std::function<void(CameraImage&)> step);
+  // Adds a step that gets the camera's picture after it is drawn; it stays while the returned
+  // connection does: keep it as a member of the component that added it.
+  [[nodiscard]] ScopedConnection AddImageStep(std::function<void(CameraImage&)> step);
   bool hasImageSteps() const { return !imageSteps_.empty(); }
   // Runs every image step on a new picture, in order, and keeps that picture as lastImage. A
   // picture that no step passed on, for a camera with steps, reaches the screen unchanged.
