@@ -93,11 +93,6 @@ std::shared_ptr<const std::optional<json>> CurrentBehaviour(VendorName vendor, b
   return ReadFile(vendor, engine::Application::contentPath(), recent);
 }
 
-void BadField(VendorName vendor, std::string_view path, std::string_view field, const json& value) {
-  engine::Log::Warning(vendor.tag, "Behaviour \"" + std::string(path) + "\": bad \"" + std::string(field) +
-                                       "\" " + value.dump() + "; the default is used");
-}
-
 }  // namespace
 
 json LoadBehaviour(VendorName vendor) {
@@ -129,6 +124,11 @@ bool WriteBehaviour(VendorName vendor, const json& behaviour) {
   return true;
 }
 
+void LogBadField(VendorName vendor, std::string_view path, std::string_view field, const json& value) {
+  engine::Log::Warning(vendor.tag, "Behaviour \"" + std::string(path) + "\": bad \"" + std::string(field) +
+                                       "\" " + value.dump() + "; the default is used");
+}
+
 json Section(const json& behaviour, std::string_view path) {
   const json* at = &behaviour;
   std::string_view rest = path;
@@ -149,7 +149,7 @@ Operation ReadOperation(VendorName vendor, const json& behaviour, std::string_vi
   const json entry = Section(behaviour, path);
   if (entry.is_null()) return operation;
   if (!entry.is_object()) {
-    BadField(vendor, path, "entry", entry);
+    LogBadField(vendor, path, "entry", entry);
     return operation;
   }
   operation.entry = entry;
@@ -157,20 +157,20 @@ Operation ReadOperation(VendorName vendor, const json& behaviour, std::string_vi
     if (*result == "succeed") operation.outcome = Outcome::Succeed;
     else if (*result == "fail") operation.outcome = Outcome::Fail;
     else if (*result == "throw") operation.outcome = Outcome::Throw;
-    else BadField(vendor, path, "result", *result);
+    else LogBadField(vendor, path, "result", *result);
   }
   if (auto message = entry.find("message"); message != entry.end()) {
     if (message->is_string()) operation.message = message->get<std::string>();
-    else BadField(vendor, path, "message", *message);
+    else LogBadField(vendor, path, "message", *message);
   }
   if (auto delay = entry.find("delaySeconds"); delay != entry.end()) {
     if (delay->is_number() && delay->get<double>() >= 0) operation.delaySeconds = delay->get<double>();
-    else BadField(vendor, path, "delaySeconds", *delay);
+    else LogBadField(vendor, path, "delaySeconds", *delay);
   }
   if (auto thread = entry.find("thread"); thread != entry.end()) {
     if (*thread == "vendor") operation.delivery = Delivery::VendorThread;
     else if (*thread == "main") operation.delivery = Delivery::MainThread;
-    else BadField(vendor, path, "thread", *thread);
+    else LogBadField(vendor, path, "thread", *thread);
   }
   return operation;
 }

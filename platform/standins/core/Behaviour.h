@@ -34,6 +34,7 @@ inline constexpr VendorName kFirebase{"Firebase", "firebase"};
 inline constexpr VendorName kAdmost{"Admost", "admost"};
 inline constexpr VendorName kAdjust{"Adjust", "adjust"};
 inline constexpr VendorName kCorvane{"Corvane", "corvane"};
+inline constexpr VendorName kAppLovin{"AppLovin", "applovin"};
 
 // What a stand-in throws for a call scripted to throw (vendors derive their own error types).
 class VendorError : public std::runtime_error {
@@ -66,6 +67,8 @@ struct Operation {
 // entry leaves out. Bad fields are logged with the vendor's tag and the path.
 Operation ReadOperation(VendorName vendor, const nlohmann::json& behaviour, std::string_view path,
                         const Operation& defaults = {});
+// The Warning line for a bad vendor field of the entry at `path`: its default is used.
+void LogBadField(VendorName vendor, std::string_view path, std::string_view field, const nlohmann::json& value);
 // A copy of the JSON value at `path` ("remoteConfig/values"), or null.
 nlohmann::json Section(const nlohmann::json& behaviour, std::string_view path);
 
