@@ -32,11 +32,11 @@ class MaxSdkTest : public testing::VendorTest {
     os::Phone::Current().OverrideReachability(os::NetworkReachability::ReachableViaLocalAreaNetwork);
     // Loads answer at once unless a test says otherwise; fullscreen ads stay until closed.
     WriteBehaviour(kAppLovin, Script(json::object()));
-    pauses = engine->applicationPauseChanged.Connect([this](bool paused) {
+    pauses = engine->applicationPauseChanged().Connect([this](bool paused) {
       std::lock_guard lock(mutex);
       application.push_back(paused ? "paused" : "resumed");
     });
-    focus = engine->applicationFocusChanged.Connect([this](bool focused) {
+    focus = engine->applicationFocusChanged().Connect([this](bool focused) {
       std::lock_guard lock(mutex);
       application.push_back(focused ? "focus back" : "focus lost");
     });
