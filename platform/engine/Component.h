@@ -7,7 +7,8 @@
 //   OnEnabled    after OnCreate, and whenever the component or its object becomes enabled and active
 //   OnStart      once, before the component's first OnFixedStep or OnUpdate: at the start of the frame
 //                after it was enabled, or before OnUpdate when it was enabled during the fixed steps
-//   OnFixedStep  once per fixed step, OnUpdate once per frame, OnAfterUpdate after OnUpdate and routines
+//   OnFixedStep  once per fixed step, OnUpdate once per frame, OnAfterUpdate after OnUpdate and routines;
+//                each only for types that override it, lower kExecutionOrder first (ComponentTraits.h)
 //   OnDisabled   when the component or its object stops being enabled and active, or before OnDestroyed
 //   OnDestroyed  at the end of the frame of the Destroy() call, if the component was ever created;
 //                lifetime() has ended just before (its token canceled, its guards quiet)
@@ -18,6 +19,7 @@
 // An exception that escapes a callback is logged with the component's type and object name, and
 // the frame goes on.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,10 @@
 namespace engine {
 
 class Engine;
+struct ComponentTraits;
+namespace detail {
+struct ComponentTraitsAccess;
+}
 
 class Component {
  public:
@@ -60,6 +66,10 @@ class Component {
   // after the component is gone take lifetime().Guard(...), its task coroutines lifetime().token().
   const Lifetime& lifetime() const { return lifetime_; }
 
+  // What the frame loop knows of the type (ComponentTraits.h); null for a component made some
+  // other way than AddComponent or the type registry, which is then called in every step.
+  const ComponentTraits* traits() const { return traits_; }
+
   // The type's readable name ("Recoil", "game::Gun"), for log lines.
   std::string typeName() const;
 
@@ -79,6 +89,7 @@ class Component {
  private:
   friend class Engine;
   friend class SceneObject;
+  friend struct detail::ComponentTraitsAccess;
 
   ComponentId id_;
   ObjectId owner_;
@@ -90,6 +101,8 @@ class Component {
   bool startQueued_ = false;
   std::vector<RoutineId> routines_;  // started on this host and not yet ended
   Lifetime lifetime_;
+  const ComponentTraits* traits_ = nullptr;
+  std::uint64_t sequence_ = 0;  // creation order in its engine
 };
 
 // A handle to a component of type T that reads as empty once the component is destroyed (and in
@@ -130,3 +143,5 @@ T* Ref<T>::get() const {
 }
 
 }  // namespace engine
+
+#include "platform/engine/ComponentTraits.h"  // NOLINT: after Component, which it needs whole

@@ -50,10 +50,12 @@ Engine::Engine(ApplicationSettings settings) : impl_(std::make_unique<Impl>(*thi
   auto own = [this](FrameStage stage, std::function<void()> pass) {
     impl_->ownSystems.push_back(AddSystem(stage, 0, std::move(pass)));
   };
-  own(FrameStage::FixedStep, [this] { impl_->ForEachStarted(&Component::OnFixedStep, "OnFixedStep"); });
-  own(FrameStage::Update, [this] { impl_->ForEachStarted(&Component::OnUpdate, "OnUpdate"); });
+  own(FrameStage::FixedStep,
+      [this] { impl_->ForEachStarted(impl_->fixedStepList, &Component::OnFixedStep, "OnFixedStep"); });
+  own(FrameStage::Update, [this] { impl_->ForEachStarted(impl_->updateList, &Component::OnUpdate, "OnUpdate"); });
   own(FrameStage::Routines, [this] { impl_->RunRoutines(WaitKind::None); });
-  own(FrameStage::AfterUpdate, [this] { impl_->ForEachStarted(&Component::OnAfterUpdate, "OnAfterUpdate"); });
+  own(FrameStage::AfterUpdate,
+      [this] { impl_->ForEachStarted(impl_->afterUpdateList, &Component::OnAfterUpdate, "OnAfterUpdate"); });
   own(FrameStage::EndOfFrame, [this] { impl_->RunRoutines(WaitKind::EndOfFrame); });
   detail::StartTasks(*this);
   detail::StartSceneLoading(*this);
@@ -237,10 +239,10 @@ void Engine::KeepAcrossLoads(SceneObject object) {
     Log::Warning("Engine", "KeepAcrossLoads only works for root objects (" + data->name + ")");
     return;
   }
-  MoveGameObjectToScene(object, Scene(survivors_));
+  MoveObjectToScene(object, Scene(survivors_));
 }
 
-void Engine::MoveGameObjectToScene(SceneObject object, Scene scene) {
+void Engine::MoveObjectToScene(SceneObject object, Scene scene) {
   ObjectData* data = impl_->Object(object.id());
   SceneData* target = impl_->scenes.Find(scene.id());
   if (!data || !target || data->parent.valid() || data->scene == scene.id()) return;
@@ -263,18 +265,54 @@ void Engine::EndConstruction() {
   }
 }
 
-std::vector<Component*> Engine::AllComponents(bool includeInactive) const {
-  std::vector<Component*> result;
-  for (ComponentId id : impl_->componentOrder) {
-    Component* component = impl_->Resolve(id);
-    if (!component) continue;
-    ObjectData* owner = impl_->Object(component->owner_);
-    SceneData* scene = owner ? impl_->scenes.Find(owner->scene) : nullptr;
-    if (!owner || owner->constructing || !scene || !scene->loaded) continue;
-    if (!includeInactive && !owner->activeInHierarchy) continue;
-    result.push_back(component);
+void Engine::CollectOfType(bool (*matches)(const Component&), bool includeInactive, bool firstOnly,
+                           std::vector<Component*>& found) const {
+  int listsFound = 0;
+  for (std::size_t typeNumber = 0; typeNumber < impl_->byType.size(); ++typeNumber) {
+    const std::size_t before = found.size();
+    bool asked = false;
+    for (ComponentId id : impl_->byType[typeNumber]) {
+      Component* component = impl_->Resolve(id);
+      if (!component) continue;
+      // One type per list but the first (types not known), so one answer holds for the whole list.
+      if (typeNumber == 0 || !asked) {
+        asked = true;
+        if (!matches(*component)) {
+          if (typeNumber == 0) continue;
+          break;
+        }
+      }
+      ObjectData* owner = impl_->Object(component->owner_);
+      SceneData* scene = owner ? impl_->scenes.Find(owner->scene) : nullptr;
+      if (!owner || owner->constructing || !scene || !scene->loaded) continue;
+      if (!includeInactive && !owner->activeInHierarchy) continue;
+      found.push_back(component);
+      if (firstOnly) break;
+    }
+    if (found.size() > before) ++listsFound;
   }
-  return result;
+  if (listsFound <= 1) return;
+  auto earlier = [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; };
+  if (firstOnly) {
+    Component* first = *std::min_element(found.begin(), found.end(), earlier);
+    found.assign(1, first);
+  } else {
+    std::sort(found.begin(), found.end(), earlier);
+  }
+}
+
+std::size_t Engine::tickingCount(FrameStage stage) const {
+  switch (stage) {
+    case FrameStage::FixedStep: return impl_->fixedStepList.entries.size();
+    case FrameStage::Update: return impl_->updateList.entries.size();
+    case FrameStage::AfterUpdate: return impl_->afterUpdateList.entries.size();
+    default: return 0;
+  }
+}
+
+std::uint32_t detail::NextComponentTypeNumber() {
+  static std::atomic<std::uint32_t> next{0};
+  return ++next;
 }
 
 std::size_t Engine::objectCount() const { return impl_->objects.size(); }

@@ -101,7 +101,7 @@ class Engine {
   std::vector<Scene> scenes() const;  // loaded and loading, in creation order, without the survivors' scene
   Scene survivorsScene() const { return Scene(survivors_); }
   void KeepAcrossLoads(SceneObject object);
-  void MoveGameObjectToScene(SceneObject object, Scene scene);
+  void MoveObjectToScene(SceneObject object, Scene scene);
   // Raised with the old and the new active scene.
   Sink<void(Scene, Scene)> activeSceneChanged() { return activeSceneChanged_; }
 
@@ -111,7 +111,8 @@ class Engine {
   void BeginConstruction();
   void EndConstruction();
 
-  // Components across the loaded scenes (survivors included), in creation order.
+  // Components across the loaded scenes (survivors included), in creation order. Each type keeps
+  // its own list, so the cost goes with what is found, not with every component there is.
   template <class T>
   T* FindFirstOfType(bool includeInactive = false) const;
   template <class T>
@@ -121,13 +122,17 @@ class Engine {
   std::size_t objectCount() const;
   std::size_t componentCount() const;
   std::size_t routineCount() const;
+  // Components in the list of FixedStep, Update or AfterUpdate (0 for other stages).
+  std::size_t tickingCount(FrameStage stage) const;
 
   // Internal: used by handles and routines.
   struct Impl;
   Impl& impl() { return *impl_; }
 
  private:
-  std::vector<Component*> AllComponents(bool includeInactive) const;
+  // The live components of the loaded scenes that `matches`, in creation order.
+  void CollectOfType(bool (*matches)(const Component&), bool includeInactive, bool firstOnly,
+                     std::vector<Component*>& found) const;
 
   std::unique_ptr<Impl> impl_;
   TimeState time_;
@@ -150,18 +155,18 @@ class Engine {
 
 template <class T>
 T* Engine::FindFirstOfType(bool includeInactive) const {
-  for (Component* component : AllComponents(includeInactive)) {
-    if (auto* typed = dynamic_cast<T*>(component)) return typed;
-  }
-  return nullptr;
+  std::vector<Component*> found;
+  CollectOfType(&detail::IsA<T>, includeInactive, true, found);
+  return found.empty() ? nullptr : detail::AsA<T>(found.front());
 }
 
 template <class T>
 std::vector<T*> Engine::FindAllOfType(bool includeInactive) const {
+  std::vector<Component*> components;
+  CollectOfType(&detail::IsA<T>, includeInactive, false, components);
   std::vector<T*> found;
-  for (Component* component : AllComponents(includeInactive)) {
-    if (auto* typed = dynamic_cast<T*>(component)) found.push_back(typed);
-  }
+  found.reserve(components.size());
+  for (Component* component : components) found.push_back(detail::AsA<T>(component));
   return found;
 }
 

@@ -215,7 +215,12 @@ void Engine::Impl::ProcessDestruction() {
                            std::to_string(destroyComponents.size()) + " components wait for the next frame");
   }
   if (orderDirty) {
-    std::erase_if(componentOrder, [&](ComponentId id) { return !Resolve(id); });
+    auto dead = [&](ComponentId id) { return !Resolve(id); };
+    std::erase_if(componentOrder, dead);
+    for (PhaseList* list : {&fixedStepList, &updateList, &afterUpdateList}) {
+      std::erase_if(list->entries, [&](const PhaseList::Entry& entry) { return dead(entry.id); });
+    }
+    for (std::vector<ComponentId>& list : byType) std::erase_if(list, dead);
     std::erase_if(routineOrder, [&](RoutineId id) { return !routines.Find(id); });
     orderDirty = false;
   }
@@ -289,8 +294,17 @@ void Engine::Impl::AddComponent(ObjectId owner, Component* component) {
   component->id_ = id;
   component->owner_ = owner;
   component->destroying_ = data->destroying;
+  component->sequence_ = ++nextSequence;
   data->components.push_back(component);
   componentOrder.push_back(id);
+  const ComponentTraits* traits = component->traits_;
+  const int order = traits ? traits->executionOrder : 0;
+  if (!traits || traits->fixedStep) fixedStepList.Add(order, id);
+  if (!traits || traits->update) updateList.Add(order, id);
+  if (!traits || traits->afterUpdate) afterUpdateList.Add(order, id);
+  const std::uint32_t typeNumber = traits ? traits->typeNumber : 0;
+  if (typeNumber >= byType.size()) byType.resize(typeNumber + 1);
+  byType[typeNumber].push_back(id);
   if (data->constructing || !data->activeInHierarchy || data->destroying) return;
   component->created_ = true;
   Invoke(component, "OnCreate", [&] { component->OnCreate(); });
@@ -351,13 +365,14 @@ void Engine::Impl::Invoke(Component* component, const char* callback, F&& call) 
   }
 }
 
-void Engine::Impl::ForEachStarted(void (Component::*callback)(), const char* name) {
-  const std::size_t count = componentOrder.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* component = Resolve(componentOrder[i]);
+void Engine::Impl::ForEachStarted(PhaseList& list, void (Component::*callback)(), const char* name) {
+  list.walking += 1;
+  for (const PhaseList::Entry& entry : list.entries) {  // stays put: additions wait for EndWalk
+    Component* component = Resolve(entry.id);
     if (!component || !component->started_ || !component->onEnabledCalled_ || component->destroying_) continue;
     Invoke(component, name, [&] { (component->*callback)(); });
   }
+  list.EndWalk();
 }
 
 void Engine::Impl::ForEachEnabled(const std::function<void(Component*)>& call, const char* name) {
@@ -745,7 +760,7 @@ bool Scene::isLoaded() const {
   SceneData* data = SceneDataOf(id_);
   return data && data->loaded;
 }
-std::vector<SceneObject> Scene::GetRootGameObjects() const {
+std::vector<SceneObject> Scene::GetRootObjects() const {
   std::vector<SceneObject> roots;
   if (SceneData* data = SceneDataOf(id_)) {
     for (ObjectId id : data->roots) roots.emplace_back(id);

@@ -27,7 +27,7 @@ class Scene {
   const std::string& path() const;
   int buildIndex() const;  // -1 when not from the build list
   bool isLoaded() const;   // false while a background load has not activated it yet
-  std::vector<SceneObject> GetRootGameObjects() const;
+  std::vector<SceneObject> GetRootObjects() const;
   int rootCount() const;
 
  private:

@@ -10,7 +10,8 @@
 // A SceneObject or Transform is a generation-checked id: copy it freely, keep it across frames.
 // Every call on a dead handle is harmless: getters give defaults, setters do nothing.
 // World poses are cached: a read after nothing moved costs a lookup, a change marks the subtree.
-// Components are found through dynamic_cast, so any base class or interface works as T.
+// Any base class or interface works as T in the component lookups; whether a component's type is
+// a T is asked once per type and kept (ComponentTraits.h).
 
 #include <cstdint>
 #include <string>
@@ -30,6 +31,13 @@ namespace detail {
 // The component list of a live object (empty for a dead one), in the order they were added.
 const std::vector<Component*>& ComponentsOf(ObjectId id);
 void RegisterComponent(ObjectId owner, Component* component);
+// ComponentTraits.h
+template <class T, class... Args>
+T* NewComponent(Args&&... args);
+template <class T>
+bool IsA(const Component& component);
+template <class T>
+T* AsA(Component* component);
 }  // namespace detail
 
 class Transform {
@@ -159,7 +167,7 @@ template <class T, class... Args>
 T* SceneObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
   if (!*this) return nullptr;
-  auto* component = new T(std::forward<Args>(args)...);
+  T* component = detail::NewComponent<T>(std::forward<Args>(args)...);
   detail::RegisterComponent(id_, component);  // takes ownership; runs OnCreate/OnEnabled when active
   return component;
 }
@@ -167,7 +175,7 @@ T* SceneObject::AddComponent(Args&&... args) {
 template <class T>
 T* SceneObject::FindComponent() const {
   for (Component* component : detail::ComponentsOf(id_)) {
-    if (auto* typed = dynamic_cast<T*>(component)) return typed;
+    if (detail::IsA<T>(*component)) return detail::AsA<T>(component);
   }
   return nullptr;
 }
@@ -176,7 +184,7 @@ template <class T>
 std::vector<T*> SceneObject::FindComponents() const {
   std::vector<T*> found;
   for (Component* component : detail::ComponentsOf(id_)) {
-    if (auto* typed = dynamic_cast<T*>(component)) found.push_back(typed);
+    if (detail::IsA<T>(*component)) found.push_back(detail::AsA<T>(component));
   }
   return found;
 }
@@ -185,8 +193,8 @@ template <class T>
 void SceneObject::CollectInChildren(std::vector<T*>& found, bool includeInactive, bool firstOnly) const {
   if (!includeInactive && !activeInHierarchy()) return;
   for (Component* component : detail::ComponentsOf(id_)) {
-    if (auto* typed = dynamic_cast<T*>(component)) {
-      found.push_back(typed);
+    if (detail::IsA<T>(*component)) {
+      found.push_back(detail::AsA<T>(component));
       if (firstOnly) return;
     }
   }

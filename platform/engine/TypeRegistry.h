@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/ComponentTraits.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/Log.h"
 
@@ -79,7 +80,7 @@ RegisteredType<Base>& TypeRegistry<Base>::EntryLocked(State& registry, const Fie
   entry.name = SimpleTypeName<T>();
   entry.type = &typeid(T);
   entry.fields = &fields;
-  entry.create = [] { return std::unique_ptr<Base>(new T()); };
+  entry.create = [] { return std::unique_ptr<Base>(detail::NewComponent<T>()); };  // components get their traits
   registry.byType.emplace(typeid(T), &entry);
   return entry;
 }

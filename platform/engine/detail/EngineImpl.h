@@ -2,8 +2,10 @@
 // The engine's private tables: slots of objects, components, routines and scenes, and the walks
 // over them. Only the engine's .cpp files include this.
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -92,6 +94,32 @@ class SlotTable {
   std::vector<std::uint32_t> free_;
 };
 
+// The components called in one step, by execution order and then creation. Added during a walk,
+// they join after it; the destroyed leave at the destruction point.
+struct PhaseList {
+  struct Entry {
+    int order;
+    ComponentId id;
+  };
+  std::vector<Entry> entries;
+  std::vector<Entry> added;
+  int walking = 0;
+
+  void Add(int order, ComponentId id) {
+    if (walking > 0) {
+      added.push_back({order, id});
+      return;
+    }
+    auto at = std::upper_bound(entries.begin(), entries.end(), order,
+                               [](int value, const Entry& entry) { return value < entry.order; });
+    entries.insert(at, {order, id});
+  }
+  void EndWalk() {
+    if (--walking > 0) return;
+    for (const Entry& entry : std::exchange(added, {})) Add(entry.order, entry.id);
+  }
+};
+
 struct Engine::Impl {
   explicit Impl(Engine& owner) : engine(owner) {}
 
@@ -101,6 +129,11 @@ struct Engine::Impl {
   SlotTable<RoutineData, RoutineTag> routines;
   SlotTable<SceneData, SceneTag> scenes;
   std::vector<ComponentId> componentOrder;  // creation order; compacted at the destruction point
+  PhaseList fixedStepList;
+  PhaseList updateList;
+  PhaseList afterUpdateList;
+  std::vector<std::vector<ComponentId>> byType;  // by type number (0: type not known), creation order
+  std::uint64_t nextSequence = 0;
   std::vector<RoutineId> routineOrder;
   std::vector<SceneId> sceneOrder;
   std::vector<ComponentId> startQueue;
@@ -144,7 +177,7 @@ struct Engine::Impl {
   void RunStarts();
   template <class F>
   void Invoke(Component* component, const char* callback, F&& call);
-  void ForEachStarted(void (Component::*callback)(), const char* name);
+  void ForEachStarted(PhaseList& list, void (Component::*callback)(), const char* name);
   void ForEachEnabled(const std::function<void(Component*)>& call, const char* name);
 
   // Routines.

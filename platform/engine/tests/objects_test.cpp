@@ -194,7 +194,7 @@ TEST_F(ObjectFileTest, AllRootsGoIntoTheSceneAsked) {
   Scene scene = engine.CreateScene("Other");
   std::vector<SceneObject> made = InstantiateAll(*file, scene);
   ASSERT_EQ(made.size(), 2u);
-  EXPECT_EQ(scene.GetRootGameObjects(), made);
+  EXPECT_EQ(scene.GetRootObjects(), made);
   EXPECT_FALSE(made[1].activeSelf());
   EXPECT_EQ(Instantiate(*Parse(R"({"objects": []})")), SceneObject());
   EXPECT_TRUE(log.Contains(LogType::Warning, "test.json holds no object; nothing made"));
