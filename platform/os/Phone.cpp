@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <utility>
 #include <unistd.h>
 
 #include "platform/engine/Application.h"
@@ -128,6 +129,15 @@ int Phone::apiLevel() const {
 void Phone::setApiLevel(int level) {
   std::lock_guard lock(mutex_);
   apiLevel_ = level;
+}
+
+std::string Phone::systemLanguage() const {
+  std::lock_guard lock(mutex_);
+  return systemLanguage_;
+}
+void Phone::setSystemLanguage(std::string code) {
+  std::lock_guard lock(mutex_);
+  systemLanguage_ = std::move(code);
 }
 
 std::int64_t Phone::availableMemory() const {

@@ -66,6 +66,10 @@ class Phone {
   // The operating system's API level (33 unless set).
   int apiLevel() const;
   void setApiLevel(int level);
+  // The language the phone's user chose for the system, as a locale code ("en" unless set;
+  // "zh-hans", "pt-BR" and the like as the system names them).
+  std::string systemLanguage() const;
+  void setSystemLanguage(std::string code);
   // Memory available to apps, in bytes: what the machine has free unless set.
   std::int64_t availableMemory() const;
   void setAvailableMemory(std::optional<std::int64_t> bytes);
@@ -100,6 +104,7 @@ class Phone {
   InstallSourceDetails installSource_{"com.android.vending", "com.android.vending", std::nullopt, 2};
   std::optional<std::string> installSourceFailure_;
   int apiLevel_ = 33;
+  std::string systemLanguage_ = "en";
   std::optional<std::int64_t> availableMemory_;
   std::optional<NetworkReachability> reachability_;
   AdvertisingIdMode advertisingIdMode_ = AdvertisingIdMode::Available;

@@ -51,6 +51,9 @@ class Text : public Graphic {
   void setLineSpacing(float spacing) { lineSpacing_ = spacing; }
   const std::string& font() const { return font_; }
   void setFont(std::string font) { font_ = std::move(font); }
+  // The material the font is drawn with (an asset path; empty: the font's own).
+  const std::string& fontMaterial() const { return fontMaterial_; }
+  void setFontMaterial(std::string material) { fontMaterial_ = std::move(material); }
 
   // The shown characters: the text without its markup.
   const std::string& plainText() const { return plain_; }
@@ -69,6 +72,7 @@ class Text : public Graphic {
 
   std::string text_;
   std::string font_;
+  std::string fontMaterial_;
   int fontSize_ = 14;
   bool richText_ = true;
   Alignment alignment_ = Alignment::UpperLeft;

@@ -127,6 +127,7 @@ void Text::DeclareFields(FieldList<Text>& fields) {
   fields.Base<Graphic>()
       .Add("text", &Text::text, &Text::setText)
       .Add("font", &Text::font, &Text::setFont)
+      .Add("fontMaterial", &Text::fontMaterial, &Text::setFontMaterial)
       .Add("fontSize", &Text::fontSize, &Text::setFontSize, Range{1, 1000})
       .Add("richText", &Text::richText, &Text::setRichText)
       .Add("alignment", &Text::alignment, &Text::setAlignment)

@@ -2,6 +2,7 @@
 
 #include "platform/anim/RegisterTypes.h"
 #include "platform/engine/LibraryTypes.h"
+#include "platform/localization/RegisterTypes.h"
 #include "platform/ui/RegisterTypes.h"
 #include "sdk/ads/RegisterTypes.h"
 #include "sdk/analytics/RegisterTypes.h"
@@ -11,6 +12,7 @@
 #include "sdk/core/module/RemoteConfigRegistration.h"
 #include "sdk/crosspromo/RegisterTypes.h"
 #include "sdk/inventory/RegisterTypes.h"
+#include "sdk/localization/RegisterTypes.h"
 #include "sdk/notifications/RegisterTypes.h"
 #include "sdk/privacy/RegisterTypes.h"
 #include "sdk/remoteconfig/RegisterTypes.h"
@@ -47,7 +49,9 @@ void RegisterTypes() {
 void RegisterSdkTypes() {
   engine::ui::RegisterTypes();
   engine::anim::RegisterTypes();
+  engine::localization::RegisterTypes();
   Toskel::RegisterTypes();              // sdk_core
+  Localization::RegisterTypes();        // sdk_localization
   PrivacyPolicyPopup::RegisterTypes();  // sdk_privacy
   DataUsageConsent::RegisterTypes();    // sdk_consent
   OndrelModule::RegisterTypes();        // sdk_analytics

@@ -292,17 +292,24 @@ void FormatArg::AppendTo(std::string& out, std::string_view spec) const {
   }
 }
 
-void AppendFormat(std::string& out, std::string_view format, FormatArgs args) {
+namespace {
+
+// The one formatter behind both forms: with `error` given, the first fault stops it.
+bool AppendFormatted(std::string& out, std::string_view format, FormatArgs args, std::string* error) {
   std::size_t at = 0;
   while (at < format.size()) {
     std::size_t brace = format.find_first_of("{}", at);
     if (brace == std::string_view::npos) {
       out += format.substr(at);
-      return;
+      return true;
     }
     out += format.substr(at, brace - at);
     at = brace;
     const bool doubled = at + 1 < format.size() && format[at + 1] == format[at];
+    if (format[at] == '}' && !doubled && error) {
+      *error = "A '}' without its '{' at position " + std::to_string(at) + ".";
+      return false;
+    }
     if (format[at] == '}' || doubled) {
       out += format[at];
       at += doubled ? 2 : 1;
@@ -310,6 +317,12 @@ void AppendFormat(std::string& out, std::string_view format, FormatArgs args) {
     }
     auto placeholder = ParsePlaceholder(format.substr(at));
     if (!placeholder || placeholder->index >= args.size()) {
+      if (error) {
+        *error = placeholder ? "The placeholder " + std::string(format.substr(at, placeholder->length)) + " at position " +
+                                   std::to_string(at) + " has no argument (" + std::to_string(args.size()) + " given)."
+                             : "A malformed placeholder at position " + std::to_string(at) + ".";
+        return false;
+      }
       std::size_t length = placeholder ? placeholder->length : 1;
       out += format.substr(at, length);
       at += length;
@@ -328,6 +341,17 @@ void AppendFormat(std::string& out, std::string_view format, FormatArgs args) {
     }
     at += placeholder->length;
   }
+  return true;
+}
+
+}  // namespace
+
+void AppendFormat(std::string& out, std::string_view format, FormatArgs args) {
+  AppendFormatted(out, format, args, nullptr);
+}
+
+bool TryAppendFormat(std::string& out, std::string_view format, FormatArgs args, std::string& error) {
+  return AppendFormatted(out, format, args, &error);
 }
 
 }  // namespace QuillmoorGames::Utilities

@@ -13,7 +13,9 @@
 //             F<n> (n decimals, default 2), G (plain)
 //   floating  F<n>, N<n>, G, and patterns of 0, # and one "." ("0.00": two decimals)
 // An unknown spec writes the plain form. A placeholder with no matching argument, or one that is
-// malformed, is copied as written: a bad format never fails the caller.
+// malformed, is copied as written: a bad format never fails a log line. Texts that must be right
+// (localized texts with arguments) use the checked form, TryAppendFormat, which reports the first
+// such fault instead, for the caller to handle.
 //
 // Other types take part by declaring, next to the type (found by argument-dependent lookup):
 //   void AppendFormatted(std::string& out, const MyType& value, std::string_view spec);
@@ -80,6 +82,10 @@ using FormatArgs = std::span<const FormatArg>;
 
 // Appends `format` with its placeholders filled from `args`.
 void AppendFormat(std::string& out, std::string_view format, FormatArgs args);
+
+// The checked form: a placeholder beyond the arguments, a malformed one or a lone brace makes it
+// stop and answer false, with `error` saying what and where; `out` may then hold a part of the text.
+bool TryAppendFormat(std::string& out, std::string_view format, FormatArgs args, std::string& error);
 
 inline std::string Format(std::string_view format, FormatArgs args) {
   std::string out;

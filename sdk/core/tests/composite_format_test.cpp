@@ -81,5 +81,35 @@ TEST(CompositeFormat, BracesAndBadPlaceholdersNeverFailTheCaller) {
   }
 }
 
+TEST(CompositeFormat, TheCheckedFormReportsWhatTheForgivingFormCopies) {
+  struct Case {
+    const char* format;
+    const char* expected;  // nullptr: a fault
+    const char* error = "";
+  };
+  const Case cases[] = {
+      {"{{0}} is {0} of {1}", "{0} is 1 of two"},
+      {"{0,4}|{1,-4}|", "   1|two |"},
+      {"{2} missing", nullptr, "The placeholder {2} at position 0 has no argument (2 given)."},
+      {"open {0", nullptr, "A malformed placeholder at position 5."},
+      {"{x}", nullptr, "A malformed placeholder at position 0."},
+      {"{}", nullptr, "A malformed placeholder at position 0."},
+      {"lone } brace", nullptr, "A '}' without its '{' at position 5."},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    std::string out;
+    std::string error;
+    const bool formatted = WithFormatArgs(
+        [&](FormatArgs args) { return TryAppendFormat(out, c.format, args, error); }, 1, std::string("two"));
+    EXPECT_EQ(formatted, c.expected != nullptr);
+    if (c.expected) {
+      EXPECT_EQ(out, c.expected);
+    }
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 }  // namespace
 }  // namespace QuillmoorGames::Utilities
