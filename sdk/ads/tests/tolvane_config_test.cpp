@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+// The test fixture first: sdk/core's test probes name the logging namespace from inside
+// Toskel, where the date-time utility's Toskel::Utilities would hide it.
+#include "sdk/privacy/tests/ShippedContentFixture.h"
 #include "sdk/ads/Tolvane.h"
 #include "sdk/ads/TolvaneConfig.h"
 #include "sdk/core/module/RemoteSettingAttribute.h"
-#include "sdk/privacy/tests/ShippedContentFixture.h"
 
 namespace QuillmoorGames::TolvaneModule {
 namespace {
