@@ -23,24 +23,30 @@
 
 namespace QuillmoorGames::TolvaneModule {
 
-using AdEvent = engine::Signal<void()>;
-using AdDataEvent = engine::Signal<void(std::shared_ptr<AdDTO>)>;
-using AdRevenueEvent = engine::Signal<void(std::shared_ptr<AdDTO>, std::shared_ptr<AdRevenueDTO>)>;
-using AdErrorEvent = engine::Signal<void(std::shared_ptr<AdDTO>, std::shared_ptr<AdErrorDTO>)>;
-using AdClosedEvent = engine::Signal<void(bool)>;
+// The signals an ad keeps (and emits) and the sinks it hands out, through which others connect.
+using AdSignal = engine::Signal<void()>;
+using AdDataSignal = engine::Signal<void(std::shared_ptr<AdDTO>)>;
+using AdRevenueSignal = engine::Signal<void(std::shared_ptr<AdDTO>, std::shared_ptr<AdRevenueDTO>)>;
+using AdErrorSignal = engine::Signal<void(std::shared_ptr<AdDTO>, std::shared_ptr<AdErrorDTO>)>;
+using AdClosedSignal = engine::Signal<void(bool)>;
+using AdEvent = engine::Sink<void()>;
+using AdDataEvent = engine::Sink<void(std::shared_ptr<AdDTO>)>;
+using AdRevenueEvent = engine::Sink<void(std::shared_ptr<AdDTO>, std::shared_ptr<AdRevenueDTO>)>;
+using AdErrorEvent = engine::Sink<void(std::shared_ptr<AdDTO>, std::shared_ptr<AdErrorDTO>)>;
+using AdClosedEvent = engine::Sink<void(bool)>;
 
 class IAd {
  public:
   virtual ~IAd() = default;
 
-  virtual AdEvent& FailedToLoad() = 0;
-  virtual AdEvent& Loaded() = 0;
-  virtual AdEvent& LoadedStatusChanged() = 0;
-  virtual AdDataEvent& Shown() = 0;
-  virtual AdEvent& Clicked() = 0;
-  virtual AdDataEvent& AdDataObtained() = 0;
-  virtual AdRevenueEvent& RevenueDataObtained() = 0;
-  virtual AdErrorEvent& ErrorDataObtained() = 0;
+  virtual AdEvent FailedToLoad() = 0;
+  virtual AdEvent Loaded() = 0;
+  virtual AdEvent LoadedStatusChanged() = 0;
+  virtual AdDataEvent Shown() = 0;
+  virtual AdEvent Clicked() = 0;
+  virtual AdDataEvent AdDataObtained() = 0;
+  virtual AdRevenueEvent RevenueDataObtained() = 0;
+  virtual AdErrorEvent ErrorDataObtained() = 0;
 
   virtual bool Enabled() const = 0;
   virtual bool IsLoaded() const = 0;
@@ -58,14 +64,14 @@ class IAd {
 
 class IAdFullScreen : public virtual IAd {
  public:
-  virtual AdEvent& FailedToShow() = 0;
-  virtual AdClosedEvent& Closed() = 0;
+  virtual AdEvent FailedToShow() = 0;
+  virtual AdClosedEvent Closed() = 0;
 };
 
 class IAdPartialScreen : public virtual IAd {
  public:
-  virtual AdEvent& Hidden() = 0;
-  virtual AdEvent& Destroyed() = 0;
+  virtual AdEvent Hidden() = 0;
+  virtual AdEvent Destroyed() = 0;
   virtual bool IsDestroyed() const = 0;
   virtual void Hide() = 0;
   virtual void Destroy() = 0;

@@ -13,7 +13,7 @@ class IAdCapHandler {
   using TimePoint = Toskel::Utilities::DateTimeUtility::TimePoint;
 
   virtual ~IAdCapHandler() = default;
-  virtual AdEvent& Capped() = 0;
+  virtual AdEvent Capped() = 0;
   virtual bool IsCapped() const = 0;
   virtual double Cooldown() const = 0;
   virtual TimePoint NextShowTime() const = 0;

@@ -19,7 +19,11 @@ bool RewardedVideoAd::IsShowing() const {
 }
 
 void RewardedVideoAd::Initialize() {
-  if (!Enabled()) detail::AdsLog().Info("Rewarded Video is disabled");
+  if (!Enabled()) {
+    detail::AdsLog().Info("Rewarded Video is disabled");
+    return;
+  }
+  serviceClosed_ = ServiceRewardedVideo()->Closed().Connect([this](bool watched) { closed_.Emit(watched); });
 }
 
 void RewardedVideoAd::Load() { detail::LoadThroughGates(ServiceRewardedVideo(), Enabled(), "Rewarded Video"); }

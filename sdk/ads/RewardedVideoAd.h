@@ -2,8 +2,9 @@
 // RewardedVideoAd: the ads module's rewarded-video controller, reached as Tolvane::RewardedVideo().
 // It wraps the registered mediation service's rewarded video, fetched at every use, and adds the
 // module's gates (enabled only while the module is Ready and the service has an enabled rewarded
-// video; the no-ads state does not turn it off). Closed is raised when a rewarded video closes, with
-// true when it counts as rewarded. Main thread.
+// video; the no-ads state does not turn it off). Closed relays the service's rewarded video's
+// Closed (true when it counts as rewarded) once Initialize found the controller enabled. Main
+// thread.
 //
 //   engine::ScopedConnection closed = Tolvane::RewardedVideo().Closed().Connect([](bool rewarded) { ... });
 
@@ -13,7 +14,7 @@ namespace QuillmoorGames::TolvaneModule {
 
 class RewardedVideoAd {
  public:
-  AdClosedEvent& Closed() { return closed_; }
+  AdClosedEvent Closed() { return closed_; }
 
   bool Enabled() const;
   // The service's rewarded video's values; false without a service or its rewarded video.
@@ -21,7 +22,7 @@ class RewardedVideoAd {
   bool IsShowing() const;
 
   // Called once by the ads module when its service is ready: Info "Rewarded Video is disabled"
-  // when not Enabled.
+  // when not Enabled, else it relays the service's rewarded video's Closed.
   void Initialize();
   // Info "Rewarded Video is disabled" / "Rewarded Video is already loaded", else the service's
   // rewarded video loads.
@@ -30,7 +31,8 @@ class RewardedVideoAd {
  private:
   static IAdFullScreen* ServiceRewardedVideo();
 
-  AdClosedEvent closed_;
+  AdClosedSignal closed_;
+  engine::ScopedConnection serviceClosed_;
 };
 
 }  // namespace QuillmoorGames::TolvaneModule

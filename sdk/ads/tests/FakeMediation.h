@@ -24,14 +24,14 @@ class FakeAdBase : public Interface {
  public:
   FakeAdBase(std::string name, Journal& journal) : name_(std::move(name)), journal_(journal) {}
 
-  AdEvent& FailedToLoad() override { return failedToLoad; }
-  AdEvent& Loaded() override { return loaded; }
-  AdEvent& LoadedStatusChanged() override { return loadedStatusChanged; }
-  AdDataEvent& Shown() override { return shown; }
-  AdEvent& Clicked() override { return clicked; }
-  AdDataEvent& AdDataObtained() override { return adDataObtained; }
-  AdRevenueEvent& RevenueDataObtained() override { return revenueDataObtained; }
-  AdErrorEvent& ErrorDataObtained() override { return errorDataObtained; }
+  AdEvent FailedToLoad() override { return failedToLoad; }
+  AdEvent Loaded() override { return loaded; }
+  AdEvent LoadedStatusChanged() override { return loadedStatusChanged; }
+  AdDataEvent Shown() override { return shown; }
+  AdEvent Clicked() override { return clicked; }
+  AdDataEvent AdDataObtained() override { return adDataObtained; }
+  AdRevenueEvent RevenueDataObtained() override { return revenueDataObtained; }
+  AdErrorEvent ErrorDataObtained() override { return errorDataObtained; }
 
   bool Enabled() const override { return enabled; }
   bool IsLoaded() const override { return isLoaded; }
@@ -53,10 +53,10 @@ class FakeAdBase : public Interface {
   std::shared_ptr<AdRevenueDTO> revenueData;
   std::shared_ptr<AdErrorDTO> errorData;
 
-  AdEvent failedToLoad, loaded, loadedStatusChanged, clicked;
-  AdDataEvent shown, adDataObtained;
-  AdRevenueEvent revenueDataObtained;
-  AdErrorEvent errorDataObtained;
+  AdSignal failedToLoad, loaded, loadedStatusChanged, clicked;
+  AdDataSignal shown, adDataObtained;
+  AdRevenueSignal revenueDataObtained;
+  AdErrorSignal errorDataObtained;
 
  protected:
   // Into the journal, and onto the engine log under "FakeAds", so a test sees the calls in order
@@ -74,21 +74,21 @@ class FakeAdBase : public Interface {
 class FakeFullScreenAd : public FakeAdBase<IAdFullScreen> {
  public:
   using FakeAdBase::FakeAdBase;
-  AdEvent& FailedToShow() override { return failedToShow; }
-  AdClosedEvent& Closed() override { return closed; }
-  AdEvent failedToShow;
-  AdClosedEvent closed;
+  AdEvent FailedToShow() override { return failedToShow; }
+  AdClosedEvent Closed() override { return closed; }
+  AdSignal failedToShow;
+  AdClosedSignal closed;
 };
 
 class FakePartialScreenAd : public FakeAdBase<IAdPartialScreen> {
  public:
   using FakeAdBase::FakeAdBase;
-  AdEvent& Hidden() override { return hidden; }
-  AdEvent& Destroyed() override { return destroyed; }
+  AdEvent Hidden() override { return hidden; }
+  AdEvent Destroyed() override { return destroyed; }
   bool IsDestroyed() const override { return isDestroyed; }
   void Hide() override { Note("Hide"); }
   void Destroy() override { Note("Destroy"); }
-  AdEvent hidden, destroyed;
+  AdSignal hidden, destroyed;
   bool isDestroyed = false;
 };
 

@@ -501,7 +501,7 @@ TEST_F(TolvaneStart, ARewardedCloseOnlyEverPushesTheNextInterstitialLater) {
     InterstitialAd& interstitial = Tolvane::Interstitial();
     const auto now = Toskel::Utilities::DateTimeUtility::UtcNow();
     interstitial.SetNextShowTime(now + std::chrono::seconds(c.aheadBefore));
-    Tolvane::RewardedVideo().Closed().Emit(false);
+    FakeMediationService::Instance().rewardedVideo.closed.Emit(false);
     EXPECT_NEAR(std::chrono::duration<double>(interstitial.NextShowTime() - now).count(), c.aheadAfter, 1e-3);
   }
 }
