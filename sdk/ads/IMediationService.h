@@ -10,6 +10,10 @@
 //   IMediationService<>* held = Tolvane::Service();
 //   held->ServiceConfig()->InterstitialID();
 //
+// The service hands over its banner, interstitial and rewarded video through the three handler
+// getters; one that also serves app-open ads or MRECs derives from IAppOpenAdHandler or
+// IMrecAdHandler as well (IAdHandler.h).
+//
 // WhenReady (from IAsyncInitialize) reports the service's first final state once, at once when it
 // has one; the ads module's start waits on exactly that report.
 
@@ -17,6 +21,7 @@
 #include <type_traits>
 
 #include "sdk/ads/AdConfigs.h"
+#include "sdk/ads/IAdHandler.h"
 #include "sdk/core/contracts/IAsyncInitialize.h"
 
 namespace QuillmoorGames::TolvaneModule {
@@ -36,7 +41,10 @@ class IMediationService;
 
 // The form every service is held as.
 template <>
-class IMediationService<IMediationServiceConfig> : public Toskel::IAsyncInitialize {
+class IMediationService<IMediationServiceConfig> : public Toskel::IAsyncInitialize,
+                                                  public virtual IBannerAdHandler,
+                                                  public virtual IInterstitialAdHandler,
+                                                  public virtual IRewardedVideoAdHandler {
  public:
   // The service has started successfully.
   virtual bool Ready() const = 0;

@@ -21,17 +21,36 @@
 //     verdict is logged at Debug at the dispatcher's next drain, and may come after the service
 //     started), logs Debug "Initializing Service: <service class>" and starts the service;
 //   - the service fails: Error "<service class> Service initialization failed.", FailedToInitialize
-//     with ThirdParty; it succeeds: the no-ads state is read from the inventory (Debug "NoAds
-//     Status: True"), and the module is Initialized;
+//     with ThirdParty, and no controller starts; it succeeds: the no-ads state is read from the
+//     inventory (Debug "NoAds Status: True"), the module follows the inventory and the global save
+//     event, reports Initialized, starts the five controllers and the fullscreen-ad wrapper, and
+//     loads the first ads as the settings' AutoLoad...AfterInit switches say (under no-ads only the
+//     interstitial with AutoLoadInterstitialAfterInitWhileNoAds, and the rewarded video; never the
+//     MREC), each after its Debug line;
 //   - the tester check or the service's start throws: Error "Error occured while initializing
 //     service. " with the exception, FailedToInitialize with ThirdParty.
 // Once the service was started, each change of the network is logged (Debug "Game is ONLINE" /
-// "Game is OFFLINE").
+// "Game is OFFLINE"); back online with the service Ready, every kind that is neither loaded nor
+// showing loads again (the banner is judged by IsLoaded alone; under no-ads only the rewarded video).
 //
-// Class-level state (the service, the flags) lives until SingletonRegistry::Reset. Main thread.
+// No-ads: adding the settings' no-ads item turns it on (the banner is asked to hide, which it
+// refuses once disabled, and it and the MREC are destroyed); removing any item reads it again from
+// the inventory. Nothing reloads when it goes off.
+//
+// With RewardedVideoInterstitialCap > 0 each close of a rewarded video pushes the interstitial's
+// next show time to at least that many seconds from now; it never moves it earlier.
+//
+// The module store "Tolvane" (Kordin()) is written in memory; the global save event (quit and
+// every pause change) sets FirstSession false and saves it. So FirstSession is true until the first
+// pause or quit of the first run.
+//
+// Class-level state (the controllers, the service, the flags, the store) lives until
+// SingletonRegistry::Reset. Main thread.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/os/Network.h"
 #include "sdk/ads/IMediationService.h"
@@ -40,11 +59,33 @@
 #include "sdk/core/logging/Logger.h"
 #include "sdk/core/module/Module.h"
 
+namespace QuillmoorGames::KordinModule {
+class KordinPlayerPrefs;
+}
+
 namespace QuillmoorGames::TolvaneModule {
+
+class AppOpenAd;
+class BannerAd;
+class InterstitialAd;
+class MrecAd;
+class RewardedVideoAd;
 
 class Tolvane : public Toskel::Module<Tolvane, TolvaneConfig, TolvaneDebugger> {
  public:
   using Module::Initialize;
+
+  // The id of the module store and its keys.
+  static constexpr std::string_view kStoreId = "Tolvane";
+  struct StoreKeys {
+    static constexpr std::string_view FirstSession = "FirstSession";
+    static constexpr std::string_view CumulativeRevenue = "CumulativeRevenue";
+    static constexpr std::string_view InterstitialAdNextShowTime = "InterstitialAdNextShowTime";
+    static constexpr std::string_view AppOpenAdNextShowTime = "AppOpenAdNextShowTime";
+    static constexpr std::string_view BannerImpressionCount = "BannerImpressionCount";
+    static constexpr std::string_view InterstitialImpressionCount = "InterstitialImpressionCount";
+    static constexpr std::string_view RewardedImpressionCount = "RewardedImpressionCount";
+  };
 
   Tolvane();
 
@@ -68,6 +109,31 @@ class Tolvane : public Toskel::Module<Tolvane, TolvaneConfig, TolvaneDebugger> {
   // Opens the mediation SDK's debug screen; nothing without a service.
   static void OpenDebugMenu();
 
+  // The five ad-kind controllers, made with the module's class-level state and never replaced.
+  static BannerAd& Banner();
+  static InterstitialAd& Interstitial();
+  static RewardedVideoAd& RewardedVideo();
+  static AppOpenAd& AppOpen();
+  static MrecAd& Mrec();
+
+  // The module store "Tolvane", made on first use (no error handler, no autosave): values live in
+  // memory and reach the stored preferences at the global save event. The values below read and
+  // write their keys at every use.
+  static KordinModule::KordinPlayerPrefs& Kordin();
+  // True until the first global save event of the first run.
+  static bool FirstSession();
+  static void SetFirstSession(bool firstSession);
+  // The running ad revenue in dollars.
+  static double CumulativeRevenue();
+  static void SetCumulativeRevenue(double cumulativeRevenue);
+  // Paid impressions so far.
+  static int BannerImpressionCount();
+  static void SetBannerImpressionCount(int count);
+  static int InterstitialImpressionCount();
+  static void SetInterstitialImpressionCount(int count);
+  static int RewardedImpressionCount();
+  static void SetRewardedImpressionCount(int count);
+
  protected:
   void Initialize(SetResult setResult) override;
 
@@ -77,7 +143,14 @@ class Tolvane : public Toskel::Module<Tolvane, TolvaneConfig, TolvaneDebugger> {
   void CheckTesterDevice();
   void InitializeService();
   void OnServiceReady(Toskel::InitializationResult result);
+  void InitializeAds();
+  void LoadFirstAds();
+  void FendrelOnItemAdded(const std::string& itemId, std::int32_t quantity);
+  void FendrelOnItemRemoved(const std::string& itemId, std::int32_t quantity);
+  void DestroyAdsAndSetNoAdsInternal();
   void OnNetworkReachabilityChanged(os::NetworkReachability reachability);
+  static void HandleInterstitialRewardedCap(bool watched);
+  static void SaveKordin();
   // The module's result callback, when a start has handed one over.
   void Report(Toskel::InitializationResult result);
 

@@ -2,11 +2,71 @@
 
 #include <limits>
 
+#include "sdk/analytics/Ondrel.h"
+#include "sdk/analytics/OndrelUtility.h"
+#include "sdk/core/logging/CompositeFormat.h"
 #include "sdk/core/module/RemoteSettingAttribute.h"
 
 namespace QuillmoorGames::TolvaneModule {
 
 using CavishModule::Attributes::RemoteSettingAttribute;
+using OndrelModule::Extensions::ValidationSeverity;
+
+bool TolvaneConfig::ValidateNoAds(const std::shared_ptr<FendrelModule::Models::Item>& item, std::string& errorMessage,
+                                  MessageType& messageType) {
+  if (item) return true;
+  errorMessage = "NoAds Item is null.";
+  messageType = ValidationSeverity::Error;
+  return false;
+}
+
+bool TolvaneConfig::ValidateEcpmEvents(const std::vector<int>& thresholds, std::string& errorMessage,
+                                       MessageType& messageType) {
+  return ValidateEvents(thresholds, &OndrelModule::OndrelUtility::GetECPMEventName, EventLabels::Ecpm, errorMessage,
+                        messageType);
+}
+
+bool TolvaneConfig::ValidateCumulativeRevenueEvents(const std::vector<int>& thresholds, std::string& errorMessage,
+                                                    MessageType& messageType) {
+  std::string revenueMessage;
+  std::string countMessage;
+  const bool revenueValid = ValidateEvents(thresholds, &OndrelModule::OndrelUtility::GetCumulativeRevenueEventName,
+                                           EventLabels::CumulativeRevenue, revenueMessage, messageType);
+  const bool countValid = ValidateEvents(thresholds, &OndrelModule::OndrelUtility::GetCumulativeRevenueCountEventName,
+                                         EventLabels::CumulativeRevenueCount, countMessage, messageType);
+  errorMessage = revenueMessage + "\n\n" + countMessage;
+  return revenueValid && countValid;
+}
+
+bool TolvaneConfig::ValidateAdImpressionCountEventThresholds(const std::vector<int>& thresholds,
+                                                             std::string& errorMessage, MessageType& messageType) {
+  std::shared_ptr<OndrelModule::OndrelConfig> analytics = OndrelModule::Ondrel::Config();
+  const std::string tag = analytics ? analytics->DefaultAdImpressionEventTag : OndrelModule::OndrelConfig().DefaultAdImpressionEventTag;
+  return ValidateEvents(
+      thresholds, [&tag](int threshold) { return Utilities::Format("{0}{1}", tag, threshold); }, "Ad Impression Count",
+      errorMessage, messageType);
+}
+
+bool TolvaneConfig::ValidateEvents(const std::vector<int>& thresholds,
+                                   const std::function<std::string(int)>& eventGetter, std::string_view eventName,
+                                   std::string& errorMessage, MessageType& messageType) {
+  if (thresholds.empty()) {
+    errorMessage = "The list is empty. Thus, " + std::string(eventName) + " events will not be sent for this ad type.";
+    messageType = ValidationSeverity::Warning;
+    return false;
+  }
+  std::shared_ptr<OndrelModule::OndrelConfig> analytics = OndrelModule::Ondrel::Config();
+  std::vector<std::string> missing;
+  for (const int threshold : thresholds) {
+    std::string name = eventGetter(threshold);
+    if (!analytics || !analytics->events.contains(name)) missing.push_back(std::move(name));
+  }
+  if (missing.empty()) return true;
+  errorMessage = "These events are missing in Ondrel.Events:\n";
+  for (std::size_t i = 0; i < missing.size(); ++i) errorMessage += (i == 0 ? "" : "\n") + missing[i];
+  messageType = eventName == EventLabels::CumulativeRevenueCount ? ValidationSeverity::Warning : ValidationSeverity::Error;
+  return false;
+}
 
 void TolvaneConfig::DeclareFields(engine::FieldList<TolvaneConfig>& fields) {
   auto remote = [](std::string_view key) { return RemoteSettingAttribute(std::string(key)); };

@@ -17,13 +17,16 @@
 // Units: caps are whole seconds added to "now" to give the next allowed show time, 0 for none;
 // eCPM thresholds are dollars per thousand impressions; cumulative-revenue thresholds are cents.
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/Fields.h"
 #include "platform/engine/BuiltinResources.h"
+#include "sdk/analytics/extensions/UtilityExtensions.h"
 #include "sdk/core/module/ModuleConfig.h"
 #include "sdk/inventory/Item.h"
 
@@ -136,9 +139,35 @@ class TolvaneConfig : public Toskel::ModuleConfig {
   // none when the settings name none (or its asset is missing).
   std::shared_ptr<FendrelModule::Models::Item> NoAdsItem() const { return _noAdsItem.get(); }
 
+  // The settings editor's checks of this asset. Each answers whether the value is valid; when it is
+  // not it sets `errorMessage` and `messageType` (except where said otherwise), and otherwise
+  // leaves them as they were.
+  using MessageType = std::optional<OndrelModule::Extensions::ValidationSeverity>;
+  // Valid when an item is set; else "NoAds Item is null.", Error.
+  static bool ValidateNoAds(const std::shared_ptr<FendrelModule::Models::Item>& item, std::string& errorMessage,
+                            MessageType& messageType);
+  // The eCPM event of every threshold is in the analytics catalogue.
+  static bool ValidateEcpmEvents(const std::vector<int>& thresholds, std::string& errorMessage,
+                                 MessageType& messageType);
+  // The cumulative-revenue and the cumulative-revenue-count events of every threshold are in the
+  // catalogue. The message is always set: the first check's message, "\n\n", the second's ("\n\n"
+  // alone when both pass); the type is that of the last check that failed.
+  static bool ValidateCumulativeRevenueEvents(const std::vector<int>& thresholds, std::string& errorMessage,
+                                              MessageType& messageType);
+  // The impression-count event (the analytics settings' ad-impression tag + the threshold) of
+  // every threshold is in the catalogue.
+  static bool ValidateAdImpressionCountEventThresholds(const std::vector<int>& thresholds, std::string& errorMessage,
+                                                       MessageType& messageType);
+
   static void DeclareFields(engine::FieldList<TolvaneConfig>& fields);
 
  private:
+  // An empty list: Warning "The list is empty. Thus, <eventName> events will not be sent for this
+  // ad type."; names missing from the catalogue: "These events are missing in Ondrel.Events:" and
+  // one per line, in list order with repeats, Error (Warning for the count events).
+  static bool ValidateEvents(const std::vector<int>& thresholds, const std::function<std::string(int)>& eventGetter,
+                             std::string_view eventName, std::string& errorMessage, MessageType& messageType);
+
   engine::AssetRef<FendrelModule::Models::Item> _noAdsItem;
 };
 

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+// The test fixture first: sdk/core's test probes name the logging namespace from inside
+// Toskel, where the date-time utility's Toskel::Utilities would hide it.
+#include "sdk/privacy/tests/ShippedContentFixture.h"
 #include "sdk/ads/Tolvane.h"
 #include "sdk/ads/TolvaneConfig.h"
+#include "sdk/analytics/Ondrel.h"
 #include "sdk/core/module/RemoteSettingAttribute.h"
-#include "sdk/privacy/tests/ShippedContentFixture.h"
 
 namespace QuillmoorGames::TolvaneModule {
 namespace {
@@ -106,6 +111,86 @@ TEST_F(TolvaneSettings, TheShippedAssetLoadsWhole) {
   ASSERT_NE(shipped->NoAdsItem(), nullptr);
   EXPECT_EQ(shipped->NoAdsItem()->Id(), "no_ads");
   EXPECT_TRUE(shipped->TestDeviceIds.empty());
+}
+
+TEST_F(TolvaneSettings, EveryEventTheShippedSettingsSendIsInTheShippedCatalogue) {
+  const TolvaneConfig& config = *Tolvane::Config();
+  std::string message;
+  TolvaneConfig::MessageType type;
+  for (const std::vector<int>* ecpm : {&config.BannerEcpmEventThresholds, &config.InterstitialEcpmEventThresholds,
+                                       &config.RewardedVideoEcpmEventThresholds, &config.AppOpenEcpmEventThresholds,
+                                       &config.MrecEcpmEventThresholds}) {
+    EXPECT_TRUE(TolvaneConfig::ValidateEcpmEvents(*ecpm, message, type)) << message;
+  }
+  for (const std::vector<int>* cumulative :
+       {&config.BannerCumulativeRevenueEventThresholds, &config.InterstitialCumulativeRevenueEventThresholds,
+        &config.RewardedVideoCumulativeRevenueEventThresholds, &config.AppOpenCumulativeRevenueEventThresholds,
+        &config.MrecCumulativeRevenueEventThresholds}) {
+    EXPECT_TRUE(TolvaneConfig::ValidateCumulativeRevenueEvents(*cumulative, message, type)) << message;
+  }
+  EXPECT_TRUE(TolvaneConfig::ValidateAdImpressionCountEventThresholds(config.AdImpressionCountEventThresholds, message,
+                                                                      type))
+      << message;
+  const auto& events = OndrelModule::Ondrel::Config()->events;
+  for (const char* name : {"ad_shown", "ad_watched", "banner_loaded", "inter_loaded", "rewarded_loaded", "appopen_loaded",
+                           "mrec_loaded", "ad_error_data", "ad_revenue_duplicate", "ad_format_repurpose",
+                           "ad_revenue_total"}) {
+    EXPECT_TRUE(events.contains(name)) << name;
+  }
+}
+
+TEST_F(TolvaneSettings, TheEventChecksNameWhatTheCatalogueLacks) {
+  using Severity = OndrelModule::Extensions::ValidationSeverity;
+  struct Case {
+    const char* name;
+    std::function<bool(std::string&, TolvaneConfig::MessageType&)> check;
+    bool valid;
+    std::string message;  // untouched ("unset") when valid, except for the cumulative check
+    TolvaneConfig::MessageType type;
+  };
+  // The shipped catalogue has the default thresholds' events; drop two count events of it.
+  std::shared_ptr<OndrelModule::OndrelConfig> analytics = OndrelModule::Ondrel::Config();
+  ASSERT_NE(analytics, nullptr);
+  analytics->events.erase("cumulativeRevenueCountGreaterThan50");
+  analytics->events.erase("cumulativeRevenueCountGreaterThan100");
+  const std::string missing = "These events are missing in Ondrel.Events:\n";
+  const std::vector<Case> cases = {
+      {"the shipped eCPM thresholds", [](auto& m, auto& t) { return TolvaneConfig::ValidateEcpmEvents({100, 500, 1000}, m, t); },
+       true, "unset", std::nullopt},
+      {"a missing name listed twice",
+       [](auto& m, auto& t) { return TolvaneConfig::ValidateEcpmEvents({7, 100, 7}, m, t); }, false,
+       missing + "ecpmGreaterThan7\necpmGreaterThan7", Severity::Error},
+      {"an empty list", [](auto& m, auto& t) { return TolvaneConfig::ValidateEcpmEvents({}, m, t); }, false,
+       "The list is empty. Thus, eCPM events will not be sent for this ad type.", Severity::Warning},
+      {"cumulative, both present",
+       [](auto& m, auto& t) { return TolvaneConfig::ValidateCumulativeRevenueEvents({200, 300}, m, t); }, true, "\n\n",
+       std::nullopt},
+      {"cumulative, only count events missing: a warning",
+       [](auto& m, auto& t) { return TolvaneConfig::ValidateCumulativeRevenueEvents({50, 100, 200}, m, t); }, false,
+       "\n\n" + missing + "cumulativeRevenueCountGreaterThan50\ncumulativeRevenueCountGreaterThan100",
+       Severity::Warning},
+      {"cumulative, revenue events missing: the count check fails last",
+       [](auto& m, auto& t) { return TolvaneConfig::ValidateCumulativeRevenueEvents({1, 50}, m, t); }, false,
+       missing + "cumulativeRevenueGreaterThan1\n\n" + missing +
+           "cumulativeRevenueCountGreaterThan1\ncumulativeRevenueCountGreaterThan50",
+       Severity::Warning},
+      {"impression counts",
+       [](auto& m, auto& t) { return TolvaneConfig::ValidateAdImpressionCountEventThresholds({30, 40}, m, t); }, false,
+       missing + "adimpsx40", Severity::Error},
+      {"no no-ads item", [](auto& m, auto& t) { return TolvaneConfig::ValidateNoAds(nullptr, m, t); }, false,
+       "NoAds Item is null.", Severity::Error},
+      {"the shipped no-ads item",
+       [](auto& m, auto& t) { return TolvaneConfig::ValidateNoAds(Tolvane::Config()->NoAdsItem(), m, t); }, true,
+       "unset", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string message = "unset";
+    TolvaneConfig::MessageType type;
+    EXPECT_EQ(c.check(message, type), c.valid);
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(type, c.type);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,140 @@
+// What the report of one paid interstitial impression costs the main thread: the duplicate check,
+// one eCPM threshold and one cumulative-revenue threshold crossed, the revenue to both vendors,
+// the stored running total, the custom revenue event and the impression-count check, with the
+// shipped settings' lists, sent to Firebase and Adjust services that only record the call, with
+// Debug lines filtered out (the Info level).
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "sdk/ads/Tolvane.h"
+#include "sdk/ads/TolvaneUtility.h"
+#include "sdk/analytics/Ondrel.h"
+#include "sdk/analytics/services/adjust/IAdjustAnalyticsService.h"
+#include "sdk/analytics/services/firebase/IFirebaseAnalyticsService.h"
+#include "sdk/core/logging/LogManager.h"
+#include "sdk/core/singletons/SingletonRegistry.h"
+
+namespace {
+
+using namespace QuillmoorGames;
+using OndrelModule::EventParameters;
+using OndrelModule::Ondrel;
+using TolvaneModule::AdDTO;
+using TolvaneModule::AdRevenueDTO;
+using TolvaneModule::Tolvane;
+using TolvaneModule::TolvaneUtility;
+
+// Ready at once; each send only counts, keeping the last name.
+class RecordingService : public virtual OndrelModule::IAnalyticsService {
+ public:
+  void Initialize() override {}
+  void WhenReady(ReadyCallback callback) override {
+    if (callback) callback(Toskel::InitializationResult::Initialized);
+  }
+  bool Ready() const override { return true; }
+  void SendCustom(std::string_view eventName, const EventParameters*) override { Note(eventName); }
+
+ protected:
+  void Note(std::string_view name) {
+    ++sends;
+    last.assign(name);
+  }
+  std::size_t sends = 0;
+  std::string last;
+};
+
+class RecordingFirebase : public RecordingService, public OndrelModule::Services::Firebase::IFirebaseAnalyticsService {
+ public:
+  void SetUserId(std::string_view) override {}
+  engine::Task<std::string> GetFirebaseAnalyticsInstanceIdAsync() override { return engine::FromResult(std::string()); }
+  void SetUserProperty(std::string_view, std::string_view) override {}
+  void SendAppOpen(const EventParameters*) override {}
+  void SendAdImpression(double, std::string_view, std::string_view, std::string_view, std::string_view,
+                        std::string_view, const EventParameters*) override {
+    Note("ad_impression");
+  }
+  void SendCustomInAppPurchase(std::string_view, std::string_view, std::string_view, float,
+                               const EventParameters*) override {}
+  void SendEarnVirtualCurrency(std::string_view, std::int64_t, const EventParameters*) override {}
+  void SendEarnVirtualCurrency(std::string_view, double, const EventParameters*) override {}
+  void SendLevelStart(std::string_view, const EventParameters*) override {}
+  void SendLevelEnd(std::string_view, bool, const EventParameters*) override {}
+  void SendLevelUp(std::int64_t, const EventParameters*) override {}
+  void SendLevelUp(std::int64_t, std::string_view, const EventParameters*) override {}
+  void SendScreenView(std::string_view, std::string_view, const EventParameters*) override {}
+  void SendSpendVirtualCurrency(std::string_view, std::string_view, std::int64_t, const EventParameters*) override {}
+  void SendSpendVirtualCurrency(std::string_view, std::string_view, double, const EventParameters*) override {}
+  void SendTutorialBegin(const EventParameters*) override {}
+  void SendTutorialEnd(const EventParameters*) override {}
+};
+
+class RecordingAdjust : public RecordingService, public OndrelModule::Services::Adjust::IAdjustAnalyticsService {
+ public:
+  void SendAdRevenue(double, std::string_view, std::string_view, std::string_view, std::string_view,
+                     std::string_view) override {
+    Note("ad revenue");
+  }
+  void SendECPMEvent(std::string_view eventName, double, std::string_view) override { Note(eventName); }
+  void SendInAppPurchaseRevenueEvent(std::string_view, double, std::string_view) override {}
+  void SendInAppPurchaseRevenueEvent(std::string_view, std::string_view, std::string_view, std::string_view, double,
+                                     std::string_view) override {}
+  void UpdateConversion(const OndrelModule::Models::ConversionValue&) override {}
+  void GetAttributionWhenReady(std::function<void(const OndrelModule::Services::Adjust::IAttributionInfo&)>) override {}
+  void SetAttributionChangeCallback(OndrelModule::Services::Adjust::AttributionChangedDelegate) override {}
+};
+
+engine::ApplicationSettings Application() {
+  engine::ApplicationSettings settings;
+  settings.contentPath = std::string(SNIPER_SOURCE_DIR) + "/content";
+  return settings;
+}
+
+std::shared_ptr<AdDTO> Impression() {
+  auto ad = std::make_shared<AdDTO>();
+  ad->Id = "inter-unit";
+  ad->Format = "INTER";
+  ad->Tag = "VictoryScreenIntersShow";
+  ad->MediationSource = "MAX";
+  ad->Source = "NetworkA";
+  ad->CreativeId = "creative-7";
+  ad->NetworkPlacement = "placement-3";
+  return ad;
+}
+
+void BM_ReportOnePaidInterstitialImpression(benchmark::State& state) {
+  engine::Log::SetConsoleEnabled(false);
+  Utilities::LogManager::SetGlobalLevel(Utilities::LogLevel::Info);
+  {
+    engine::Engine engine(Application());
+    Ondrel::RegisterService(std::make_shared<RecordingFirebase>());
+    Ondrel::RegisterService(std::make_shared<RecordingAdjust>());
+    const TolvaneModule::TolvaneConfig& config = *Tolvane::Config();
+    const std::shared_ptr<AdDTO> ad = Impression();
+    // Two revenues in turn, so that no impression repeats the one before it (no duplicate);
+    // each is an eCPM of about $150 (crossing 100 of 100, 500, 1000) and takes the stored total
+    // from 0.40 across 50 cents only.
+    const std::shared_ptr<AdRevenueDTO> revenues[2] = {std::make_shared<AdRevenueDTO>(),
+                                                       std::make_shared<AdRevenueDTO>()};
+    revenues[0]->SetRevenue(0.15);
+    revenues[1]->SetRevenue(0.1501);
+    std::size_t turn = 0;
+    for (auto _ : state) {
+      Tolvane::SetCumulativeRevenue(0.40);
+      TolvaneUtility::ProcessAndSendRevenueData(ad, revenues[turn ^= 1], config.InterstitialEcpmEventThresholds,
+                                                config.InterstitialCumulativeRevenueEventThresholds,
+                                                config.CustomInterstitialRevenueEventsToFirebase);
+    }
+  }
+  Toskel::SingletonRegistry::Reset();
+  engine::Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_ReportOnePaidInterstitialImpression);
+
+}  // namespace
+
+BENCHMARK_MAIN();
