@@ -1,15 +1,24 @@
 #include "app/RegisterTypes.h"
 
 #include "game/foundation/RegisterTypes.h"
+#include "game/gameplay/RegisterTypes.h"
+#include "platform/audio/RegisterTypes.h"
+#include "platform/physics/RegisterTypes.h"
+#include "platform/render/RegisterTypes.h"
 #include "sdk/startup/RegisterTypes.h"
 
 namespace app {
 
 void RegisterTypes() {
+  // The engine's shapes and bodies, scene state and sound, which the SDK does not use.
+  engine::physics::RegisterTypes();
+  engine::render::RegisterTypes();
+  engine::audio::RegisterTypes();
   // The engine's widgets and animations and every library of the SDK, lowest layer first.
   QuillmoorGames::GameUtilities::RegisterSdkTypes();
   // The game's libraries.
   Utilities::RegisterTypes();
+  Gameplay::RegisterTypes();
 }
 
 }  // namespace app

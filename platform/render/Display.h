@@ -4,10 +4,18 @@
 //
 //   engine::render::Display::setSize({1920, 1080});
 //   float width = engine::render::Display::size().x;
+//   engine::render::Display::setSafeArea({{0, 80}, {1080, 1760}});   // below a notch, above a bar
 
 #include "platform/engine/Math.h"
 
 namespace engine::render {
+
+// A rectangle of the display in pixels from its lower left corner.
+struct DisplayArea {
+  Vector2 position;
+  Vector2 size;
+  friend bool operator==(DisplayArea, DisplayArea) = default;
+};
 
 class Display {
  public:
@@ -19,6 +27,9 @@ class Display {
   static void setSize(Vector2 pixels);
   static float width() { return size().x; }
   static float height() { return size().y; }
+  // The part of the display that nothing of the phone covers; the whole display until set.
+  static DisplayArea safeArea();
+  static void setSafeArea(DisplayArea area);
 };
 
 }  // namespace engine::render

@@ -1,0 +1,50 @@
+#include "game/gameplay/RegisterTypes.h"
+
+#include "game/gameplay/characters/AnimationController.h"
+#include "game/gameplay/effects/FxParticleSystem.h"
+#include "game/gameplay/effects/OutlineRen.h"
+#include "game/gameplay/effects/TargetIndicatorView.h"
+#include "game/gameplay/effects/VisionController.h"
+#include "game/gameplay/kit/AnimationClone.h"
+#include "game/gameplay/kit/AsRagdollReplace.h"
+#include "game/gameplay/kit/AsRotation.h"
+#include "game/gameplay/kit/AsSoundOnHit.h"
+#include "game/gameplay/kit/CameraClone.h"
+#include "game/gameplay/kit/FadeCamera.h"
+#include "game/gameplay/kit/FollowThePath.h"
+#include "game/gameplay/kit/MuzzleFlash.h"
+#include "game/gameplay/kit/REmitter.h"
+#include "game/gameplay/kit/RagdollForce.h"
+#include "game/gameplay/kit/SetRenderQueue.h"
+#include "game/gameplay/kit/ShellDrop.h"
+#include "game/gameplay/kit/SmoothFollowTarget.h"
+#include "game/gameplay/player/CharacterMotor.h"
+#include "platform/engine/LibraryTypes.h"
+
+namespace Gameplay {
+
+void RegisterTypes() {
+  engine::RegisterLibrary("game_gameplay", [](engine::LibraryTypes& types) {
+    types.Component<CharacterMotor>();
+    types.Component<Controller::AnimationController>();
+    types.Component<OutlineRen>().Component<VisionController>().Component<FxParticleSystem>().Component<TargetIndicatorView>();
+    // The kit's effect scripts, for level templates, muzzle flashes, shells and ragdolls.
+    types.Component<AsRotation>()
+        .Component<AsRagdollReplace>()
+        .Component<AsSoundOnHit>()
+        .Component<ShellDrop>()
+        .Component<REmitter>()
+        .Component<MuzzleFlash>()
+        .Component<RagdollForce>()
+        .Component<SmoothFollowTarget>()
+        .Component<CameraClone>()
+        .Component<AnimationClone>()
+        .Component<SetRenderQueue>()
+        .Component<Miscellaneous::FollowThePath>()
+        .Component<Miscellaneous::Camera::FadeCamera>();
+    engine::RegisterMessages<REmitter>();
+    engine::RegisterMessages<Miscellaneous::Camera::FadeCamera>();
+  });
+}
+
+}  // namespace Gameplay

@@ -1,0 +1,17 @@
+// The gameplay tests' composition root: the engine libraries the components stand on, the game
+// foundation, then the gameplay components.
+#include "game/foundation/RegisterTypes.h"
+#include "game/gameplay/RegisterTypes.h"
+#include "platform/anim/RegisterTypes.h"
+#include "platform/audio/RegisterTypes.h"
+#include "platform/engine/tests/RunTests.h"
+#include "platform/physics/RegisterTypes.h"
+#include "platform/render/RegisterTypes.h"
+#include "platform/ui/RegisterTypes.h"
+
+int main(int argc, char** argv) {
+  return engine::testing::RunTests(argc, argv,
+                                   {&engine::physics::RegisterTypes, &engine::render::RegisterTypes, &engine::ui::RegisterTypes,
+                                    &engine::anim::RegisterTypes, &engine::audio::RegisterTypes, &Utilities::RegisterTypes,
+                                    &Gameplay::RegisterTypes});
+}
