@@ -1,13 +1,16 @@
 #include "platform/render/Display.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/engine/EngineLocal.h"
+#include "platform/engine/Log.h"
 
 namespace engine::render {
 namespace {
 struct DisplayState {
   Vector2 size = Display::kDefaultSize;
+  Vector2 bufferFactor{1, 1};
 };
 }  // namespace
 
@@ -15,6 +18,14 @@ Vector2 Display::size() { return EngineLocal<DisplayState>::Get().size; }
 
 void Display::setSize(Vector2 pixels) {
   EngineLocal<DisplayState>::Get().size = {std::max(pixels.x, 1.0f), std::max(pixels.y, 1.0f)};
+}
+
+Vector2 Display::scalableBufferFactor() { return EngineLocal<DisplayState>::Get().bufferFactor; }
+
+void Display::ResizeScalableBuffers(float widthFactor, float heightFactor) {
+  Vector2& factor = EngineLocal<DisplayState>::Get().bufferFactor;
+  factor = {std::clamp(widthFactor, 0.01f, 1.0f), std::clamp(heightFactor, 0.01f, 1.0f)};
+  Log::Debug("Render", "Scalable buffers resized to " + std::to_string(factor.x) + " x " + std::to_string(factor.y));
 }
 
 }  // namespace engine::render
