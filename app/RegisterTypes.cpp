@@ -1,6 +1,7 @@
 #include "app/RegisterTypes.h"
 
 #include "game/foundation/RegisterTypes.h"
+#include "game/ui/RegisterTypes.h"
 #include "sdk/startup/RegisterTypes.h"
 
 namespace app {
@@ -10,6 +11,7 @@ void RegisterTypes() {
   QuillmoorGames::GameUtilities::RegisterSdkTypes();
   // The game's libraries.
   Utilities::RegisterTypes();
+  Rendal::RegisterTypes();
 }
 
 }  // namespace app
