@@ -5,6 +5,7 @@
 #include "platform/audio/RegisterTypes.h"
 #include "platform/physics/RegisterTypes.h"
 #include "platform/render/RegisterTypes.h"
+#include "game/ui/RegisterTypes.h"
 #include "sdk/startup/RegisterTypes.h"
 
 namespace app {
@@ -19,6 +20,7 @@ void RegisterTypes() {
   // The game's libraries.
   Utilities::RegisterTypes();
   Gameplay::RegisterTypes();
+  Rendal::RegisterTypes();
 }
 
 }  // namespace app

@@ -11,6 +11,11 @@
 #include "game/foundation/ObjectPool.h"
 #include "game/foundation/SessionManager.h"
 #include "game/foundation/WaitUtils.h"
+#include "game/foundation/services/AudioManager.h"
+#include "game/foundation/services/CoinManager.h"
+#include "game/foundation/services/RamBasedResolutionScaler.h"
+#include "game/foundation/services/ReplayButton.h"
+#include "game/foundation/services/Rotator.h"
 #include "platform/engine/LibraryTypes.h"
 
 namespace Utilities {
@@ -22,6 +27,12 @@ void RegisterTypes() {
         .Component<Managers::InventoryManager>()
         .Component<Managers::ItemManager>()
         .Component<Models::DailyCoinItemData>();
+    types.Component<Managers::AudioManager>()
+        .Component<CoinManager>()
+        .Component<RamBasedResolutionScaler>()
+        .Component<Miscellaneous::Rotator>()
+        .Component<ReplayButton>()
+        .Component<TestCompression>();
     types.Asset<Models::ItemData>()
         .Asset<Models::WeaponItem>()
         .Asset<Models::ArmorItem>()

@@ -24,6 +24,29 @@ PackageManager Activity::getPackageManager() const {
   return PackageManager();
 }
 
+Context Activity::getApplicationContext() const {
+  engine::Log::Info(kTag, "Activity.getApplicationContext()");
+  if (!valid_) throw BridgeError("getApplicationContext: no activity");
+  Context context;
+  context.valid_ = true;
+  return context;
+}
+
+ActivityManager Context::getSystemService(const std::string& name) const {
+  engine::Log::Info(kTag, "Context.getSystemService(\"" + name + "\")");
+  if (!valid_) throw BridgeError("getSystemService: no context");
+  if (name != kActivityService) throw BridgeError("getSystemService: no service \"" + name + "\"");
+  return ActivityManager();
+}
+
+void ActivityManager::getMemoryInfo(MemoryInfo& info) const {
+  Phone& phone = Phone::Current();
+  engine::Log::Info(kTag, "ActivityManager.getMemoryInfo(memoryInfo)");
+  if (auto failure = phone.memoryInfoFailure()) throw BridgeError(*failure);
+  info.availMem = phone.availableMemory();
+  info.totalMem = phone.totalMemory();
+}
+
 std::string Activity::getPackageName() const {
   engine::Log::Info(kTag, "Activity.getPackageName()");
   if (!valid_) throw BridgeError("getPackageName: no activity");
@@ -91,5 +114,7 @@ std::string Device::installSource() {
 int Device::apiLevel() { return Phone::Current().apiLevel(); }
 
 std::int64_t Device::availableMemory() { return Phone::Current().availableMemory(); }
+
+std::int64_t Device::totalMemory() { return Phone::Current().totalMemory(); }
 
 }  // namespace os

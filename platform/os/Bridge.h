@@ -8,6 +8,10 @@
 //   os::AdInfo info = os::AdvertisingIdClient::getAdvertisingIdInfo(activity);
 //   std::string id = info.getId();
 //
+//   os::ActivityManager manager = activity.getApplicationContext().getSystemService("activity");
+//   os::MemoryInfo memory;
+//   manager.getMemoryInfo(memory);        // memory.availMem: bytes available to apps
+//
 // The answers come from the current engine's Phone (Phone.h). Main thread or any thread.
 
 #include <cstdint>
@@ -23,6 +27,7 @@ class BridgeError : public std::runtime_error {
 };
 
 class PackageManager;
+class Context;
 
 // The app's current activity (the engine player's "currentActivity").
 class Activity {
@@ -30,6 +35,7 @@ class Activity {
   static Activity current();
   bool valid() const { return valid_; }
   PackageManager getPackageManager() const;
+  Context getApplicationContext() const;
   // The app's own package (the application identifier).
   std::string getPackageName() const;
 
@@ -54,6 +60,33 @@ class AdvertisingIdClient {
   static constexpr const char* kClassName = "com.google.android.gms.ads.identifier.AdvertisingIdClient";
   // Looks the id up; throws BridgeError when the phone is set to fail, or for an invalid activity.
   static AdInfo getAdvertisingIdInfo(const Activity& context);
+};
+
+// "android.app.ActivityManager$MemoryInfo": filled by ActivityManager::getMemoryInfo.
+class MemoryInfo {
+ public:
+  static constexpr const char* kClassName = "android.app.ActivityManager$MemoryInfo";
+  std::int64_t availMem = 0;  // bytes available to apps
+  std::int64_t totalMem = 0;  // bytes the device has
+};
+
+// The "activity" system service.
+class ActivityManager {
+ public:
+  // Throws BridgeError when the phone is set to fail the query.
+  void getMemoryInfo(MemoryInfo& info) const;
+};
+
+// The application context.
+class Context {
+ public:
+  static constexpr const char* kActivityService = "activity";
+  // The system service of that name; only "activity" is there (any other throws BridgeError).
+  ActivityManager getSystemService(const std::string& name) const;
+
+ private:
+  friend class Activity;
+  bool valid_ = false;
 };
 
 // Where a package was installed from ("android.content.pm.InstallSourceInfo", API level 30 on).
@@ -88,6 +121,7 @@ class Device {
   static std::string installSource();  // the installer package name
   static int apiLevel();
   static std::int64_t availableMemory();  // bytes
+  static std::int64_t totalMemory();      // bytes
 };
 
 }  // namespace os

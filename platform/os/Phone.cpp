@@ -82,6 +82,10 @@ std::int64_t MachineAvailableMemory() {
   return std::int64_t(sysconf(_SC_AVPHYS_PAGES)) * sysconf(_SC_PAGESIZE);
 }
 
+std::int64_t MachineTotalMemory() {
+  return std::int64_t(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE);
+}
+
 }  // namespace
 
 Phone& Phone::Current() { return engine::EngineLocal<Phone>::Get(); }
@@ -150,6 +154,27 @@ std::int64_t Phone::availableMemory() const {
 void Phone::setAvailableMemory(std::optional<std::int64_t> bytes) {
   std::lock_guard lock(mutex_);
   availableMemory_ = bytes;
+}
+
+std::optional<std::string> Phone::memoryInfoFailure() const {
+  std::lock_guard lock(mutex_);
+  return memoryInfoFailure_;
+}
+void Phone::setMemoryInfoFailure(std::optional<std::string> message) {
+  std::lock_guard lock(mutex_);
+  memoryInfoFailure_ = std::move(message);
+}
+
+std::int64_t Phone::totalMemory() const {
+  {
+    std::lock_guard lock(mutex_);
+    if (totalMemory_) return *totalMemory_;
+  }
+  return MachineTotalMemory();
+}
+void Phone::setTotalMemory(std::optional<std::int64_t> bytes) {
+  std::lock_guard lock(mutex_);
+  totalMemory_ = bytes;
 }
 
 NetworkReachability Phone::reachability() const {

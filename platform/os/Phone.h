@@ -73,6 +73,12 @@ class Phone {
   // Memory available to apps, in bytes: what the machine has free unless set.
   std::int64_t availableMemory() const;
   void setAvailableMemory(std::optional<std::int64_t> bytes);
+  // When set, ActivityManager::getMemoryInfo throws BridgeError with this message.
+  std::optional<std::string> memoryInfoFailure() const;
+  void setMemoryInfoFailure(std::optional<std::string> message);
+  // The device's whole memory, in bytes: what the machine has unless set.
+  std::int64_t totalMemory() const;
+  void setTotalMemory(std::optional<std::int64_t> bytes);
 
   // What the network interfaces say, unless overridden.
   NetworkReachability reachability() const;
@@ -106,6 +112,8 @@ class Phone {
   int apiLevel_ = 33;
   std::string systemLanguage_ = "en";
   std::optional<std::int64_t> availableMemory_;
+  std::optional<std::string> memoryInfoFailure_;
+  std::optional<std::int64_t> totalMemory_;
   std::optional<NetworkReachability> reachability_;
   AdvertisingIdMode advertisingIdMode_ = AdvertisingIdMode::Available;
   std::string failureMessage_;

@@ -1,8 +1,10 @@
 #include "platform/render/Display.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/engine/EngineLocal.h"
+#include "platform/engine/Log.h"
 
 namespace engine::render {
 namespace {
@@ -10,6 +12,7 @@ struct DisplayState {
   Vector2 size = Display::kDefaultSize;
   bool safeAreaSet = false;
   DisplayArea safeArea;
+  Vector2 bufferFactor{1, 1};
 };
 }  // namespace
 
@@ -28,6 +31,14 @@ void Display::setSafeArea(DisplayArea area) {
   DisplayState& state = EngineLocal<DisplayState>::Get();
   state.safeArea = area;
   state.safeAreaSet = true;
+}
+
+Vector2 Display::scalableBufferFactor() { return EngineLocal<DisplayState>::Get().bufferFactor; }
+
+void Display::ResizeScalableBuffers(float widthFactor, float heightFactor) {
+  Vector2& factor = EngineLocal<DisplayState>::Get().bufferFactor;
+  factor = {std::clamp(widthFactor, 0.01f, 1.0f), std::clamp(heightFactor, 0.01f, 1.0f)};
+  Log::Debug("Render", "Scalable buffers resized to " + std::to_string(factor.x) + " x " + std::to_string(factor.y));
 }
 
 }  // namespace engine::render

@@ -5,6 +5,7 @@
 //   engine::render::Display::setSize({1920, 1080});
 //   float width = engine::render::Display::size().x;
 //   engine::render::Display::setSafeArea({{0, 80}, {1080, 1760}});   // below a notch, above a bar
+//   engine::render::Display::ResizeScalableBuffers(0.9f, 0.9f);   // draw the scalable buffers at 90 %
 
 #include "platform/engine/Math.h"
 
@@ -30,6 +31,12 @@ class Display {
   // The part of the display that nothing of the phone covers; the whole display until set.
   static DisplayArea safeArea();
   static void setSafeArea(DisplayArea area);
+
+  // The factor the scalable render buffers are drawn at, in width and height, against the display
+  // size: (1, 1) until resized. The window front end honours it; headless runs keep it as state.
+  static Vector2 scalableBufferFactor();
+  // Each factor is kept within 0.01 and 1. Logged at Debug level (tag "Render").
+  static void ResizeScalableBuffers(float widthFactor, float heightFactor);
 };
 
 }  // namespace engine::render

@@ -115,7 +115,9 @@ TEST_F(MotorScene, FallsAtNoMoreThanTheFallSpeedAndLandsOnce) {
     EXPECT_NEAR(fastest, 5.0f, 0.05f);
     EXPECT_TRUE(motor->IsGrounded());
     EXPECT_NEAR(At().y, 1.0f, mover->skinWidth() + 0.01f);
-    if (withProbe) EXPECT_EQ(probe->heard, (std::vector<std::string>{"OnFall", "OnLand"}));
+    if (withProbe) {
+      EXPECT_EQ(probe->heard, (std::vector<std::string>{"OnFall", "OnLand"}));
+    }
   }
 }
 

@@ -112,5 +112,27 @@ TEST_F(PhoneTest, DeviceFactsHaveDefaultsAndCanBeSet) {
   EXPECT_EQ(Device::apiLevel(), 33) << "every engine starts from an untouched phone";
 }
 
+TEST_F(PhoneTest, MemoryInfoComesThroughTheActivityServiceOrFailsAsSet) {
+  Phone::Current().setAvailableMemory(2500ll << 20);
+  Phone::Current().setTotalMemory(6000ll << 20);
+  ActivityManager manager = Activity::current().getApplicationContext().getSystemService("activity");
+  MemoryInfo memory;
+  manager.getMemoryInfo(memory);
+  EXPECT_EQ(memory.availMem, 2500ll << 20);
+  EXPECT_EQ(memory.totalMem, 6000ll << 20);
+  EXPECT_EQ(Device::totalMemory(), 6000ll << 20);
+
+  EXPECT_THROW(Activity::current().getApplicationContext().getSystemService("window"), BridgeError);
+  Phone::Current().setMemoryInfoFailure("SecurityException: denied");
+  try {
+    manager.getMemoryInfo(memory);
+    ADD_FAILURE() << "the query should fail";
+  } catch (const BridgeError& error) {
+    EXPECT_STREQ(error.what(), "SecurityException: denied");
+  }
+  Restart();
+  EXPECT_GT(Device::totalMemory(), 0) << "the machine's memory unless set";
+}
+
 }  // namespace
 }  // namespace os

@@ -1,0 +1,40 @@
+#include "game/ui/RegisterTypes.h"
+
+#include "game/ui/AnimatedView.h"
+#include "game/ui/LocalizationManager.h"
+#include "game/ui/ScaleAnimation.h"
+#include "game/ui/SimpleView.h"
+#include "game/ui/UIModule.h"
+#include "game/ui/widgets/ButtonAudio.h"
+#include "game/ui/widgets/CustomButtonElement.h"
+#include "game/ui/widgets/ElementView.h"
+#include "game/ui/widgets/Indicators.h"
+#include "game/ui/widgets/ModernToggleElement.h"
+#include "platform/engine/LibraryTypes.h"
+
+namespace Rendal {
+
+void RegisterTypes() {
+  engine::RegisterLibrary("game_ui", [](engine::LibraryTypes& types) {
+    types.Component<Views::AnimatedView>()
+        .Component<Views::SimpleView>()
+        .Component<Animations::ScaleAnimation>()
+        .Component<UIModule>()
+        .Component<SplashUIModule>()
+        .Component<LocalizationManager>();
+    types.Component<::Views::CustomButtonElement>()
+        .Component<::Views::ModernToggleElement>()
+        .Component<::Views::OnOffIndicator>()
+        .Component<::Views::PageIndicatorElement>()
+        .Component<::Views::ItemElement>()
+        .Component<::Views::LocalScaleXView>()
+        .Component<::Views::SliderView>()
+        .Component<::Views::TextView>()
+        .Component<ButtonAudio>()
+        .Component<MusicSettings>()
+        .Component<SlideLoadingControl>();
+    types.Asset<engine::localization::StringTableCollection>();
+  });
+}
+
+}  // namespace Rendal

@@ -1,0 +1,8 @@
+#pragma once
+// The screen framework's components for scene and object files: the views, the scale animation,
+// the two screen registries, the shared widgets and the localized-text lookup (library "game_ui"). The app calls it
+// after the foundation's.
+
+namespace Rendal {
+void RegisterTypes();
+}
