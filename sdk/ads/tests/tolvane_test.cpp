@@ -14,7 +14,6 @@
 #include "platform/debug/OptionsPanel.h"
 #include "platform/os/Phone.h"
 #include "sdk/ads/MediationService.h"
-#include "sdk/ads/tests/AdsFixture.h"
 #include "sdk/ads/tests/FakeMediation.h"
 #include "sdk/ads/InterstitialAd.h"
 #include "sdk/ads/RewardedVideoAd.h"
@@ -69,7 +68,7 @@ class ProbeRemoteSettings : public CavishModule::IRemoteSettingsService {
 // How far remote settings have got when the ads module starts.
 enum class RemoteSettings { NotStarted, Failed, Ready };
 
-class TolvaneStart : public testing::AdsFixture {
+class TolvaneStart : public ShippedContentFixture {
  protected:
   TolvaneStart() { Toskel::Utilities::CorvaneMainThreadDispatcher::Instance(); }
 
@@ -92,6 +91,43 @@ class TolvaneStart : public testing::AdsFixture {
   }
   // The inventory starts from an empty store.
   static void StartInventory() { Fendrel::Instance().Initialize(); }
+
+  // Remote settings failed, the inventory ready (owning the no-ads item when asked), the module
+  // started and its service reported ready.
+  static void StartReady(bool ownNoAds = false) {
+    FakeMediationService& fake = FakeMediationService::Instance();
+    Tolvane::RegisterService(&fake);
+    Cavish::Instance().Initialize();
+    StartInventory();
+    if (ownNoAds) Fendrel::AddItem("no_ads", 1);
+    Tolvane::Instance().Initialize();
+    fake.report(R::Initialized);
+    ASSERT_TRUE(Tolvane::Instance().Ready());
+  }
+  // The module's lines ("Tolvane: ...") and the fake ads' calls, in order, from the module's
+  // report on (or from the last Clear when it is not in the capture).
+  std::vector<std::string> Trace() const {
+    std::vector<std::string> trace;
+    for (const engine::LogEntry& entry : capture.entries()) {
+      if (entry.tag == "FakeAds") {
+        trace.push_back(entry.message);
+      } else if (entry.tag == "Tolvane") {
+        std::string text = entry.message;
+        if (std::size_t end = text.rfind("\n["); end != std::string::npos) text.resize(end);
+        if (text == "Initialization completed in 0 seconds.") {
+          trace.clear();
+          continue;
+        }
+        trace.push_back("Tolvane: " + text);
+      }
+    }
+    return trace;
+  }
+  void SetAllLoaded(bool loaded) {
+    FakeMediationService& fake = FakeMediationService::Instance();
+    fake.banner.isLoaded = fake.interstitial.isLoaded = fake.rewardedVideo.isLoaded = fake.appOpen.isLoaded =
+        fake.mrec.isLoaded = loaded;
+  }
 
   ProbeRemoteSettings remoteSettings;
   Tolvane& module = Tolvane::Instance();
