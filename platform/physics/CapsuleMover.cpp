@@ -240,8 +240,9 @@ unsigned CapsuleMover::Move(Vector3 displacement) {
       }
       remaining -= normal * Vector3::Dot(remaining, normal);
     }
-    // Down: the lift back, and the downward part.
-    float downward = lifted + std::max(-vertical, 0.0f);
+    // Down: the step's lift back (the displacement's own rise stays), and the downward part.
+    float kept = std::min(lifted, std::max(vertical, 0.0f));
+    float downward = (lifted - kept) + std::max(-vertical, 0.0f);
     if (downward > 0) {
       SweepResult hit = sweep(at, up * -downward);
       at -= up * hit.distance;

@@ -149,7 +149,7 @@ TEST_F(MotorScene, SlidesDownSlopesSteeperThanTheLimitAndStandsOnGentlerOnes) {
       EXPECT_FALSE(slid);
       EXPECT_TRUE(motor->IsGrounded());
       EXPECT_NEAR(At().x, settled.x, 0.02f);
-      EXPECT_NEAR(At().y, settled.y, 0.02f);
+      EXPECT_NEAR(At().y, settled.y, mover->skinWidth() + 0.02f);  // it may settle into its skin
     }
     SceneObject::DestroyNow(motor->sceneObject());
     SceneObject::DestroyNow(SceneObject::Find("Ramp"));
@@ -197,7 +197,7 @@ TEST_F(MotorScene, ACeilingEndsTheRise) {
     top = std::max(top, At().y);
   }
   EXPECT_TRUE(touched);
-  EXPECT_LT(top, 2.05f);
+  EXPECT_LT(top, 2.0f + mover->skinWidth() + 0.01f);  // the head 1 m up, within the skin
   EXPECT_TRUE(motor->inputJump);
   EXPECT_FALSE(motor->jumping.holdingJumpButton);  // the ceiling ended the held rise
   EXPECT_LT(motor->movement.velocity.y, 0.0f);
@@ -206,12 +206,13 @@ TEST_F(MotorScene, ACeilingEndsTheRise) {
 TEST_F(MotorScene, SetVelocityLeavesTheGround) {
   Rig({0, 1, 0});
   Step(5);
+  const Vector3 start = At();
   motor->SetVelocity({2, 6, 0});
   EXPECT_FALSE(motor->IsGrounded());
   EXPECT_EQ(probe->heard, (std::vector<std::string>{"OnExternalVelocity"}));
   Step();
-  EXPECT_GT(At().y, 1.05f);
-  EXPECT_GT(At().x, 0.02f);
+  EXPECT_GT(At().y - start.y, 0.1f);  // 5.8 units a second for 0.02 s
+  EXPECT_GT(At().x - start.x, 0.02f);
   Step(150);
   EXPECT_TRUE(motor->IsGrounded());
   EXPECT_EQ(probe->Count("OnLand"), 1);

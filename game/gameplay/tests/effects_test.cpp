@@ -18,21 +18,17 @@
 #include "platform/render/Display.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/tests/RenderFixture.h"
 
 namespace {
 
+using engine::render::testing::ShippedContent;
 using engine::Color;
 using engine::SceneObject;
 using engine::Vector2;
 using engine::Vector3;
 using engine::render::Material;
 using engine::render::Mesh;
-
-engine::ApplicationSettings ShippedContent() {
-  engine::ApplicationSettings settings;
-  settings.contentPath = std::string(SNIPER_SOURCE_DIR) + "/content";
-  return settings;
-}
 
 void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-5f) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
@@ -92,8 +88,8 @@ class OutlineTest : public ::testing::Test {
 
   // An enemy with `renderers` plain renderers drawing `mesh`, each with one material of its own.
   OutlineRen* Enemy(const std::shared_ptr<Mesh>& mesh, int renderers = 1, bool bake = false) {
-    SceneObject enemy = SceneObject::Create("Enemy");
     engine.BeginConstruction();
+    SceneObject enemy = SceneObject::Create("Enemy");
     for (int i = 0; i < renderers; ++i) {
       SceneObject part = SceneObject::Create("Part");
       part.transform().SetParent(enemy.transform());
@@ -134,8 +130,8 @@ TEST_F(OutlineTest, TakesBakedNormalsFromTheListsAndGivesSkinnedMeshesZeros) {
   ASSERT_EQ(maker->bakeValues.size(), 1u);
   // Another mesh whose lists say something no computation would give: the lists win.
   auto other = SplitCube();
-  SceneObject enemy = SceneObject::Create("Enemy");
   engine.BeginConstruction();
+  SceneObject enemy = SceneObject::Create("Enemy");
   enemy.AddComponent<engine::render::MeshHolder>()->setMesh(other);
   enemy.AddComponent<engine::render::PlainRenderer>();
   auto skinnedMesh = SplitCube();

@@ -24,19 +24,15 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/tests/RenderFixture.h"
 
 namespace {
 
+using engine::render::testing::ShippedContent;
 using engine::SceneObject;
 using engine::Vector3;
 using engine::audio::SoundClip;
 using engine::audio::SoundSource;
-
-engine::ApplicationSettings ShippedContent() {
-  engine::ApplicationSettings settings;
-  settings.contentPath = std::string(SNIPER_SOURCE_DIR) + "/content";
-  return settings;
-}
 
 std::shared_ptr<engine::ObjectFile> OneObject(const std::string& name) {
   return engine::ObjectFile::Read(engine::Json::parse(R"({"objects": [{"name": ")" + name + R"("}]})"), name);
@@ -205,10 +201,11 @@ TEST(KitPath, FollowsThePointsAcrossTheScreenAndStopsAtTheLast) {
   EXPECT_NEAR(hint.transform().position().x, 4.0f, 0.05f);
   engine::Time::setTimeScale(1);
   engine.RunFor(3.0, 0.02);
-  EXPECT_EQ(hint.transform().position(), (Vector3{4, 3, 0}));
+  EXPECT_LT((hint.transform().position() - Vector3{4, 3, 0}).sqrMagnitude(), 1e-10f);
   EXPECT_EQ(path->waypointIndex, 3);
+  const Vector3 last = hint.transform().position();
   engine.RunFor(1.0, 0.02);
-  EXPECT_EQ(hint.transform().position(), (Vector3{4, 3, 0}));
+  EXPECT_EQ(hint.transform().position(), last);
 
   // No points, or an index past the end: nothing is placed, at start either.
   for (int index : {0, 5}) {
