@@ -3,6 +3,8 @@
 // controller's kind, fetched at each use (a controller keeps no reference of its own), and the
 // gates the controllers share.
 
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "sdk/ads/IAdHandler.h"
@@ -16,6 +18,14 @@ template <class Handler, class Ad>
 Ad* ServiceAd(Ad* (Handler::*getter)()) {
   auto* handler = dynamic_cast<Handler*>(Tolvane::Service());
   return handler ? (handler->*getter)() : nullptr;
+}
+
+// A value of the service's ad: false or none without one.
+template <class Ad, class Value>
+Value AdValue(const Ad* ad, Value (IAd::*read)() const) {
+  if (!ad) return Value{};
+  const IAd& base = *ad;
+  return (base.*read)();
 }
 
 // The ads module is Ready and the service's ad exists and is enabled.

@@ -86,7 +86,10 @@ class FakePartialScreenAd : public FakeAdBase<IAdPartialScreen> {
   AdEvent Hidden() override { return hidden; }
   AdEvent Destroyed() override { return destroyed; }
   bool IsDestroyed() const override { return isDestroyed; }
-  void Hide() override { Note("Hide"); }
+  void Hide() override {
+    Note("Hide");
+    isShowing = false;
+  }
   void Destroy() override { Note("Destroy"); }
   AdSignal hidden, destroyed;
   bool isDestroyed = false;

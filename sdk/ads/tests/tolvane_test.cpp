@@ -14,6 +14,7 @@
 #include "platform/debug/OptionsPanel.h"
 #include "platform/os/Phone.h"
 #include "sdk/ads/MediationService.h"
+#include "sdk/ads/tests/AdsFixture.h"
 #include "sdk/ads/tests/FakeMediation.h"
 #include "sdk/ads/InterstitialAd.h"
 #include "sdk/ads/RewardedVideoAd.h"
@@ -68,7 +69,7 @@ class ProbeRemoteSettings : public CavishModule::IRemoteSettingsService {
 // How far remote settings have got when the ads module starts.
 enum class RemoteSettings { NotStarted, Failed, Ready };
 
-class TolvaneStart : public ShippedContentFixture {
+class TolvaneStart : public testing::AdsFixture {
  protected:
   TolvaneStart() { Toskel::Utilities::CorvaneMainThreadDispatcher::Instance(); }
 
@@ -91,43 +92,6 @@ class TolvaneStart : public ShippedContentFixture {
   }
   // The inventory starts from an empty store.
   static void StartInventory() { Fendrel::Instance().Initialize(); }
-
-  // Remote settings failed, the inventory ready (owning the no-ads item when asked), the module
-  // started and its service reported ready.
-  static void StartReady(bool ownNoAds = false) {
-    FakeMediationService& fake = FakeMediationService::Instance();
-    Tolvane::RegisterService(&fake);
-    Cavish::Instance().Initialize();
-    StartInventory();
-    if (ownNoAds) Fendrel::AddItem("no_ads", 1);
-    Tolvane::Instance().Initialize();
-    fake.report(R::Initialized);
-    ASSERT_TRUE(Tolvane::Instance().Ready());
-  }
-  // The module's lines ("Tolvane: ...") and the fake ads' calls, in order, from the module's
-  // report on (or from the last Clear when it is not in the capture).
-  std::vector<std::string> Trace() const {
-    std::vector<std::string> trace;
-    for (const engine::LogEntry& entry : capture.entries()) {
-      if (entry.tag == "FakeAds") {
-        trace.push_back(entry.message);
-      } else if (entry.tag == "Tolvane") {
-        std::string text = entry.message;
-        if (std::size_t end = text.rfind("\n["); end != std::string::npos) text.resize(end);
-        if (text == "Initialization completed in 0 seconds.") {
-          trace.clear();
-          continue;
-        }
-        trace.push_back("Tolvane: " + text);
-      }
-    }
-    return trace;
-  }
-  void SetAllLoaded(bool loaded) {
-    FakeMediationService& fake = FakeMediationService::Instance();
-    fake.banner.isLoaded = fake.interstitial.isLoaded = fake.rewardedVideo.isLoaded = fake.appOpen.isLoaded =
-        fake.mrec.isLoaded = loaded;
-  }
 
   ProbeRemoteSettings remoteSettings;
   Tolvane& module = Tolvane::Instance();
@@ -373,7 +337,9 @@ TEST_F(TolvaneStart, TheReadyServiceStartsTheControllersThenLoadsWhatTheSwitches
   const std::string appOpen = "Tolvane: AutoLoadAppOpenAfterInit is enabled. Loading app open automatically.";
   const std::string rewarded = "Tolvane: AutoLoadRewardedVideoAfterInit is enabled. Loading rewarded video automatically.";
   const std::string start = "Tolvane: Initializing ads...";
-  const std::vector<std::string> disabledUnderNoAds = {start, "Tolvane: Banner is disabled",
+  // The first-session cap of the shipped settings (30 s) from the tests' clock.
+  const std::string nextShow = "Tolvane: InterstitialAdNextShowTime is 12/20/2019 00:00:30";
+  const std::vector<std::string> disabledUnderNoAds = {start, "Tolvane: Banner is disabled", nextShow,
                                                        "Tolvane: App open is disabled", "Tolvane: Mrec is disabled"};
   auto under = [](std::vector<std::string> head, const std::vector<std::string>& tail) {
     head.insert(head.end(), tail.begin(), tail.end());
@@ -381,11 +347,11 @@ TEST_F(TolvaneStart, TheReadyServiceStartsTheControllersThenLoadsWhatTheSwitches
   };
   const std::vector<Case> cases = {
       {"the defaults", false, {true, true, false, false, true, false},
-       {start, banner, "banner.Load", interstitial, "interstitial.Load", rewarded, "rewardedVideo.Load"}},
+       {start, nextShow, banner, "banner.Load", interstitial, "interstitial.Load", rewarded, "rewardedVideo.Load"}},
       {"every switch on: no MREC, and the no-ads switch does not count", false, {true, true, true, true, true, true},
-       {start, banner, "banner.Load", interstitial, "interstitial.Load", appOpen, "appOpen.Load", rewarded,
+       {start, nextShow, banner, "banner.Load", interstitial, "interstitial.Load", appOpen, "appOpen.Load", rewarded,
         "rewardedVideo.Load"}},
-      {"every switch off", false, {false, false, false, false, false, false}, {start}},
+      {"every switch off", false, {false, false, false, false, false, false}, {start, nextShow}},
       {"no-ads: only the rewarded video", true, {true, true, false, true, true, true},
        under(disabledUnderNoAds, {rewarded, "rewardedVideo.Load"})},
       {"no-ads with the interstitial switch for it", true, {true, false, true, true, true, false},

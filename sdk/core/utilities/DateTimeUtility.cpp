@@ -1,7 +1,9 @@
 #include "sdk/core/utilities/DateTimeUtility.h"
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <exception>
 #include <memory>
 
@@ -101,5 +103,14 @@ std::uint32_t DateTimeUtility::SwapEndianness(std::uint32_t value) {
 }
 
 void DateTimeUtility::Reset() { Clock().Clear(); }
+
+std::string DateTimeUtility::InvariantGeneralText(TimePoint utc) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(utc);
+  std::tm parts{};
+  gmtime_r(&seconds, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &parts);
+  return text;
+}
 
 }  // namespace QuillmoorGames::Toskel::Utilities

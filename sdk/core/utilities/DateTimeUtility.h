@@ -54,6 +54,10 @@ class DateTimeUtility {
   static TimePoint UtcNow();
   static bool Synced();
 
+  // `utc` in the invariant culture's general date and time form, "MM/dd/yyyy HH:mm:ss":
+  // "12/27/2026 16:44:46".
+  static std::string InvariantGeneralText(TimePoint utc);
+
   // Called once, on the main thread, when the attempt ends, with Synced. Set by assigning to it.
   static std::function<void(bool synced)>& SyncCompleted();
 

@@ -1,7 +1,6 @@
 #include "sdk/startup/levels/LevelUtility.h"
 
 #include <climits>
-#include <ctime>
 #include <string>
 #include <utility>
 
@@ -14,6 +13,7 @@
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/managers/PauseStateManager.h"
 #include "sdk/core/singletons/ClassState.h"
+#include "sdk/core/utilities/DateTimeUtility.h"
 #include "sdk/core/module/QVUtility.h"
 #include "sdk/startup/PlayerData.h"
 #include "sdk/startup/PlayerDataManager.h"
@@ -27,6 +27,7 @@ using OndrelModule::Services::Adjust::IAdjustAnalyticsService;
 using OndrelModule::Services::Corvane::ICorvaneAnalyticsService;
 using OndrelModule::Services::Firebase::IFirebaseAnalyticsService;
 using EventParameters = OndrelModule::EventParameters;
+using Toskel::Utilities::DateTimeUtility;
 
 struct LevelUtilityState {
   std::shared_ptr<Utilities::Logger> logger = Utilities::LogManager::GetLogger("LevelUtility");
@@ -40,16 +41,6 @@ struct LevelUtilityState {
 };
 
 LevelUtilityState& State() { return Toskel::ClassState<LevelUtilityState>::Get(); }
-
-// The general date and time form of the invariant culture: "12/27/2026 16:44:46".
-std::string GeneralDateTime(engine::DeviceClock::TimePoint utc) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(utc);
-  std::tm parts{};
-  gmtime_r(&seconds, &parts);
-  char text[32];
-  std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &parts);
-  return text;
-}
 
 // The engine vendor takes a 32-bit index; a stored level beyond it is sent as the largest index
 // rather than wrapping to a negative one.
@@ -205,7 +196,7 @@ void LevelUtility::StartLevelTimer() {
   if (!state.levelTimeStat) state.levelTimeStat = std::make_shared<LevelTimeStat>();
   const LevelTimeStamp now = LevelTimeStamp::Now();
   state.levelTimeStat->StartTime = now;
-  Logger().InfoFormat("Timer has started at {0}.", GeneralDateTime(now.utc));
+  Logger().InfoFormat("Timer has started at {0}.", DateTimeUtility::InvariantGeneralText(now.utc));
 }
 
 double LevelUtility::StopLevelTimer() {
@@ -219,7 +210,8 @@ double LevelUtility::StopLevelTimer() {
   state.levelTimeStat->EndTime = now;
   // A pause still running now is time not played.
   const double duration = state.levelTimeStat->Duration(state.pauseStart);
-  Logger().InfoFormat("Timer has stopped at {0}. Duration: {1}", GeneralDateTime(now.utc), duration);
+  Logger().InfoFormat("Timer has stopped at {0}. Duration: {1}", DateTimeUtility::InvariantGeneralText(now.utc),
+                      duration);
   state.levelTimeStat = std::make_shared<LevelTimeStat>();
   return duration;
 }
