@@ -41,6 +41,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/CallbackKey.h"
 #include "platform/engine/Signal.h"
 
 namespace Utilities {
@@ -71,23 +72,7 @@ struct SubjectEquality<std::shared_ptr<U>> {
 
 namespace detail {
 
-// (object, function) as bytes, so a callback can be named again to remove it.
-struct SubscriberKey {
-  const void* object = nullptr;
-  std::array<unsigned char, 2 * sizeof(void*)> function{};
-  bool named = false;
-
-  template <class Function>
-  static SubscriberKey Of(const void* object, Function function) {
-    static_assert(sizeof(Function) <= sizeof(SubscriberKey::function), "member pointer larger than expected");
-    SubscriberKey key;
-    key.object = object;
-    std::memcpy(key.function.data(), &function, sizeof(Function));
-    key.named = true;
-    return key;
-  }
-  friend bool operator==(const SubscriberKey&, const SubscriberKey&) = default;
-};
+using SubscriberKey = engine::CallbackKey;
 
 }  // namespace detail
 

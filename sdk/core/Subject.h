@@ -37,6 +37,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/CallbackKey.h"
 #include "platform/engine/Signal.h"
 
 namespace QuillmoorGames::Toskel {
@@ -54,23 +55,7 @@ bool SubjectValuesEqual(const T& a, const T& b) {
   }
 }
 
-// Names a callback by (object, member or free function), so it can be removed by naming it again.
-struct CallbackKey {
-  const void* object = nullptr;
-  std::array<unsigned char, 2 * sizeof(void*)> function{};
-  bool named = false;
-
-  template <class Function>
-  static CallbackKey Of(const void* object, Function function) {
-    static_assert(sizeof(Function) <= sizeof(CallbackKey::function), "member pointer larger than expected");
-    CallbackKey key;
-    key.object = object;
-    std::memcpy(key.function.data(), &function, sizeof(Function));
-    key.named = true;
-    return key;
-  }
-  friend bool operator==(const CallbackKey&, const CallbackKey&) = default;
-};
+using CallbackKey = engine::CallbackKey;
 
 }  // namespace detail
 
