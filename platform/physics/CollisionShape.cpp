@@ -49,7 +49,15 @@ void CollisionShape::setTrigger(bool trigger) {
 
 void CollisionShape::setCenter(Vector3 center) {
   center_ = center;
-  if (state_->inWorld && state_->inBodyCompound) PhysicsWorld::Get().state().BodyChanged(state_->body->state());
+  if (!state_->inWorld) return;
+  detail::WorldState& world = PhysicsWorld::Get().state();
+  if (state_->inBodyCompound) {
+    world.BodyChanged(state_->body->state());
+  } else {
+    // Its transform did not change: have the next look take it again.
+    state_->seenChange = ~std::uint64_t{0};
+    world.structureDirty = true;
+  }
 }
 
 void CollisionShape::GeometryChanged() {

@@ -42,6 +42,19 @@ class PairFilter final : public btOverlapFilterCallback {
 
 bool Near(Vector3 a, Vector3 b, float tolerance) { return (a - b).sqrMagnitude() <= tolerance * tolerance; }
 
+// Whether the body's transform, a solid child's transform or one of their layers changed since the
+// world last took them.
+bool Changed(const BodyState& body) {
+  if (body.owner->transform().changeCount() != body.seenChange || body.owner->sceneObject().layer() != body.layer) {
+    return true;
+  }
+  for (CollisionShape* child : body.children) {
+    const ShapeState& state = child->state();
+    if (child->transform().changeCount() != state.seenChange || child->sceneObject().layer() != state.layer) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Vector3 AbsScale(Vector3 scale) { return {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}; }
@@ -186,6 +199,7 @@ void WorldState::PlaceStandalone(ShapeState& shape) {
   // Level geometry sleeps so that steps leave its box alone; moving shapes never sleep.
   object.forceActivationState(shape.moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   shape.pose = ShapePose(*shape.owner);
+  shape.seenChange = shape.owner->transform().changeCount();
   object.setWorldTransform(ToBullet(shape.pose.position, shape.pose.rotation));
   shape.layer = shape.owner->sceneObject().layer();
   dynamics.addCollisionObject(&object, int(MaskOf(shape.layer)), int(world.CollidingLayers(shape.layer)));
@@ -318,11 +332,15 @@ void WorldState::RebuildBody(BodyState& body) {
   grid.Put(&rigid);
   body.addedKinematic = kinematic;
   body.written = pose;
+  body.seenChange = ~std::uint64_t{0};
   body.rebuild = false;
 }
 
 void WorldState::SyncShape(ShapeState& shape, bool force) {
   if (!shape.object || shape.inBodyCompound) return;
+  const std::uint64_t change = shape.owner->transform().changeCount();
+  if (!force && change == shape.seenChange && shape.owner->sceneObject().layer() == shape.layer) return;
+  shape.seenChange = change;
   Vector3 scale = AbsScale(shape.owner->transform().lossyScale());
   if (!Near(scale, shape.geometryScale, 1e-5f)) {
     shape.geometryDirty = true;
@@ -360,6 +378,9 @@ void WorldState::SyncBody(BodyState& body, bool force) {
     return;
   }
   btRigidBody& rigid = *body.rigid;
+  if (!force && !Changed(body)) return;
+  body.seenChange = owner.transform().changeCount();
+  for (CollisionShape* child : body.children) child->state().seenChange = child->transform().changeCount();
   bool layersChanged = owner.sceneObject().layer() != body.layer;
   for (CollisionShape* child : body.children) layersChanged = layersChanged || child->sceneObject().layer() != child->state().layer;
   if (layersChanged) UpdateBodyFilter(body);
@@ -643,7 +664,11 @@ void PhysicsWorld::Simulate(double seconds) {
     transform.SetPositionAndRotation(written.position, written.rotation);
     // What the transform reads back, so that the next look sees no outside move.
     body->written = {transform.position(), transform.rotation()};
-    for (CollisionShape* child : body->children) child->state().pose = detail::ShapePose(*child);
+    body->seenChange = transform.changeCount();
+    for (CollisionShape* child : body->children) {
+      child->state().pose = detail::ShapePose(*child);
+      child->state().seenChange = child->transform().changeCount();
+    }
     for (CollisionShape* trigger : body->triggers) state.SyncShape(trigger->state(), false);
   }
   state.seenPoseWrites = engine::detail::PoseWriteCount();

@@ -35,7 +35,20 @@ void ShapeGrid::Put(const btCollisionObject* object) {
   entry.max = proxy->m_aabbMax;
   int x0 = Column(entry.min.x()), x1 = Column(entry.max.x()), z0 = Column(entry.min.z()), z1 = Column(entry.max.z());
   bool wide = std::int64_t(x1 - x0 + 1) * std::int64_t(z1 - z0 + 1) > kMostColumns;
-  if (wide == entry.wide && (wide || (x0 == entry.x0 && x1 == entry.x1 && z0 == entry.z0 && z1 == entry.z1))) return;
+  if (wide == entry.wide && (wide || (x0 == entry.x0 && x1 == entry.x1 && z0 == entry.z0 && z1 == entry.z1))) {
+    // The same columns: their slots take the new box.
+    if (!wide) {
+      Slot moved = SlotOf(entry, index);
+      for (int x = entry.x0; x <= entry.x1; ++x) {
+        for (int z = entry.z0; z <= entry.z1; ++z) {
+          for (Slot& slot : buckets_[Bucket(x, z)]) {
+            if (slot.index == index) slot = moved;
+          }
+        }
+      }
+    }
+    return;
+  }
   Unlink(index);
   entry.x0 = x0;
   entry.x1 = x1;
@@ -62,7 +75,9 @@ void ShapeGrid::Unlink(int index) {
   } else {
     bool held = entry.x1 >= entry.x0;
     for (int x = entry.x0; x <= entry.x1; ++x) {
-      for (int z = entry.z0; z <= entry.z1; ++z) std::erase(buckets_[Bucket(x, z)], index);
+      for (int z = entry.z0; z <= entry.z1; ++z) {
+        std::erase_if(buckets_[Bucket(x, z)], [index](const Slot& slot) { return slot.index == index; });
+      }
     }
     if (held) --linked_;
   }
@@ -76,14 +91,26 @@ void ShapeGrid::Link(int index) {
     wide_.push_back(index);
     return;
   }
+  Slot slot = SlotOf(entry, index);
   for (int x = entry.x0; x <= entry.x1; ++x) {
     for (int z = entry.z0; z <= entry.z1; ++z) {
-      std::vector<int>& bucket = buckets_[Bucket(x, z)];
+      std::vector<Slot>& bucket = buckets_[Bucket(x, z)];
       // Two columns of one entry may share a bucket: once is enough.
-      if (std::find(bucket.begin(), bucket.end(), index) == bucket.end()) bucket.push_back(index);
+      auto held = std::find_if(bucket.begin(), bucket.end(), [index](const Slot& other) { return other.index == index; });
+      if (held == bucket.end()) bucket.push_back(slot);
     }
   }
   ++linked_;
+}
+
+ShapeGrid::Slot ShapeGrid::SlotOf(const Entry& entry, int index) {
+  Slot slot;
+  for (int i = 0; i < 3; ++i) {
+    slot.min[i] = float(entry.min[i]);
+    slot.max[i] = float(entry.max[i]);
+  }
+  slot.index = index;
+  return slot;
 }
 
 bool ShapeGrid::Crosses(const Entry& entry, const btVector3& from, const btVector3& inverse, btScalar reach) const {

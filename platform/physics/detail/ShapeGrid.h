@@ -6,6 +6,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +34,12 @@ class ShapeGrid {
     bool wide = false;
     std::uint32_t stamp = 0;
   };
+  // What a bucket holds of each entry: its box beside its index, so that a ray tests the boxes of
+  // a column without visiting the entries that it misses.
+  struct Slot {
+    float min[3], max[3];
+    int index;
+  };
   // Columns share buckets of a fixed table by hash; a ray's box test sorts out the strangers.
   static std::size_t Bucket(int x, int z) {
     return (std::uint32_t(x) * 73856093u ^ std::uint32_t(z) * 19349663u) & (kBuckets - 1);
@@ -41,12 +49,16 @@ class ShapeGrid {
   void Unlink(int index);
   void Link(int index);
   bool Crosses(const Entry& entry, const btVector3& from, const btVector3& inverse, btScalar reach) const;
+  // The segment from `from` along the unit direction whose inverse is `inverse` (0 on an axis the
+  // direction does not move along), up to `reach`, against a slot's box.
+  static bool Crosses(const Slot& slot, const float* from, const float* inverse, const bool* still, float reach);
+  static Slot SlotOf(const Entry& entry, int index);
 
   float columnSize_;
   std::vector<Entry> entries_;
   std::vector<int> free_;
   std::unordered_map<const btCollisionObject*, int> byObject_;
-  std::vector<std::vector<int>> buckets_ = std::vector<std::vector<int>>(kBuckets);
+  std::vector<std::vector<Slot>> buckets_ = std::vector<std::vector<Slot>>(kBuckets);
   std::size_t linked_ = 0;  // entries in buckets
   std::vector<int> wide_;
   std::uint32_t stamp_ = 0;
@@ -84,8 +96,22 @@ void ShapeGrid::Walk(const btVector3& from, const btVector3& to, Visit&& visit) 
   btScalar nextX = boundary(from.x(), x, stepX, inverse.x()), nextZ = boundary(from.z(), z, stepZ, inverse.z());
   const btScalar spanX = std::fabs(inverse.x()) >= btScalar(BT_LARGE_FLOAT) ? btScalar(BT_LARGE_FLOAT) : columnSize_ * std::fabs(inverse.x());
   const btScalar spanZ = std::fabs(inverse.z()) >= btScalar(BT_LARGE_FLOAT) ? btScalar(BT_LARGE_FLOAT) : columnSize_ * std::fabs(inverse.z());
+  const float start[3] = {float(from.x()), float(from.y()), float(from.z())};
+  bool still[3];
+  float inverted[3];
+  for (int i = 0; i < 3; ++i) {
+    still[i] = direction[i] == 0;
+    inverted[i] = still[i] ? 0.0f : float(inverse[i]);
+  }
+  const float length = float(reach);
   for (int guard = 0; guard < 1 << 20; ++guard) {
-    for (int index : buckets_[Bucket(x, z)]) offer(index);
+    for (const Slot& slot : buckets_[Bucket(x, z)]) {
+      if (!Crosses(slot, start, inverted, still, length)) continue;
+      Entry& entry = entries_[std::size_t(slot.index)];
+      if (entry.stamp == stamp_ || !entry.object) continue;
+      entry.stamp = stamp_;
+      visit(entry.object);
+    }
     if (x == endX && z == endZ) break;
     if (nextX < nextZ) {
       if (nextX > reach) break;
@@ -97,6 +123,23 @@ void ShapeGrid::Walk(const btVector3& from, const btVector3& to, Visit&& visit) 
       nextZ += spanZ;
     }
   }
+}
+
+inline bool ShapeGrid::Crosses(const Slot& slot, const float* from, const float* inverse, const bool* still,
+                               float reach) {
+  float enter = 0, leave = reach;
+  for (int i = 0; i < 3; ++i) {
+    if (still[i]) {
+      if (from[i] < slot.min[i] || from[i] > slot.max[i]) return false;
+      continue;
+    }
+    float near = (slot.min[i] - from[i]) * inverse[i], far = (slot.max[i] - from[i]) * inverse[i];
+    if (near > far) std::swap(near, far);
+    enter = std::max(enter, near);
+    leave = std::min(leave, far);
+    if (enter > leave) return false;
+  }
+  return true;
 }
 
 }  // namespace engine::physics::detail

@@ -54,6 +54,7 @@ struct ShapeState {
   bool moving = false;  // its own object moves (a mover or a trigger of a body)
   Pose pose;            // world pose of the shape's centre as last taken
   int layer = -1;
+  std::uint64_t seenChange = ~std::uint64_t{0};  // the transform's change count when last taken
 };
 
 struct BodyState {
@@ -68,6 +69,7 @@ struct BodyState {
   bool addedKinematic = false;
   Pose written;  // the object's pose as the world last took or wrote it
   int layer = -1;
+  std::uint64_t seenChange = ~std::uint64_t{0};  // the transform's change count when last taken
   // What arrives before the Bullet body exists.
   Vector3 velocity;
   Vector3 angularVelocity;
@@ -101,7 +103,8 @@ class WorldState {
   void ShapeGeometryChanged(ShapeState& shape);
   void BodyChanged(BodyState& body);
 
-  // Brings Bullet in line with the transforms (cheap when nothing moved since the last look).
+  // Brings Bullet in line with the transforms (cheap when nothing moved since the last look, and
+  // only the shapes whose transforms changed are taken again).
   void Sync();
   // Takes one shape's pose now (a mover after its move), keeping the world marked in step when
   // it was before.

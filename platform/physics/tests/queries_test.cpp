@@ -112,6 +112,13 @@ TEST_F(RayScene, QueriesSeeTransformsAsTheyStandNow) {
   // A layer change counts at once too.
   crate.setLayer(4);
   EXPECT_EQ(world.CastRay({0, 0, 0}, {0, 0, 1}, kUnbounded, MaskOf(0), TriggerQuery::Ignore)->sceneObject.name(), "Wall");
+
+  // And a shape's new centre, though its transform stays where it was.
+  SceneObject::Find("Head").FindComponent<SphereShape>()->setCenter({0, 20, 0});
+  EXPECT_FALSE(world.CastRay({0, 0, 7}, {0, 0, 1}, 5, MaskOf(4)));
+  auto raised = world.CastRay({0, 20, 7}, {0, 0, 1}, 5, MaskOf(4));
+  ASSERT_TRUE(raised);
+  EXPECT_EQ(raised->sceneObject.name(), "Head");
 }
 
 TEST_F(RayScene, DisabledAndInactiveShapesAreOutOfTheWorld) {
