@@ -9,6 +9,9 @@ namespace engine::anim {
 namespace {
 
 constexpr const char* kTag = "Animator";
+// Clip lengths and event times are stored as floats and the clip time is summed in doubles: an
+// event at 0.2 (0.2000000030 as a float) must still be reached by steps that add up to 0.2.
+constexpr double kTimeTolerance = 1e-5;
 
 }  // namespace
 
@@ -127,12 +130,14 @@ void Animator::Deliver(double from, double to, bool includeFrom) {
   std::stable_sort(ordered.begin(), ordered.end(),
                    [](const AnimationEvent* a, const AnimationEvent* b) { return a->time < b->time; });
   const int firstLoop = state->loop && length > 0 ? int(std::floor(from / length)) : 0;
-  const int lastLoop = state->loop && length > 0 ? int(std::floor(to / length)) : 0;
+  const int lastLoop = state->loop && length > 0 ? int(std::floor((to + kTimeTolerance) / length)) : 0;
   Ref<Animator> self(this);
   for (int loop = firstLoop; loop <= lastLoop; ++loop) {
     for (const AnimationEvent* event : ordered) {
+      // Both ends of a step move by the tolerance, so a step that reaches the clip's end within
+      // it passes an event placed there, and the next step does not pass it again.
       const double at = loop * length + event->time;
-      const bool passed = (includeFrom ? at >= from : at > from) && at <= to;
+      const bool passed = (includeFrom ? at >= from : at > from + kTimeTolerance) && at <= to + kTimeTolerance;
       if (!passed) continue;
       auto handler = handlers_.find(event->functionName);
       if (handler == handlers_.end() || !handler->second) {
@@ -169,9 +174,9 @@ void Animator::Advance(double seconds) {
   if (length <= 0) {
     ends = entering ? 1 : 0;
   } else if (state->loop) {
-    ends = int(std::floor(to / length)) - int(std::floor(from / length));
+    ends = int(std::floor((to + kTimeTolerance) / length)) - int(std::floor((from + kTimeTolerance) / length));
   } else {
-    ends = from < length && to >= length ? 1 : 0;
+    ends = from + kTimeTolerance < length && to + kTimeTolerance >= length ? 1 : 0;
   }
   for (int i = 0; i < ends; ++i) {
     stateEnded_.Emit(GetCurrentAnimatorStateInfo());

@@ -5,6 +5,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/MarkdownView.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Selectable.h"
@@ -20,6 +21,7 @@ void RegisterTypes() {
         .Component<Image>()
         .Component<RawImage>()
         .Component<Text>()
+        .Component<MarkdownView>()
         .Component<Button>()
         .Component<Toggle>()
         .Component<Slider>()

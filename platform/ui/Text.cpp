@@ -78,6 +78,11 @@ void Text::Parse() {
   for (std::size_t i = 0; i < text_.size();) {
     std::size_t end = 0;
     if (text_[i] == '<') {
+      if (text_.compare(i, 4, "<lt>") == 0) {
+        plain_.push_back('<');
+        i += 4;
+        continue;
+      }
       if (auto tag = ReadTag(text_, i, end)) {
         if (tag->name == "link") {
           closeLink();  // links do not nest: a new one ends the open one

@@ -6,8 +6,8 @@
 //   if (auto link = consent->FindLinkAt(tapPoint); link >= 0) Open(consent->links()[link].id);
 //
 // Rich text (on by default) understands <b> <i> <u> <s> <color=...> <size=...> <link=id> and
-// their closing tags; any other text in angle brackets is shown as written. With rich text off
-// the string is shown as written.
+// their closing tags; any other text in angle brackets is shown as written, and "<lt>" shows a
+// "<" that starts no tag (so "<lt>b>" shows "<b>"). With rich text off the string is shown as written.
 //
 // Layout is headless and monospaced: each character is fontSize / 2 wide and a line is
 // fontSize * lineSpacing high; words wrap at the rectangle's width (when it has one) and at

@@ -1,6 +1,13 @@
 #include "sdk/consent/DataUsageConsentConfig.h"
 
+#include <memory>
+
+#include "sdk/consent/RegulationLookupServices.h"
+
 namespace QuillmoorGames::DataUsageConsent {
+
+DataUsageConsentConfig::DataUsageConsentConfig()
+    : DataRegulationLookupService(std::make_shared<CorvaneRegulationLookupService>()) {}
 
 void DataUsageConsentConfig::DeclareFields(engine::FieldList<DataUsageConsentConfig>& fields) {
   fields.Base<ModuleConfig>()

@@ -17,7 +17,8 @@ namespace QuillmoorGames::DataUsageConsent {
 
 class DataUsageConsentConfig : public Toskel::ModuleConfig {
  public:
-  // Started at subsystem registration; none: the area is Safe.
+  // Started at subsystem registration; none: the area is Safe. The engine vendor's user lookup
+  // unless the settings name another.
   engine::AssetRef<IGetAreaResultAsyncHandler> DataRegulationLookupService;
   // The default consent popup; its root carries a ConsentPromptViewBase.
   engine::AssetRef<engine::ObjectFile> DefaultPopupTemplate;
@@ -31,6 +32,8 @@ class DataUsageConsentConfig : public Toskel::ModuleConfig {
   bool PreATTPopupEnabled = true;
   // Not read at run time.
   std::string UsageDescription = "Your data will only be used to deliver personalized ads and content to you";
+
+  DataUsageConsentConfig();
 
   static void DeclareFields(engine::FieldList<DataUsageConsentConfig>& fields);
 };

@@ -2,11 +2,13 @@
 
 #include "platform/engine/LibraryTypes.h"
 #include "sdk/consent/DataUsageConsentManager.h"
+#include "sdk/consent/RegulationLookupServices.h"
 
 namespace QuillmoorGames::DataUsageConsent {
 
 void RegisterTypes() {
   engine::RegisterLibrary("sdk_consent", [](engine::LibraryTypes& types) {
+    types.Asset<CorvaneRegulationLookupService>().Asset<GoogleRegulationLookupService>();
     types.LoadHook(engine::LoadPhase::SubsystemRegistration, "DataUsageConsentManager::PreInitialize",
                    &DataUsageConsentManager::PreInitialize);
     types.LoadHook(engine::LoadPhase::AfterSceneLoad, "DataUsageConsentManager::Inject", &DataUsageConsentManager::Inject);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
-#include <optional>
-#include <stdexcept>
 #include <utility>
 
+#include "platform/engine/Application.h"
+#include "platform/engine/ObjectFile.h"
+#include "platform/render/Display.h"
+#include "platform/web/WebClient.h"
 #include "sdk/core/managers/CoroutineManager.h"
 
 namespace QuillmoorGames::PrivacyPolicyPopup {
@@ -21,9 +23,9 @@ bool IsBlank(const std::string& text) {
 }
 
 // Keeps the fetched body in `text`; false when the request failed.
-bool TakeBody(const engine::Task<std::string>& request, std::string& text) {
-  if (!request.isCompletedSuccessfully()) return false;
-  text = request.Get();
+bool TakeBody(const engine::web::Operation& request, std::string& text) {
+  if (!request.success()) return false;
+  text = request.response().text();
   return true;
 }
 
@@ -49,7 +51,45 @@ std::string PrivacyPolicy::TermsAndConditionsURL() {
   return config ? config->termsAndConditionsURL.url : std::string();
 }
 
-void PrivacyPolicy::SetTextFetch(TextFetch fetch) { Instance().textFetch_ = std::move(fetch); }
+PrivacyPolicyView* PrivacyPolicy::ActiveView() { return Instance().activeView_.get(); }
+
+void PrivacyPolicy::DisplayPrivacyPolicy() { Display("Privacy Policy", PrivacyPolicyText(), PrivacyPolicyURL()); }
+
+void PrivacyPolicy::DisplayTermsAndConditions() {
+  Display("Terms & Conditions", TermsAndConditionsText(), TermsAndConditionsURL());
+}
+
+void PrivacyPolicy::Display(const std::string& title, const std::string& text, const std::string& pageAddress) {
+  std::shared_ptr<PrivacyPolicyConfig> config = Config();
+  PrivacyPolicy& module = Instance();
+  if (!config) return;
+  if (config->Mode() == RedirectMode::OpenWebpage) {
+    engine::Application::OpenURL(pageAddress);
+    return;
+  }
+  const bool wide = engine::render::Display::width() > engine::render::Display::height();
+  const engine::AssetRef<engine::ObjectFile>& chosen = wide ? config->wideScreenTemplate : config->portraitTemplate;
+  std::shared_ptr<engine::ObjectFile> layout = chosen.get();
+  if (!layout) {
+    module.logger_->Error(std::string("No ") + (wide ? "wideScreenTemplate" : "portraitTemplate") +
+                          " is set; the popup can't be shown.");
+    return;
+  }
+  engine::SceneObject popup = engine::Instantiate(*layout);
+  PrivacyPolicyView* view = popup ? popup.FindComponentInChildren<PrivacyPolicyView>(true) : nullptr;
+  if (!view) {
+    if (popup) engine::SceneObject::Destroy(popup);
+    module.logger_->Error("The template \"" + chosen.path() + "\" gives no PrivacyPolicyView; the popup can't be shown.");
+    return;
+  }
+  module.activeView_ = view;
+  view->SetTitle(title);
+  view->SetText(text);
+}
+
+void PrivacyPolicy::CloseActivePopup() {
+  if (PrivacyPolicyView* view = Instance().activeView_.get()) view->Close();
+}
 
 void PrivacyPolicy::Initialize(SetResult setResult) {
   setResult_ = std::move(setResult);
@@ -67,21 +107,10 @@ void PrivacyPolicy::Initialize(SetResult setResult) {
   fetchRoutine_ = Toskel::Coroutines::Extensions::Start(FetchTexts());
 }
 
-engine::Task<std::string> PrivacyPolicy::Request(const std::string& url) const {
-  if (IsBlank(url)) return {};
-  engine::Task<std::string> request;
-  if (!textFetch_) {
-    request = engine::FromException<std::string>(std::make_exception_ptr(std::runtime_error("no web requests")));
-  } else {
-    try {
-      request = textFetch_(url);
-    } catch (...) {
-      request = engine::FromException<std::string>(std::current_exception());
-    }
-  }
-  // A request left in flight by a timeout finishes unread; its failure is no news then.
-  request.ContinueWith([](const engine::Task<std::string>& done) { done.exception(); });
-  return request;
+std::shared_ptr<engine::web::Operation> PrivacyPolicy::Request(const std::string& url) const {
+  if (IsBlank(url)) return nullptr;
+  // A request left in flight by a timeout finishes unread.
+  return engine::web::WebClient::Current().Start(engine::web::Request(url));
 }
 
 engine::Routine PrivacyPolicy::FetchTexts() {
@@ -90,29 +119,29 @@ engine::Routine PrivacyPolicy::FetchTexts() {
     timeout_ = manager->StartListeningForTimeout(TimeoutContext, [this] { OnTimeout(); });
   }
   std::shared_ptr<PrivacyPolicyConfig> config = Config();
-  const engine::Task<std::string> privacyRequest = Request(config->privacyPolicyTextFetchURL.url);
-  const engine::Task<std::string> termsRequest = Request(config->termsAndConditionsTextFetchURL.url);
+  const std::shared_ptr<engine::web::Operation> privacyRequest = Request(config->privacyPolicyTextFetchURL.url);
+  const std::shared_ptr<engine::web::Operation> termsRequest = Request(config->termsAndConditionsTextFetchURL.url);
 
-  if (privacyRequest.valid()) {
-    if (!privacyRequest.isCompleted()) {
-      auto untilDone = engine::WaitUntilTrue([privacyRequest] { return privacyRequest.isCompleted(); });
+  if (privacyRequest) {
+    if (!privacyRequest->isDone()) {
+      auto untilDone = engine::WaitUntilTrue([privacyRequest] { return privacyRequest->isDone(); });
       co_await untilDone;
       if (gone.isCancellationRequested()) co_return;
     }
-    if (!TakeBody(privacyRequest, config->privacyPolicyText)) logger_->Error("Privacy Policy couldn't be fetched");
+    if (!TakeBody(*privacyRequest, config->privacyPolicyText)) logger_->Error("Privacy Policy couldn't be fetched");
   } else if (config->privacyPolicyText.empty()) {
     logger_->Error("Privacy Policy URL is invalid");
   } else {
     logger_->Warn("Privacy Policy URL is invalid, using default text");
   }
 
-  if (termsRequest.valid()) {
-    if (!termsRequest.isCompleted()) {
-      auto untilDone = engine::WaitUntilTrue([termsRequest] { return termsRequest.isCompleted(); });
+  if (termsRequest) {
+    if (!termsRequest->isDone()) {
+      auto untilDone = engine::WaitUntilTrue([termsRequest] { return termsRequest->isDone(); });
       co_await untilDone;
       if (gone.isCancellationRequested()) co_return;
     }
-    if (!TakeBody(termsRequest, config->termsAndConditionsText)) {
+    if (!TakeBody(*termsRequest, config->termsAndConditionsText)) {
       logger_->Error("Terms and conditions couldn't be fetched");
     }
   } else if (config->termsAndConditionsText.empty()) {

@@ -18,8 +18,14 @@
 //     When the context times out first: the routine stops, FailedToInitialize with Timeout, and
 //     the texts stay as they were; a request still in flight finishes unread.
 //
-// The texts come over the network through the module's text fetch (SetTextFetch); until one is
-// installed every fetch fails. Main thread.
+// The texts come as GET requests of the engine's web client, each bounded by its time limits.
+//
+// Showing them: DisplayPrivacyPolicy / DisplayTermsAndConditions open the page address in the
+// system browser in web-page mode; in popup mode each call makes a new popup (PrivacyPolicyView)
+// from the wide-screen template when the screen is wider than high, else from the portrait one,
+// titled "Privacy Policy" or "Terms & Conditions", with the current text. Without that template
+// it is the Error "No <portraitTemplate|wideScreenTemplate> is set; the popup can't be shown." and
+// nothing shows. CloseActivePopup closes the last popup made, when it is still there. Main thread.
 
 #include <functional>
 #include <memory>
@@ -33,7 +39,9 @@
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/managers/TimeoutManager.h"
 #include "sdk/core/module/Module.h"
+#include "platform/web/WebRequest.h"
 #include "sdk/privacy/PrivacyPolicyConfig.h"
+#include "sdk/privacy/PrivacyPolicyView.h"
 
 namespace QuillmoorGames::PrivacyPolicyPopup {
 
@@ -48,10 +56,6 @@ class PrivacyPolicy : public Toskel::Module<PrivacyPolicy, PrivacyPolicyConfig, 
   static constexpr std::string_view OfflineTermsAndConditionsText =
       "WARNING: YOU ARE IN OFFLINE MODE AND\nNO TERMS AND CONDITIONS TEXT FOUND IN CONFIG\nPLEASE ENTER TC TEXT";
 
-  // A GET of `url`: a task with the response body, or a failure (unreachable host, a status that
-  // is not a success). Runs on the main thread; the task may complete on any thread.
-  using TextFetch = std::function<engine::Task<std::string>(const std::string& url)>;
-
   PrivacyPolicy() = default;
 
   using Module::Initialize;
@@ -63,30 +67,38 @@ class PrivacyPolicy : public Toskel::Module<PrivacyPolicy, PrivacyPolicyConfig, 
   static std::string PrivacyPolicyURL();
   static std::string TermsAndConditionsURL();
 
-  // Replaces how texts are fetched; none: every fetch fails.
-  static void SetTextFetch(TextFetch fetch);
+  static void DisplayPrivacyPolicy();
+  static void DisplayTermsAndConditions();
+  static void CloseActivePopup();
+  // The last popup made; none once it is gone.
+  static PrivacyPolicyView* ActiveView();
 
  protected:
   void Initialize(SetResult setResult) override;
 
  private:
   engine::Routine FetchTexts();
-  // The request for `url`, or an empty task for a blank address.
-  engine::Task<std::string> Request(const std::string& url) const;
+  // The request for `url`, or none for a blank address.
+  std::shared_ptr<engine::web::Operation> Request(const std::string& url) const;
   void OnTimeout();
+  static void Display(const std::string& title, const std::string& text, const std::string& pageAddress);
 
   SetResult setResult_;
   engine::RoutineHandle fetchRoutine_;
-  TextFetch textFetch_;
+  engine::Ref<PrivacyPolicyView> activeView_;
   // The start's timeout listener; stops listening when the module goes.
   engine::ScopedConnection timeout_;
   std::shared_ptr<Utilities::Logger> logger_ = Utilities::LogManager::GetLogger("PrivacyPolicy");
 };
 
-// The module's page on the debug options panel: the base's options.
+// The module's page on the debug options panel: the base's options, and buttons that show the
+// two texts.
 class PrivacyPolicyDebugger : public Toskel::ModuleDebugger<PrivacyPolicyDebugger, PrivacyPolicy, PrivacyPolicyConfig> {
  protected:
-  void InitializeOptionalParameters() override {}
+  void InitializeOptionalParameters() override {
+    AddOptionalButton("DisplayPrivacyPolicy", [] { PrivacyPolicy::DisplayPrivacyPolicy(); }, 0);
+    AddOptionalButton("DisplayTermsAndConditions", [] { PrivacyPolicy::DisplayTermsAndConditions(); }, 0);
+  }
 };
 
 }  // namespace QuillmoorGames::PrivacyPolicyPopup

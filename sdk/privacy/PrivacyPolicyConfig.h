@@ -18,6 +18,7 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/engine/BuiltinResources.h"
+#include "platform/engine/Task.h"
 #include "sdk/core/module/ModuleConfig.h"
 
 namespace QuillmoorGames::PrivacyPolicyPopup {
@@ -66,6 +67,12 @@ class CheckedUrl {
   bool ShowSuccessInfoBox() const { return valid; }
 
   static void DeclareFields(engine::FieldList<CheckedUrl>& fields);
+
+ protected:
+  // The settings editor's check, as an asynchronous task that writes only this record: the address
+  // trimmed; blank, or not starting with "https://", fails at once; else a HEAD request asking for
+  // `requiredType` must answer that media type (else `wrongTypeMessage`) with a success status.
+  engine::Task<void> Validate(std::string requiredType, std::string wrongTypeMessage);
 };
 
 // A page address: it must answer "text/html".
@@ -73,6 +80,7 @@ class HtmlUrl : public CheckedUrl {
  public:
   static constexpr std::string_view RequiredContentType = "text/html";
   static constexpr std::string_view WrongTypeMessage = "Invalid URL! URL must return a html file!";
+  engine::Task<void> Validate() { return CheckedUrl::Validate(std::string(RequiredContentType), std::string(WrongTypeMessage)); }
   static void DeclareFields(engine::FieldList<HtmlUrl>& fields) { fields.Base<CheckedUrl>(); }
 };
 
@@ -81,6 +89,7 @@ class MarkdownUrl : public CheckedUrl {
  public:
   static constexpr std::string_view RequiredContentType = "text/markdown";
   static constexpr std::string_view WrongTypeMessage = "Invalid URL! URL must return a markdown file!";
+  engine::Task<void> Validate() { return CheckedUrl::Validate(std::string(RequiredContentType), std::string(WrongTypeMessage)); }
   static void DeclareFields(engine::FieldList<MarkdownUrl>& fields) { fields.Base<CheckedUrl>(); }
 };
 

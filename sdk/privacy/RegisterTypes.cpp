@@ -7,6 +7,7 @@ namespace QuillmoorGames::PrivacyPolicyPopup {
 
 void RegisterTypes() {
   engine::RegisterLibrary("sdk_privacy", [](engine::LibraryTypes& types) {
+    types.Component<PrivacyPolicyView>();
     types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "PrivacyPolicy::Inject", &PrivacyPolicy::Inject);
   });
 }

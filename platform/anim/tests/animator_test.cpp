@@ -121,6 +121,22 @@ TEST_F(AnimatorTest, EventsAndStateEndsFollowTheClipAcrossLoops) {
   EXPECT_NEAR(info.normalizedTime, 2.6f, 1e-5);
 }
 
+TEST_F(AnimatorTest, AnEventAtTheClipsEndFiresOnceWhenStepsAddUpToTheLength) {
+  std::vector<std::string> ends;
+  ScopedConnection ended = animator->stateEnded().Connect([&](const AnimatorStateInfo& info) { ends.push_back(info.name); });
+  engine.RunFrame(0.3);  // opened, idling
+  animator->SetTrigger("close");
+  engine.RunFrame(0.01);  // enters Close
+  events.clear();
+  ends.clear();
+  // 0.05 three times is 0.15000000000000002 in doubles, the clip's 0.15 is 0.1500000060 as a float.
+  for (int frame = 0; frame < 3; ++frame) engine.RunFrame(0.05);
+  EXPECT_EQ(events, (std::vector<std::string>{"OnClosed"}));
+  EXPECT_EQ(ends, (std::vector<std::string>{"Close"}));
+  engine.RunFrame(0.05);
+  EXPECT_EQ(events, (std::vector<std::string>{"OnClosed"}));
+}
+
 TEST_F(AnimatorTest, UnknownNamesAndMissingHandlersAreReportedOnce) {
   LogCapture log;
   animator->RemoveEventHandler("OnOpened");

@@ -14,6 +14,7 @@
 #include "platform/engine/TypeRegistry.h"
 #include "sdk/consent/ConsentPromptViewBase.h"
 #include "sdk/consent/DataUsageConsentManager.h"
+#include "sdk/consent/RegulationLookupServices.h"
 #include "sdk/core/module/Service.h"
 #include "sdk/privacy/PrivacyPolicy.h"
 #include "sdk/privacy/tests/ShippedContentFixture.h"
@@ -130,7 +131,7 @@ class ConsentStart : public ShippedContentFixture {
   std::shared_ptr<ProbeLookup> lookup = std::make_shared<ProbeLookup>();
 };
 
-TEST_F(ConsentStart, TheShippedSettingsHaveNoLookupYetSoTheAreaIsSafe) {
+TEST_F(ConsentStart, TheShippedLookupHasNoHostYetSoTheAreaIsSafeWithoutARequest) {
   FreshState::Reset();
   capture.Clear();
   // A fresh engine reads the shipped asset again; the fixture changed the cached one.
@@ -143,9 +144,15 @@ TEST_F(ConsentStart, TheShippedSettingsHaveNoLookupYetSoTheAreaIsSafe) {
   EXPECT_EQ(shipped->AgeRestriction, 16);
   EXPECT_TRUE(shipped->UseNativeTexts);
   EXPECT_EQ(shipped->UsageDescription, "Your data will only be used to deliver personalized ads and content to you");
+  ASSERT_NE(std::dynamic_pointer_cast<CorvaneRegulationLookupService>(shipped->DataRegulationLookupService.get()),
+            nullptr);
   DataUsageConsentManager::PreInitialize();
   EXPECT_EQ(LinesOf(capture, "DataUsageConsentManager"),
-            std::vector<Line>{Error("DataRegulationLookupService is null, service won't be initialized")});
+            (std::vector<Line>{Error("Error while fetching data regulation"),
+                               {engine::LogType::Exception, "std::runtime_error: No lookup host is set."}}));
+  engine::Task<Area> area = shipped->DataRegulationLookupService.get()->GetResultAsync();
+  ASSERT_TRUE(area.isCompleted());
+  EXPECT_EQ(area.Get(), Area::Safe);
 }
 
 TEST_F(ConsentStart, WaitsForThePrivacyPolicyThenTakesTheLookupsAreaAndFinishesOnTheNextFrame) {

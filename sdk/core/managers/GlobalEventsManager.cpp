@@ -54,7 +54,9 @@ void GlobalEventsManager::OnUpdate() {
   isBackButtonPressed_ = engine::Input::GetKeyDown(engine::KeyCode::Escape);
   if (!isBackButtonPressed_) return;
   Log::Debug(*this, "Sending closing signal for " + activeUi_.value_or(""));
-  Events().backButton.Emit(activeUi_);
+  // Every listener hears the name as it was at the press, even when an earlier one gives the back key up.
+  const std::optional<std::string> pressedFor = activeUi_;
+  Events().backButton.Emit(pressedFor);
 }
 
 void GlobalEventsManager::OnAppQuit() {

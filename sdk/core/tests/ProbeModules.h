@@ -51,7 +51,7 @@ class ProbeModule : public Module<ProbeModule, ProbeConfig, ProbeDebugger> {
   using Module::Initialize;
   using Module::SetFailureReason;
 
-  Utilities::ILog& Logger() override { return *logger_; }
+  QuillmoorGames::Utilities::ILog& Logger() override { return *logger_; }
 
   int starts = 0;
   SetResult report;
@@ -63,7 +63,7 @@ class ProbeModule : public Module<ProbeModule, ProbeConfig, ProbeDebugger> {
   }
 
  private:
-  std::shared_ptr<Utilities::Logger> logger_ = Utilities::LogManager::GetLogger("ProbeModule");
+  std::shared_ptr<QuillmoorGames::Utilities::Logger> logger_ = QuillmoorGames::Utilities::LogManager::GetLogger("ProbeModule");
 };
 
 // The page adds one optional option of its own.
@@ -97,14 +97,14 @@ class BareDebugger : public ModuleDebugger<BareDebugger, BareModule, BareConfig>
 class BareModule : public Module<BareModule, BareConfig, BareDebugger> {
  public:
   using Module::Initialize;
-  Utilities::ILog& Logger() override { return *logger_; }
+  QuillmoorGames::Utilities::ILog& Logger() override { return *logger_; }
   int starts = 0;
 
  protected:
   void Initialize(SetResult) override { ++starts; }
 
  private:
-  std::shared_ptr<Utilities::Logger> logger_ = Utilities::LogManager::GetLogger("BareModule");
+  std::shared_ptr<QuillmoorGames::Utilities::Logger> logger_ = QuillmoorGames::Utilities::LogManager::GetLogger("BareModule");
 };
 
 // ---- a service of ProbeModule ----
@@ -116,7 +116,7 @@ class ProbeService : public Service<ProbeService, ProbeModule, ProbeConfig, Prob
   using Service::StartTimeout;
   using Service::StopTimeout;
 
-  Utilities::ILog& Logger() override { return *logger_; }
+  QuillmoorGames::Utilities::ILog& Logger() override { return *logger_; }
   bool abortOnTimeout() const { return AbortInitializationOnTimeout(); }
 
   int registrations = 0;
@@ -127,7 +127,7 @@ class ProbeService : public Service<ProbeService, ProbeModule, ProbeConfig, Prob
   void Initialize(SetResult setResult) override { report = std::move(setResult); }
 
  private:
-  std::shared_ptr<Utilities::Logger> logger_ = Utilities::LogManager::GetLogger("ProbeService");
+  std::shared_ptr<QuillmoorGames::Utilities::Logger> logger_ = QuillmoorGames::Utilities::LogManager::GetLogger("ProbeService");
 };
 
 // ---- a vendor-SDK bridge ----
@@ -135,7 +135,7 @@ class ProbeService : public Service<ProbeService, ProbeModule, ProbeConfig, Prob
 class ProbeBridge : public SDKBridge<ProbeBridge> {
  public:
   using SDKBridge::Initialize;
-  Utilities::ILog& Logger() override { return *logger_; }
+  QuillmoorGames::Utilities::ILog& Logger() override { return *logger_; }
   int starts = 0;
   SetResult report;
 
@@ -146,7 +146,7 @@ class ProbeBridge : public SDKBridge<ProbeBridge> {
   }
 
  private:
-  std::shared_ptr<Utilities::Logger> logger_ = Utilities::LogManager::GetLogger("ProbeBridge");
+  std::shared_ptr<QuillmoorGames::Utilities::Logger> logger_ = QuillmoorGames::Utilities::LogManager::GetLogger("ProbeBridge");
 };
 
 // ---- the fixture's parts ----

@@ -1,0 +1,17 @@
+// The consent tests' composition root: the widgets, the animator, the SDK core, the privacy popup
+// the consent module waits for, and the module with its lookups.
+#include "platform/anim/RegisterTypes.h"
+#include "platform/engine/tests/RunTests.h"
+#include "platform/render/RegisterTypes.h"
+#include "platform/ui/RegisterTypes.h"
+#include "sdk/consent/RegisterTypes.h"
+#include "sdk/core/RegisterTypes.h"
+#include "sdk/privacy/RegisterTypes.h"
+
+int main(int argc, char** argv) {
+  return engine::testing::RunTests(
+      argc, argv,
+      {&engine::ui::RegisterTypes, &engine::render::RegisterTypes, &engine::anim::RegisterTypes,
+       &QuillmoorGames::Toskel::RegisterTypes, &QuillmoorGames::PrivacyPolicyPopup::RegisterTypes,
+       &QuillmoorGames::DataUsageConsent::RegisterTypes});
+}
