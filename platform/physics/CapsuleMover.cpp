@@ -170,7 +170,20 @@ unsigned CapsuleMover::Move(Vector3 displacement) {
     btTransform a(btQuaternion::getIdentity(), detail::ToBullet(from));
     btTransform b(btQuaternion::getIdentity(), detail::ToBullet(from + motion));
     Sweep callback(a.getOrigin(), b.getOrigin(), self, layers, direction);
-    world.dynamics.convexSweepTest(mover_->core.get(), a, b, callback, 0);
+    // The candidates from the ray index (every collision object is in it), each swept against as
+    // Bullet's own sweep would.
+    btVector3 startMin, startMax, endMin, endMax;
+    mover_->core->getAabb(a, startMin, startMax);
+    mover_->core->getAabb(b, endMin, endMax);
+    startMin.setMin(endMin);
+    startMax.setMax(endMax);
+    world.grid.Overlapping(startMin, startMax, [&](const btCollisionObject* candidate) {
+      auto* object = const_cast<btCollisionObject*>(candidate);
+      if (!callback.needsCollision(object->getBroadphaseHandle())) return true;
+      btCollisionWorld::objectQuerySingle(mover_->core.get(), a, b, object, object->getCollisionShape(),
+                                          object->getWorldTransform(), callback, 0);
+      return callback.m_closestHitFraction > btScalar(0);
+    });
     if (!callback.hasHit()) {
       result.distance = length;
       return result;
@@ -191,7 +204,13 @@ unsigned CapsuleMover::Move(Vector3 displacement) {
     for (int pass = 0; pass < 4; ++pass) {
       probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), detail::ToBullet(position)));
       Overlaps overlaps(self, &probe, layers);
-      world.dynamics.contactTest(&probe, overlaps);
+      btVector3 min, max;
+      mover_->core->getAabb(probe.getWorldTransform(), min, max);
+      world.grid.Overlapping(min, max, [&](const btCollisionObject* candidate) {
+        auto* object = const_cast<btCollisionObject*>(candidate);
+        if (overlaps.needsCollision(object->getBroadphaseHandle())) world.dynamics.contactPairTest(&probe, object, overlaps);
+        return true;
+      });
       if (overlaps.deepest > -kTiny) break;
       position += detail::FromBullet(overlaps.push).normalized() * (float(-overlaps.deepest) + kBackOff);
     }

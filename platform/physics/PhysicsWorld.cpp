@@ -57,6 +57,30 @@ bool Changed(const BodyState& body) {
 
 }  // namespace
 
+void DynamicsWorld::AddFixed(btCollisionObject& object, int group, int mask) {
+  // What addCollisionObject does, less the entry in the list of objects.
+  btVector3 min, max;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+  object.setBroadphaseHandle(getBroadphase()->createProxy(min, max, object.getCollisionShape()->getShapeType(), &object,
+                                                          group, mask, getDispatcher()));
+  // Never part of an island, as a step would mark it.
+  object.setIslandTag(-1);
+  object.setCompanionId(-2);
+}
+
+void DynamicsWorld::Withdraw(btCollisionObject& object) {
+  if (object.getWorldArrayIndex() >= 0) {
+    if (btRigidBody* rigid = btRigidBody::upcast(&object)) removeRigidBody(rigid);
+    else removeCollisionObject(&object);
+    return;
+  }
+  btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  if (!proxy) return;
+  getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, getDispatcher());
+  getBroadphase()->destroyProxy(proxy, getDispatcher());
+  object.setBroadphaseHandle(nullptr);
+}
+
 Vector3 AbsScale(Vector3 scale) { return {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}; }
 
 Pose ShapePose(const CollisionShape& shape) {
@@ -74,7 +98,7 @@ WorldState::WorldState(PhysicsWorld& owner) : world(owner), filter(std::make_uni
 
 WorldState::~WorldState() {
   for (ShapeState* shape : shapes) {
-    if (shape->object && shape->inWorld) dynamics.removeCollisionObject(shape->object.get());
+    if (shape->object && shape->inWorld) dynamics.Withdraw(*shape->object);
     shape->inWorld = false;
   }
   for (BodyState* body : bodies) {
@@ -132,7 +156,7 @@ void WorldState::RemoveShape(ShapeState& shape) {
   std::erase(shapes, &shape);
   if (shape.object && shape.object->getBroadphaseHandle()) {
     grid.Remove(shape.object.get());
-    dynamics.removeCollisionObject(shape.object.get());
+    dynamics.Withdraw(*shape.object);
   }
   if (shape.body) {
     BodyState& body = shape.body->state();
@@ -177,7 +201,7 @@ void WorldState::PlaceStandalone(ShapeState& shape) {
   bool placed = shape.object && shape.object->getBroadphaseHandle();
   if (placed) {
     grid.Remove(shape.object.get());
-    dynamics.removeCollisionObject(shape.object.get());
+    dynamics.Withdraw(*shape.object);
   }
   if (!wanted) return;
   if (shape.geometryDirty || !shape.geometry) {
@@ -202,7 +226,11 @@ void WorldState::PlaceStandalone(ShapeState& shape) {
   shape.seenChange = shape.owner->transform().changeCount();
   object.setWorldTransform(ToBullet(shape.pose.position, shape.pose.rotation));
   shape.layer = shape.owner->sceneObject().layer();
-  dynamics.addCollisionObject(&object, int(MaskOf(shape.layer)), int(world.CollidingLayers(shape.layer)));
+  if (shape.moving) {
+    dynamics.addCollisionObject(&object, int(MaskOf(shape.layer)), int(world.CollidingLayers(shape.layer)));
+  } else {
+    dynamics.AddFixed(object, int(MaskOf(shape.layer)), int(world.CollidingLayers(shape.layer)));
+  }
   grid.Put(&object);
 }
 

@@ -25,6 +25,10 @@ class ShapeGrid {
   // Calls visit(object) once for each object whose box the segment crosses.
   template <class Visit>
   void Walk(const btVector3& from, const btVector3& to, Visit&& visit);
+  // Calls visit(object) once for each object whose box overlaps [min, max]; visit gives false to
+  // stop.
+  template <class Visit>
+  void Overlapping(const btVector3& min, const btVector3& max, Visit&& visit);
 
  private:
   struct Entry {
@@ -121,6 +125,48 @@ void ShapeGrid::Walk(const btVector3& from, const btVector3& to, Visit&& visit) 
       if (nextZ > reach) break;
       z += stepZ;
       nextZ += spanZ;
+    }
+  }
+}
+
+template <class Visit>
+void ShapeGrid::Overlapping(const btVector3& min, const btVector3& max, Visit&& visit) {
+  if (++stamp_ == 0) {
+    for (Entry& entry : entries_) entry.stamp = 0;
+    stamp_ = 1;
+  }
+  auto overlaps = [&](const auto& box) {
+    for (int i = 0; i < 3; ++i) {
+      if (box.min[i] > max[i] || box.max[i] < min[i]) return false;
+    }
+    return true;
+  };
+  for (int index : wide_) {
+    Entry& entry = entries_[std::size_t(index)];
+    if (!entry.object || !overlaps(entry)) continue;
+    entry.stamp = stamp_;
+    if (!visit(entry.object)) return;
+  }
+  if (linked_ == 0) return;
+  const int x0 = Column(min.x()), x1 = Column(max.x()), z0 = Column(min.z()), z1 = Column(max.z());
+  // A box over more columns than the table has buckets meets every bucket.
+  if (std::int64_t(x1 - x0 + 1) * std::int64_t(z1 - z0 + 1) > std::int64_t(kBuckets)) {
+    for (Entry& entry : entries_) {
+      if (!entry.object || entry.wide || entry.stamp == stamp_ || !overlaps(entry)) continue;
+      entry.stamp = stamp_;
+      if (!visit(entry.object)) return;
+    }
+    return;
+  }
+  for (int x = x0; x <= x1; ++x) {
+    for (int z = z0; z <= z1; ++z) {
+      for (const Slot& slot : buckets_[Bucket(x, z)]) {
+        if (!overlaps(slot)) continue;
+        Entry& entry = entries_[std::size_t(slot.index)];
+        if (entry.stamp == stamp_ || !entry.object) continue;
+        entry.stamp = stamp_;
+        if (!visit(entry.object)) return;
+      }
     }
   }
 }

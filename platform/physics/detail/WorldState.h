@@ -35,6 +35,19 @@ inline btTransform ToBullet(Vector3 position, Quaternion rotation) {
   return btTransform(ToBullet(rotation), ToBullet(position));
 }
 
+// Bullet's world, with level geometry kept out of its list of objects: a step walks that list
+// several times (boxes, activation, islands, kinematic poses), and level geometry needs none of
+// it. Fixed objects are in the broadphase like every other, so pairs, sweeps and contact tests
+// meet them; they must never be removed with removeCollisionObject.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  // Adds an object that only moves when it is placed again (CF_STATIC_OBJECT, asleep).
+  void AddFixed(btCollisionObject& object, int group, int mask);
+  // Takes out an object of either kind.
+  void Withdraw(btCollisionObject& object);
+};
+
 struct Pose {
   Vector3 position;
   Quaternion rotation;
@@ -85,7 +98,7 @@ class WorldState {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+  DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
   std::unique_ptr<btOverlapFilterCallback> filter;
 
   std::vector<ShapeState*> shapes;  // in the world
