@@ -5,6 +5,7 @@
 #include "platform/audio/RegisterTypes.h"
 #include "platform/physics/RegisterTypes.h"
 #include "platform/render/RegisterTypes.h"
+#include "game/screens/RegisterTypes.h"
 #include "game/ui/RegisterTypes.h"
 #include "sdk/startup/RegisterTypes.h"
 
@@ -21,6 +22,7 @@ void RegisterTypes() {
   Utilities::RegisterTypes();
   Gameplay::RegisterTypes();
   Rendal::RegisterTypes();
+  Screens::RegisterTypes();
 }
 
 }  // namespace app

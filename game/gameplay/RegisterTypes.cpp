@@ -1,6 +1,7 @@
 #include "game/gameplay/RegisterTypes.h"
 
 #include "game/gameplay/characters/AnimationController.h"
+#include "game/gameplay/damage/DistanceGUIManager.h"
 #include "game/gameplay/effects/FxParticleSystem.h"
 #include "game/gameplay/effects/OutlineRen.h"
 #include "game/gameplay/effects/TargetIndicatorView.h"
@@ -18,6 +19,7 @@
 #include "game/gameplay/kit/SetRenderQueue.h"
 #include "game/gameplay/kit/ShellDrop.h"
 #include "game/gameplay/kit/SmoothFollowTarget.h"
+#include "game/gameplay/level/GameManager.h"
 #include "game/gameplay/player/CharacterMotor.h"
 #include "platform/engine/LibraryTypes.h"
 
@@ -25,6 +27,7 @@ namespace Gameplay {
 
 void RegisterTypes() {
   engine::RegisterLibrary("game_gameplay", [](engine::LibraryTypes& types) {
+    types.Component<Managers::GameManager>().Component<DistanceGUIManager>();
     types.Component<CharacterMotor>();
     types.Component<Controller::AnimationController>();
     types.Component<OutlineRen>().Component<VisionController>().Component<FxParticleSystem>().Component<TargetIndicatorView>();

@@ -4,6 +4,7 @@
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/ScaleAnimation.h"
 #include "game/ui/SimpleView.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/UIModule.h"
 #include "game/ui/widgets/ButtonAudio.h"
 #include "game/ui/widgets/CustomButtonElement.h"
@@ -21,7 +22,8 @@ void RegisterTypes() {
         .Component<Animations::ScaleAnimation>()
         .Component<UIModule>()
         .Component<SplashUIModule>()
-        .Component<LocalizationManager>();
+        .Component<LocalizationManager>()
+        .Component<Managers::UIManager>();
     types.Component<::Views::CustomButtonElement>()
         .Component<::Views::ModernToggleElement>()
         .Component<::Views::OnOffIndicator>()

@@ -31,6 +31,12 @@ class ViewModel;
 // Sets the scene's light, sky and scope effects for the current level's vision mode.
 void ApplyLevelVision();
 
+namespace detail {
+// A popup that pauses the game (UIManager.h) keeps its view's animations off the time scale: a
+// scaled one is refused with an Error line and set to unscaled time.
+void KeepPopupAnimationsUnscaled(ViewModel<>& viewModel, View* view);
+}  // namespace detail
+
 template <>
 class ViewModel<void, void> : public engine::Component {
  public:
@@ -69,7 +75,10 @@ class ViewModel : public ViewModel<> {
   // A fresh model; the screen starts closed and hidden.
   void Initialize() override {
     Model = std::make_shared<TModel>();
-    if (TView* shown = view.get()) shown->ToggleView(false);
+    if (TView* shown = view.get()) {
+      detail::KeepPopupAnimationsUnscaled(*this, shown);
+      shown->ToggleView(false);
+    }
   }
 
   void Open(Callback callback) override {

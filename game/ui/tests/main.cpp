@@ -1,8 +1,14 @@
-// The screen framework tests' composition root: the widgets, the foundation, then the framework's
-// views, animations and registries.
+// The screen framework tests' composition root: the engine libraries, the foundation, the
+// framework's views, animations and registries, then the game manager and the screens that the
+// screen manager drives.
 #include "game/foundation/RegisterTypes.h"
+#include "game/gameplay/RegisterTypes.h"
+#include "game/screens/RegisterTypes.h"
 #include "game/ui/RegisterTypes.h"
+#include "platform/anim/RegisterTypes.h"
+#include "platform/audio/RegisterTypes.h"
 #include "platform/engine/tests/RunTests.h"
+#include "platform/physics/RegisterTypes.h"
 #include "platform/render/RegisterTypes.h"
 #include "platform/ui/RegisterTypes.h"
 #include "sdk/inventory/RegisterTypes.h"
@@ -10,6 +16,7 @@
 int main(int argc, char** argv) {
   return engine::testing::RunTests(
       argc, argv,
-      {&engine::render::RegisterTypes, &engine::ui::RegisterTypes, &QuillmoorGames::FendrelModule::RegisterTypes,
-       &Utilities::RegisterTypes, &Rendal::RegisterTypes});
+      {&engine::physics::RegisterTypes, &engine::render::RegisterTypes, &engine::ui::RegisterTypes,
+       &engine::anim::RegisterTypes, &engine::audio::RegisterTypes, &QuillmoorGames::FendrelModule::RegisterTypes,
+       &Utilities::RegisterTypes, &Gameplay::RegisterTypes, &Rendal::RegisterTypes, &Screens::RegisterTypes});
 }

@@ -1,0 +1,62 @@
+#include "game/screens/RegisterTypes.h"
+
+#include "game/screens/awardmap/OneYearMapViewModel.h"
+#include "game/screens/awardmap/OneYearPopUpViewModel.h"
+#include "game/screens/commanderspeech/CommanderSpeechViewModel.h"
+#include "game/screens/crosspromo/CrossPromoViewModel.h"
+#include "game/screens/dailyreward/DailyRewardViewModel.h"
+#include "game/screens/defeat/DefeatViewModel.h"
+#include "game/screens/gacha/GachaViewModel.h"
+#include "game/screens/leaderboard/LeaderBoardViewModel.h"
+#include "game/screens/lootbox/LootBoxViewModel.h"
+#include "game/screens/map/MapView.h"
+#include "game/screens/mapsettings/MapSettingsViewModel.h"
+#include "game/screens/missions/MissionViewModel.h"
+#include "game/screens/nointernet/NoInternetConnectionViewModel.h"
+#include "game/screens/rankup/RankUpViewModel.h"
+#include "game/screens/rateus/RateUsViewModel.h"
+#include "game/screens/settings/SettingsViewModel.h"
+#include "game/screens/shootingrange/PolygonEndViewModel.h"
+#include "game/screens/shootingrange/PolygonEnterViewModel.h"
+#include "game/screens/shootingrange/PolygonExitBeforeViewModel.h"
+#include "game/screens/shootingrange/PolygonSkullRewardViewModel.h"
+#include "game/screens/shop/ShopViewModel.h"
+#include "game/screens/topbar/TopBarViewModel.h"
+#include "game/screens/victory/VictoryViewModel.h"
+#include "platform/engine/LibraryTypes.h"
+
+namespace Screens {
+
+void RegisterTypes() {
+  engine::RegisterLibrary("game_screens", [](engine::LibraryTypes& types) {
+    types.Component<ViewModels::OneYearMapViewModel>()
+        .Component<ViewModels::OneYearPopUpViewModel>()
+        .Component<ViewModels::CommanderSpeechViewModel>()
+        .Component<ViewModels::CrossPromoViewModel>()
+        .Component<ViewModels::DailyRewardViewModel>()
+        .Component<ViewModels::DefeatViewModel>()
+        .Component<ViewModels::GachaViewModel>()
+        .Component<ViewModels::LeaderBoardViewModel>()
+        .Component<ViewModels::LootBoxViewModel>()
+        .Component<ViewModels::MapSettingsViewModel>()
+        .Component<ViewModels::MissionViewModel>()
+        .Component<ViewModels::NoInternetConnectionViewModel>()
+        .Component<ViewModels::RankUpViewModel>()
+        .Component<ViewModels::RateUsViewModel>()
+        .Component<ViewModels::SettingsViewModel>()
+        .Component<ViewModels::PolygonEndViewModel>()
+        .Component<ViewModels::PolygonEnterViewModel>()
+        .Component<ViewModels::PolygonExitBeforeViewModel>()
+        .Component<ViewModels::PolygonSkullRewardViewModel>()
+        .Component<ViewModels::ShopViewModel>()
+        .Component<ViewModels::TopBarViewModel>()
+        .Component<ViewModels::VictoryViewModel>();
+    types.Component<Views::ShopView>()
+        .Component<Views::CommanderSpeechView>()
+        .Component<Views::TopBarView>()
+        .Component<Views::MapView>()
+        .Component<Views::BannerView>();
+  });
+}
+
+}  // namespace Screens

@@ -1,0 +1,47 @@
+#pragma once
+// Views::MapView: the hub map between levels, held by the screen manager. Its continue button
+// plays the next level: it runs the callback that Initialize stored, once; the button then stays
+// off until the map is shown again, so a second tap during the leaving fade does nothing.
+//
+//   mapView->Initialize(Models::PlayerData::LastPlayedLevel(), [] { ... fade out, next level ... });
+//
+// Main thread only.
+
+#include <functional>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Fields.h"
+#include "platform/engine/Signal.h"
+#include "platform/ui/Selectable.h"
+
+namespace Views {
+
+class MapView : public engine::Component {
+ public:
+  static void DeclareFields(engine::FieldList<MapView>& fields);
+
+  // Stores the level the map shows and the continue button's callback.
+  void Initialize(int lastPlayedLevel, std::function<void()> onContinueClicked);
+  // Runs the stored callback (when there is one), then turns the continue button off.
+  void ContinueButtonClick();
+
+  engine::Ref<engine::ui::Button> continueButton;
+  // The continue callback and the level given to Initialize.
+  std::function<void()> continueCallback;
+  int playedLevel = 0;
+
+ protected:
+  void OnCreate() override;
+  void OnEnabled() override;
+
+ private:
+  engine::ScopedConnection continueClicked_;
+};
+
+// The banner frame: other screens read it.
+class BannerView : public engine::Component {
+ public:
+  static void DeclareFields(engine::FieldList<BannerView>&) {}
+};
+
+}  // namespace Views

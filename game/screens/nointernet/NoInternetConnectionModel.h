@@ -1,0 +1,12 @@
+#pragma once
+// Models::NoInternetConnectionModel: the no-internet popup's state.
+
+namespace Models {
+
+class NoInternetConnectionModel {
+ public:
+  // True while the popup is open (bound).
+  bool Opened = false;
+};
+
+}  // namespace Models

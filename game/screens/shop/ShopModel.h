@@ -1,0 +1,21 @@
+#pragma once
+// Models::ShopModel: the state of the shop screen.
+
+#include <functional>
+
+#include "game/foundation/Subject.h"
+
+namespace Models {
+
+class ShopModel {
+ public:
+  // Called by the screen manager before each opening: CanWatchAds = whether a rewarded video is
+  // loaded now (the watch-ad buttons follow it).
+  void Initialize();
+
+  Utilities::Subject<bool> CanWatchAds{false};
+  // Run when the shop closes.
+  std::function<void()> customCloseAction;
+};
+
+}  // namespace Models
