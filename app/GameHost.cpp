@@ -12,6 +12,8 @@
 #include "platform/engine/LoadHooks.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scenes.h"
+#include "sdk/notifications/Wistane.h"
+#include "sdk/notifications/android/AndroidNotificationPermission.h"
 
 #ifndef SNIPER_CONTENT_DIR
 #define SNIPER_CONTENT_DIR "content"
@@ -118,6 +120,9 @@ void GameHost::Start() {
   const engine::ApplicationSettings& settings = engine_->application();
   engine::Log::Info(kTag, "Starting " + settings.productName + " " + settings.version + ", data in " +
                               (settings.dataPath.empty() ? std::string("memory only") : settings.dataPath));
+  // The phone's notification service answers the notification module's permission question.
+  QuillmoorGames::WistaneModule::Wistane::SetPermissionService(
+      std::make_shared<QuillmoorGames::WistaneModule::Android::AndroidNotificationPermission>());
   engine::LoadHooks::Run(engine::LoadPhase::SubsystemRegistration);
   engine::LoadHooks::Run(engine::LoadPhase::BeforeSceneLoad);
   // The first scene of the build list is the loading scene; it starts the rest.

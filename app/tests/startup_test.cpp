@@ -19,11 +19,17 @@
 #include "platform/engine/Scenes.h"
 #include "platform/engine/StoredPreferences.h"
 #include "platform/engine/Task.h"
+#include "platform/os/Notifications.h"
 #include "platform/os/Phone.h"
+#include "platform/standins/adjust/Adjust.h"
+#include "platform/standins/corvane/CorvaneAnalytics.h"
+#include "platform/standins/firebase/Analytics.h"
 #include "platform/standins/core/VendorThread.h"
+#include "sdk/analytics/Ondrel.h"
 #include "sdk/core/managers/InternetConnectionManager.h"
 #include "sdk/core/module/QVUtility.h"
 #include "sdk/core/testing/FreshState.h"
+#include "sdk/notifications/Wistane.h"
 #include "sdk/remoteconfig/Cavish.h"
 #include "sdk/startup/GameConfig.h"
 #include "sdk/startup/gravish/GravishConfig.h"
@@ -258,6 +264,71 @@ TEST_F(StartupTest, TheAdsStepCountsEitherWayWhetherOrNotTheAdsModuleIsEssential
     EXPECT_EQ(finishedCount_, 1);
     EXPECT_TRUE(HandedOver());
   }
+}
+
+// A notification the game scheduled falls due, shows, and the player taps it: the event its data
+// names reaches each started analytics vendor once per tap, however often the app pauses after.
+class NotificationTapTest : public StartupTest {
+ protected:
+  NotificationTapTest() {
+    // Midday on the device, so the delivery falls inside the day's window whatever the real hour.
+    clock_.Set(std::chrono::sys_days{std::chrono::year{2026} / 6 / 15} + std::chrono::hours(12));
+    host_->engine().SetClock(&clock_);
+  }
+  ~NotificationTapTest() override { host_->engine().SetClock(nullptr); }
+
+  struct Counts {
+    std::size_t firebase = 0, attribution = 0, engineVendor = 0;
+    friend bool operator==(const Counts&, const Counts&) = default;
+  };
+  // How often each vendor stand-in was sent the catalogue event `key`.
+  static Counts Sent(const std::string& key) {
+    const auto catalogue = QuillmoorGames::OndrelModule::Ondrel::Config();
+    const QuillmoorGames::OndrelModule::Models::AnalyticsEvent& event = catalogue->events.at(key);
+    Counts counts;
+    for (const auto& logged : vendor::firebase::FirebaseAnalytics::events()) counts.firebase += logged.name == event.token;
+    for (const auto& tracked : vendor::adjust::Adjust::trackedEvents()) {
+      counts.attribution += tracked.EventToken == event.adjustToken();
+    }
+    for (const auto& sent : vendor::corvane::CorvaneAnalytics::sentEvents()) counts.engineVendor += sent.name == key;
+    return counts;
+  }
+  // Schedules the notification a minute ahead, lets the device clock pass it and taps it.
+  void DeliverAndTap(int id, const std::string& data) {
+    using namespace QuillmoorGames::WistaneModule;
+    Wistane::GetBuilder()->WithId(id).WithExtraData(data).WithDeliveryDelay(Models::Minutes(1))->Build();
+    clock_.Advance(std::chrono::minutes(2));
+    RunSeconds(0.1);
+    ASSERT_TRUE(os::PhoneNotifications::Current().Tap(id));
+    RunSeconds(0.1);
+  }
+
+  engine::ManualDeviceClock clock_;
+};
+
+TEST_F(NotificationTapTest, EachTapSendsItsEventToEveryVendorOnce) {
+  using QuillmoorGames::WistaneModule::Wistane;
+  Start();
+  RunSeconds(3);
+  ASSERT_EQ(Wistane::Instance().State().Value(), QuillmoorGames::Toskel::InitializationResult::Initialized);
+  EXPECT_EQ(os::PhoneNotifications::Current().promptsShown(), 1);
+
+  // The game ships no notification event; any event of the catalogue shows the road.
+  const std::string key = "ad_shown";
+  const Counts before = Sent(key);
+  DeliverAndTap(1, R"({"Name":"ad_shown"})");
+  for (int change = 0; change < 3; ++change) {
+    host_->engine().SetApplicationPaused(true);
+    RunSeconds(0.05);
+    host_->engine().SetApplicationPaused(false);
+    RunSeconds(0.05);
+  }
+  // The game ships no attribution app token, so the attribution service does not start and its
+  // stand-in hears nothing; the module's own tests follow the event into a started one.
+  EXPECT_EQ(Sent(key), (Counts{before.firebase + 1, before.attribution, before.engineVendor + 1}));
+
+  DeliverAndTap(2, R"({"Name":"ad_shown"})");
+  EXPECT_EQ(Sent(key), (Counts{before.firebase + 2, before.attribution, before.engineVendor + 2}));
 }
 
 // ---- the host as a user meets it ----

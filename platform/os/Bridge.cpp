@@ -12,6 +12,7 @@ constexpr const char* kTag = "OS";
 }
 
 Activity Activity::current() {
+  Phone::Current().CountFrameworkLookup();
   engine::Log::Info(kTag, "Player.currentActivity");
   Activity activity;
   activity.valid_ = true;

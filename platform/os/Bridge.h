@@ -28,6 +28,8 @@ class BridgeError : public std::runtime_error {
 
 class PackageManager;
 class Context;
+class SystemVibrator;
+class View;
 
 // The app's current activity (the engine player's "currentActivity").
 class Activity {
@@ -38,6 +40,10 @@ class Activity {
   Context getApplicationContext() const;
   // The app's own package (the application identifier).
   std::string getPackageName() const;
+  // A system service by name; "vibrator" is the one there is (Vibration.h). Counted as a lookup.
+  SystemVibrator getSystemService(const std::string& name) const;
+  // A view of the activity by id; kContentViewId is the one there is (Vibration.h). Counted.
+  View findViewById(int id) const;
 
  private:
   bool valid_ = false;
@@ -100,6 +106,8 @@ class InstallSourceInfo {
 
  private:
   friend class PackageManager;
+class SystemVibrator;
+class View;
   std::optional<std::string> initiating_;
   std::optional<std::string> installing_;
   std::optional<std::string> originating_;

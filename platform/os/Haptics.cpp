@@ -26,7 +26,7 @@ std::string_view ToString(HapticPattern pattern) {
 
 void Haptics::Play(HapticPattern pattern) {
   engine::Log::Info(kTag, "Haptics.play(" + std::string(ToString(pattern)) + ")");
-  Phone::Current().RecordHaptic(pattern);
+  Phone::Current().RecordHaptic(std::string(ToString(pattern)));
 }
 
 void Haptics::Play(int kind) {

@@ -14,6 +14,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/EngineLocal.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 
 namespace os {
 namespace {
@@ -235,7 +236,7 @@ void Phone::CountLookup() {
   ++lookups_;
 }
 
-std::vector<HapticPattern> Phone::haptics() const {
+std::vector<HapticEvent> Phone::haptics() const {
   std::lock_guard lock(mutex_);
   return haptics_;
 }
@@ -245,9 +246,55 @@ void Phone::ClearHaptics() {
   haptics_.clear();
 }
 
-void Phone::RecordHaptic(HapticPattern pattern) {
+void Phone::RecordHaptic(std::string what) {
+  const double now = engine::Time::realSecondsSinceStart();
   std::lock_guard lock(mutex_);
-  haptics_.push_back(pattern);
+  haptics_.push_back({now, std::move(what)});
+}
+
+bool Phone::hasVibrator() const {
+  std::lock_guard lock(mutex_);
+  return hasVibrator_;
+}
+void Phone::setHasVibrator(bool has) {
+  std::lock_guard lock(mutex_);
+  hasVibrator_ = has;
+}
+
+bool Phone::hasAmplitudeControl() const {
+  std::lock_guard lock(mutex_);
+  return hasAmplitudeControl_;
+}
+void Phone::setHasAmplitudeControl(bool has) {
+  std::lock_guard lock(mutex_);
+  hasAmplitudeControl_ = has;
+}
+
+bool Phone::hapticFeedbackAnswer() const {
+  std::lock_guard lock(mutex_);
+  return hapticFeedbackAnswer_;
+}
+void Phone::setHapticFeedbackAnswer(bool performed) {
+  std::lock_guard lock(mutex_);
+  hapticFeedbackAnswer_ = performed;
+}
+
+std::optional<std::string> Phone::hapticFeedbackFailure() const {
+  std::lock_guard lock(mutex_);
+  return hapticFeedbackFailure_;
+}
+void Phone::setHapticFeedbackFailure(std::optional<std::string> message) {
+  std::lock_guard lock(mutex_);
+  hapticFeedbackFailure_ = std::move(message);
+}
+
+int Phone::frameworkLookups() const {
+  std::lock_guard lock(mutex_);
+  return frameworkLookups_;
+}
+void Phone::CountFrameworkLookup() {
+  std::lock_guard lock(mutex_);
+  ++frameworkLookups_;
 }
 
 }  // namespace os

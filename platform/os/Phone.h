@@ -30,8 +30,16 @@ struct InstallSourceDetails {
   int packageSource = 0;  // the package-source code: 0 unspecified, 1 other, 2 store, 3 local file, 4 downloaded file
 };
 
-// The operating system the phone runs.
-enum class OperatingSystem { Android, Ios };
+// The operating system the build runs on: a phone's, or another (a desktop or the editor).
+enum class OperatingSystem { Android, Ios, Other };
+
+// One entry of the phone's haptic record: when (the engine's real time) and what was felt
+// ("Selection" for a haptic pattern, "vibrate OneShot(150 ms, amplitude 255)", "feedback 1 flags 2").
+struct HapticEvent {
+  double time = 0;
+  std::string what;
+  friend bool operator==(const HapticEvent&, const HapticEvent&) = default;
+};
 
 // How the advertising-id lookup behaves.
 enum class AdvertisingIdMode {
@@ -93,15 +101,36 @@ class Phone {
   // How many advertising-id lookups were made (getAdvertisingIdInfo calls).
   int advertisingIdLookups() const;
 
-  // Every haptic pattern played (Haptics.h), oldest first.
-  std::vector<HapticPattern> haptics() const;
+  // Everything felt, oldest first: haptic patterns (Haptics.h), vibrations and haptic feedback
+  // (Vibration.h).
+  std::vector<HapticEvent> haptics() const;
   void ClearHaptics();
+
+  // The vibration hardware: a vibrator (true unless set), with amplitude control (true unless set).
+  bool hasVibrator() const;
+  void setHasVibrator(bool has);
+  bool hasAmplitudeControl() const;
+  void setHasAmplitudeControl(bool has);
+  // What the player view's haptic feedback answers (performed, unless set), or the failure it
+  // throws as BridgeError when one is set.
+  bool hapticFeedbackAnswer() const;
+  void setHapticFeedbackAnswer(bool performed);
+  std::optional<std::string> hapticFeedbackFailure() const;
+  void setHapticFeedbackFailure(std::optional<std::string> message);
+  // How many framework lookups (a class, a service, a view, the build's API level) were made.
+  int frameworkLookups() const;
 
  private:
   friend class AdvertisingIdClient;
   friend class AdInfo;
   friend class Haptics;
-  void RecordHaptic(HapticPattern pattern);
+  friend class BuildVersion;
+  friend class VibrationEffect;
+  friend class SystemVibrator;
+  friend class View;
+  friend class Activity;
+  void RecordHaptic(std::string what);
+  void CountFrameworkLookup();
   std::string failureMessage() const;
   void CountLookup();
 
@@ -119,7 +148,12 @@ class Phone {
   std::string failureMessage_;
   std::string advertisingId_;  // kept in memory once read or made
   int lookups_ = 0;
-  std::vector<HapticPattern> haptics_;
+  std::vector<HapticEvent> haptics_;
+  bool hasVibrator_ = true;
+  bool hasAmplitudeControl_ = true;
+  bool hapticFeedbackAnswer_ = true;
+  std::optional<std::string> hapticFeedbackFailure_;
+  int frameworkLookups_ = 0;
 };
 
 }  // namespace os

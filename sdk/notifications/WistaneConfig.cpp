@@ -17,7 +17,8 @@ void WistaneConfig::DeclareFields(engine::FieldList<WistaneConfig>& fields) {
            remote(RemoteKeys::ManualNotificationPermissionRequest))
       .Add("timeRangeStart", &WistaneConfig::timeRangeStart, remote(RemoteKeys::TimeRangeStart), hours)
       .Add("timeRangeEnd", &WistaneConfig::timeRangeEnd, remote(RemoteKeys::TimeRangeEnd), hours)
-      .Add("_internetRequiredOnAndroid", &ModuleConfig::InternetRequired);
+      .Add("_internetRequiredOnAndroid", &ModuleConfig::InternetRequired)
+      .Add("PermissionRequestTimeout", &WistaneConfig::PermissionRequestTimeout, engine::Range{0, 3600});
 }
 
 }  // namespace QuillmoorGames::WistaneModule

@@ -25,6 +25,9 @@ class WistaneConfig : public Toskel::ModuleConfig {
   // The daily delivery window, in hours of the local day.
   float timeRangeStart = 7;
   float timeRangeEnd = 22;
+  // Seconds of real time the start waits for an answer to the permission prompt (or to a request
+  // pending from before) before it goes on without one.
+  float PermissionRequestTimeout = 60;
 
   bool ManualNotificationPermissionRequest() const { return _manualNotificationPermissionRequest; }
 

@@ -147,12 +147,15 @@ TEST(VibrationManagerTest, EveryKindPlaysOnlyWhileVibrationIsOn) {
     SCOPED_TRACE(enabled ? "vibration on" : "vibration off");
     engine::Engine engine;
     PlayerData::SetVibrationEnabled(enabled);
-    std::vector<os::HapticPattern> all;
+    std::vector<std::string> all;
     for (int kind = 0; kind <= 7; ++kind) {
-      all.push_back(static_cast<os::HapticPattern>(kind));
-      Managers::VibrationManager::Vibrate(all.back());
+      const auto pattern = static_cast<os::HapticPattern>(kind);
+      all.emplace_back(os::ToString(pattern));
+      Managers::VibrationManager::Vibrate(pattern);
     }
-    EXPECT_EQ(os::Phone::Current().haptics(), enabled ? all : std::vector<os::HapticPattern>{});
+    std::vector<std::string> felt;
+    for (const os::HapticEvent& event : os::Phone::Current().haptics()) felt.push_back(event.what);
+    EXPECT_EQ(felt, enabled ? all : std::vector<std::string>{});
   }
 }
 

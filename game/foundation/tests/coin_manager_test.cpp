@@ -83,8 +83,9 @@ void CoinManagerTest::FlyTenWithFourPooled(bool vibration) {
   EXPECT_EQ(manager->pooledCount(), 4u);
   EXPECT_TRUE(Flying(manager).empty());
   for (SceneObject coin : flying) EXPECT_FLOAT_EQ(coin.transform().position().x, 100);
-  EXPECT_EQ(os::Phone::Current().haptics(),
-            vibration ? std::vector<os::HapticPattern>(4, os::HapticPattern::Success) : std::vector<os::HapticPattern>{});
+  std::vector<std::string> felt;
+  for (const os::HapticEvent& event : os::Phone::Current().haptics()) felt.push_back(event.what);
+  EXPECT_EQ(felt, vibration ? std::vector<std::string>(4, "Success") : std::vector<std::string>{});
 
   manager->AddCoins({0, 0, 0}, 10, CoinManager::MoneyImage::coin);
   EXPECT_EQ(Flying(manager).size(), 4u) << "nothing was queued from the first request; the pool is reused";

@@ -146,7 +146,9 @@ TEST(ButtonAudioTest, AClickIsASelectionHapticAndTheClickOrVisionSound) {
     engine.EndConstruction();
     pressed->onClick.Invoke();
     EXPECT_EQ(ui->clip()->name(), vision ? "Vision" : "Click");
-    EXPECT_EQ(os::Phone::Current().haptics(), std::vector<os::HapticPattern>{os::HapticPattern::Selection});
+    const std::vector<os::HapticEvent> felt = os::Phone::Current().haptics();
+    ASSERT_EQ(felt.size(), 1u);
+    EXPECT_EQ(felt[0].what, "Selection");
   }
 }
 

@@ -18,11 +18,12 @@ TEST(HapticsTest, EveryPatternKindAndImpactIsRecordedAndLogged) {
   Haptics::Impact(ImpactStrength::Light);
   Haptics::Impact(ImpactStrength::Medium);
   Haptics::Impact(ImpactStrength::Heavy);
-  const std::vector<HapticPattern> expected = {
-      HapticPattern::Selection,   HapticPattern::Success,      HapticPattern::Warning,     HapticPattern::Failure,
-      HapticPattern::LightImpact, HapticPattern::MediumImpact, HapticPattern::HeavyImpact, HapticPattern::None,
-      HapticPattern::LightImpact, HapticPattern::MediumImpact, HapticPattern::HeavyImpact};
-  EXPECT_EQ(Phone::Current().haptics(), expected);
+  const std::vector<std::string> expected = {"Selection",    "Success",     "Warning",     "Failure",
+                                             "LightImpact",  "MediumImpact", "HeavyImpact", "None",
+                                             "LightImpact",  "MediumImpact", "HeavyImpact"};
+  std::vector<std::string> felt;
+  for (const HapticEvent& event : Phone::Current().haptics()) felt.push_back(event.what);
+  EXPECT_EQ(felt, expected);
   EXPECT_TRUE(log.Contains(engine::LogType::Info, "Haptics.play(MediumImpact)"));
   EXPECT_TRUE(log.Contains(engine::LogType::Info, "Haptics.play(None)"));
 

@@ -42,6 +42,14 @@ class WistaneStart : public ShippedContentFixture {
  protected:
   WistaneStart() { Wistane::SetPermissionService(permissions); }
   std::vector<Line> Lines() const { return LinesOf(capture, "Wistane"); }
+  // Going on past the permission loads the store on a worker; this runs frames until the start
+  // has its final state.
+  void SettleStart() {
+    for (int frame = 0; frame < 20 && !IsFinal(Wistane::Instance().State().Value()); ++frame) {
+      engine::Tasks::WaitForWorkers();
+      RunFrame();
+    }
+  }
 
   std::shared_ptr<ProbePermissions> permissions = std::make_shared<ProbePermissions>();
 };
@@ -98,7 +106,7 @@ TEST_F(WistaneStart, WaitsForRemoteSettingsAndThenGoesByThePermission) {
     EXPECT_EQ(module.State().Value(), R::Initializing);
 
     FinishRemoteSettings(false);
-    RunFrame();
+    SettleStart();
     EXPECT_EQ(module.State().Value(), c.state);
     EXPECT_EQ(module.FailureReason(), c.reason);
     EXPECT_EQ(phone->prompt, nullptr);
@@ -113,9 +121,9 @@ TEST_F(WistaneStart, RemoteSettingsReadyFirstLetTheStartGoOnWithoutWaiting) {
   ASSERT_TRUE(Cavish::Instance().Ready());
   permissions->status = PermissionStatus::Allowed;
   Wistane::Instance().Initialize();
-  RunFrame();
+  SettleStart();
   EXPECT_EQ(Wistane::Instance().State().Value(), R::Initialized);
-  EXPECT_EQ(Lines(), (std::vector<Line>{Info("Initializing..."), Info("Initialization completed in 0.01 seconds.")}));
+  EXPECT_EQ(Lines(), (std::vector<Line>{Info("Initializing..."), Info("Initialization completed in 0.02 seconds.")}));
 }
 
 TEST_F(WistaneStart, AskingForThePermissionGoesOnWhateverTheAnswerAndTimesIt) {
@@ -128,11 +136,11 @@ TEST_F(WistaneStart, AskingForThePermissionGoesOnWhateverTheAnswerAndTimesIt) {
 
   permissions->prompt->status = PermissionStatus::Denied;
   RunFrame();
-  RunFrame();
+  SettleStart();
   EXPECT_EQ(module.State().Value(), R::Initialized);  // refused in the prompt: this run goes on
   EXPECT_NEAR(module.UserResponseDuration(), 3.01, 1e-9);
   EXPECT_EQ(Lines(), (std::vector<Line>{Info("Initializing..."), Warn(kCavishWait), Debug("PermissionRequest: Denied"),
-                                        Info("Initialization completed in 3.02 seconds.")}));
+                                        Info("Initialization completed in 3.03 seconds.")}));
 
   // The next start finds the refusal.
   FreshState::Reset();
@@ -152,7 +160,7 @@ TEST_F(WistaneStart, ARequestPendingFromBeforeIsWaitedForAndThenDecides) {
   EXPECT_EQ(module.State().Value(), R::Initializing);
   permissions->status = PermissionStatus::Allowed;
   RunFrame();
-  RunFrame();
+  SettleStart();
   EXPECT_EQ(module.State().Value(), R::Initialized);
   EXPECT_EQ(permissions->prompt, nullptr);  // no second prompt
 }
@@ -179,12 +187,13 @@ TEST_F(WistaneStart, WhenTheSettingsNeedTheNetworkAnOfflineStartWaitsForItsRetur
 
   SetOnline(true);
   RunFrame();
+  SettleStart();
   EXPECT_EQ(module.State().Value(), R::Initialized);
   EXPECT_TRUE(module.LateInitialized());
   EXPECT_EQ(Lines(), (std::vector<Line>{Warn("App is offline, will initialize again after being online."),
                                         Error("Initialization failed with reason: NoInternet. It took 0 seconds."),
                                         Info("LateInitializing..."), Warn(kCavishWait),
-                                        Info("Late Initialization completed in 0.01 seconds.")}));
+                                        Info("Late Initialization completed in 0.03 seconds.")}));
 }
 
 }  // namespace
