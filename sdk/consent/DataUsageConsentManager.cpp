@@ -1,6 +1,8 @@
 #include "sdk/consent/DataUsageConsentManager.h"
 
+#include <algorithm>
 #include <exception>
+#include <map>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -12,7 +14,40 @@
 #include "sdk/core/SimpleTypeName.h"
 #include "sdk/core/managers/CoroutineManager.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
+#include "sdk/consent/tcf/AdditionalConsent.h"
+#include "sdk/localization/Pellinor.h"
 #include "sdk/privacy/PrivacyPolicy.h"
+#include "sdk/storage/Kordin.h"
+#include "sdk/storage/KordinPlayerPrefs.h"
+
+namespace QuillmoorGames::KordinModule {
+
+// The consent map is kept as a dictionary of text to bool.
+template <>
+struct KordinValue<std::map<std::string, bool>> {
+  static StoredValue ToStored(const std::map<std::string, bool>& map) {
+    Dictionary dictionary;
+    dictionary.keyType = TypeRef::String();
+    dictionary.valueType = TypeRef::Of(PrimitiveType::Boolean);
+    for (const auto& [id, consent] : map) dictionary.entries.push_back({StoredValue(id), StoredValue(consent)});
+    return StoredValue(std::move(dictionary));
+  }
+  static std::optional<std::map<std::string, bool>> FromStored(const StoredValue& stored) {
+    if (stored.IsNull()) return std::map<std::string, bool>();
+    const Dictionary* dictionary = stored.TryGet<Dictionary>();
+    if (!dictionary) return std::nullopt;
+    std::map<std::string, bool> map;
+    for (const DictionaryEntry& entry : dictionary->entries) {
+      const std::string* id = entry.key.TryGet<std::string>();
+      const bool* consent = entry.value.TryGet<bool>();
+      if (!id || !consent) return std::nullopt;
+      map[*id] = *consent;
+    }
+    return map;
+  }
+};
+
+}  // namespace QuillmoorGames::KordinModule
 
 namespace QuillmoorGames::DataUsageConsent {
 
@@ -29,9 +64,22 @@ engine::CancellationToken HostToken() {
 
 bool IsUserResponse(int value) { return value >= 0 && value <= static_cast<int>(UserResponse::No); }
 
+std::string Joined(const std::vector<std::string>& ids) {
+  if (ids.empty()) return "None";
+  std::string text;
+  for (const std::string& id : ids) text += (text.empty() ? "" : ", ") + id;
+  return text;
+}
+
+
 }  // namespace
 
 DataUsageConsentManager::~DataUsageConsentManager() = default;
+
+KordinModule::KordinPlayerPrefs& DataUsageConsentManager::Store() {
+  if (!store_) store_ = KordinModule::Kordin::PlayerPrefs(std::string(StoreId), {}, false);
+  return *store_;
+}
 
 // ---- hooks and registration ----
 
@@ -138,18 +186,124 @@ UserResponse DataUsageConsentManager::GetConsent(std::string_view templateID) {
 
 UserResponse DataUsageConsentManager::GetConsent(int vendorID, const std::vector<int>& purposeIDs) {
   Utilities::ILog& log = *Instance().logger_;
-  std::string purposes;
-  for (std::size_t index = 0; index < purposeIDs.size(); ++index) {
-    purposes += (index ? ", " : "") + std::to_string(purposeIDs[index]);
-  }
+  // Queries are frequent: the purposes are written out only for a line that is written.
+  auto purposes = [&purposeIDs] {
+    std::string text;
+    for (std::size_t index = 0; index < purposeIDs.size(); ++index) {
+      text += (index ? ", " : "") + std::to_string(purposeIDs[index]);
+    }
+    return text;
+  };
   if (!IsConsentRequiredInThisLocationFromCmp()) {
-    log.DebugFormat("Consent is not required in this location from CMP. Returning Yes for vendor {0} and purposes {1}",
-                    vendorID, purposes);
+    if (log.IsDebugEnabled()) {
+      log.DebugFormat("Consent is not required in this location from CMP. Returning Yes for vendor {0} and purposes {1}",
+                      vendorID, purposes());
+    }
     return UserResponse::Yes;
   }
-  // No TC string is parsed into a vendor map yet, so a required consent is not known.
-  log.WarnFormat("TcfMap is null. Returning Unknown for vendor {0} and purposes {1}", vendorID, purposes);
-  return UserResponse::Unknown;
+  const std::optional<TcfCoreString>& tcf = Instance().tcfMap_;
+  if (!tcf) {
+    log.WarnFormat("TcfMap is null. Returning Unknown for vendor {0} and purposes {1}", vendorID, purposes());
+    return UserResponse::Unknown;
+  }
+  const bool consent = tcf->vendorConsents.Contains(vendorID);
+  const bool legitimateInterest = tcf->vendorLegitimateInterests.Contains(vendorID);
+  if (!consent && !legitimateInterest) {
+    log.WarnFormat(
+        "Vendor {0} isn't in the vendor consents list or vendor legitimate interests list. Returning No for vendor {1} "
+        "and purposes {2}",
+        vendorID, vendorID, purposes());
+    return UserResponse::No;
+  }
+  bool result = false;
+  for (const int purpose : purposeIDs) {
+    if (consent && tcf->IsPurposeConsented(purpose)) {
+      log.DebugFormat("Vendor {0} has consent for purpose id {1}", vendorID, purpose);
+      result = true;
+    } else if (legitimateInterest && tcf->IsPurposeLegitimateInterest(purpose)) {
+      log.DebugFormat("Vendor {0} has legitimate interest for purpose id {1}", vendorID, purpose);
+      result = true;
+    } else {
+      log.WarnFormat("Vendor {0} doesn't have consent or legitimate interest for purpose id {1}", vendorID, purpose);
+      result = false;
+      break;
+    }
+  }
+  if (log.IsDebugEnabled()) log.DebugFormat("Returning {0} for vendor {1} and purposes {2}", result, vendorID, purposes());
+  return result ? UserResponse::Yes : UserResponse::No;
+}
+
+UserResponse DataUsageConsentManager::GetConsent(std::uint64_t providerID) {
+  Utilities::ILog& log = *Instance().logger_;
+  if (!IsConsentRequiredInThisLocationFromCmp()) {
+    log.DebugFormat("Consent is not required in this location from CMP. Returning Yes for Google ATP ID: {0}.",
+                    providerID);
+    return UserResponse::Yes;
+  }
+  const std::optional<std::vector<std::uint64_t>>& atp = Instance().atpMap_;
+  if (!atp) {
+    log.WarnFormat("AtpMap is null. Returning Unknown for Google ATP {0}", providerID);
+    return UserResponse::Unknown;
+  }
+  const UserResponse answer =
+      std::find(atp->begin(), atp->end(), providerID) != atp->end() ? UserResponse::Yes : UserResponse::No;
+  log.DebugFormat("Consent for Google ATP ID: {0} is {1}", providerID, answer);
+  return answer;
+}
+
+// ---- the stored consent update and its parses ----
+
+DataUsageConsentManager::ConsentService::ConsentMapType DataUsageConsentManager::ConsentMap() {
+  return Instance().Store().Get<ConsentService::ConsentMapType>(ConsentMapKey, {});
+}
+
+std::string DataUsageConsentManager::TcString() { return Instance().Store().Get<std::string>(TcStringKey, {}); }
+
+std::string DataUsageConsentManager::AcString() { return Instance().Store().Get<std::string>(AcStringKey, {}); }
+
+const TcfCoreString* DataUsageConsentManager::TcfMap() {
+  const std::optional<TcfCoreString>& map = Instance().tcfMap_;
+  return map ? &*map : nullptr;
+}
+
+const std::vector<std::uint64_t>* DataUsageConsentManager::AtpMap() {
+  const std::optional<std::vector<std::uint64_t>>& map = Instance().atpMap_;
+  return map ? &*map : nullptr;
+}
+
+void DataUsageConsentManager::ParseTcString() {
+  DataUsageConsentManager& module = Instance();
+  const std::string text = TcString();
+  if (text.empty()) {
+    module.logger_->Error("TCString is null or empty");
+    return;
+  }
+  TcfCoreStringRead read = DecodeTcString(text);
+  if (!read.value) {
+    module.logger_->Error("TCString can't be read: " + read.error);
+    return;
+  }
+  module.tcfMap_ = std::move(read.value);
+  // The dump is large; it is made only when it would be written.
+  if (module.logger_->IsDebugEnabled()) module.logger_->Debug(module.tcfMap_->ToJson().dump(2));
+}
+
+void DataUsageConsentManager::ParseAcString() {
+  DataUsageConsentManager& module = Instance();
+  const std::string text = AcString();
+  if (text.empty()) {
+    module.logger_->Error("ACString is null or empty");
+    return;
+  }
+  AdditionalConsentRead read = ReadAdditionalConsent(text);
+  if (!read.value) {
+    module.logger_->Error("The AC string is not in the expected format.");
+    return;
+  }
+  module.atpMap_ = read.value->atpIds;
+  module.logger_->Debug("Specification Version: " + read.value->version);
+  module.logger_->Debug("User-Consented ATP IDs: " + Joined(read.value->consented));
+  module.logger_->Debug("Disclosed ATP IDs: " + Joined(read.value->disclosedOnly));
 }
 
 bool DataUsageConsentManager::IsATTRequired() { return Instance().isATTRequired_; }
@@ -160,7 +314,7 @@ UserAdTrackingState DataUsageConsentManager::UserAdTracking() { return Instance(
 
 void DataUsageConsentManager::Initialize(SetResult setResult) {
   setResult_ = std::move(setResult);
-  // The localization singleton starts here once the localization module is part of the SDK.
+  Localization::Pellinor::Instance()->Initialize();
   PrivacyPolicyPopup::PrivacyPolicy& privacy = PrivacyPolicyPopup::PrivacyPolicy::Instance();
   if (!privacy.Ready()) {
     logger_->Warn("PrivacyPolicy is required for DataUsageConsentManager. Will continue after PrivacyPolicy initialization");
@@ -213,6 +367,7 @@ void DataUsageConsentManager::ServiceStep() {
 void DataUsageConsentManager::OnServiceReady(InitializationResult result) {
   if (result != InitializationResult::Initialized) {
     logger_->Warn("Service failed to initialize. Continuing with default consent flow...");
+    ParseTcString();
     DefaultFlow();
     return;
   }
@@ -230,7 +385,22 @@ void DataUsageConsentManager::OnServiceReady(InitializationResult result) {
   }
 }
 
-void DataUsageConsentManager::ServiceOnConsentUpdated() { consentUpdated_.Emit(); }
+void DataUsageConsentManager::ServiceOnConsentUpdated() {
+  KordinModule::KordinPlayerPrefs& store = Store();
+  const ConsentService::ConsentMapType* map = service_ ? service_->ConsentMap() : nullptr;
+  const std::optional<std::string> tcString = service_ ? service_->TCString() : std::nullopt;
+  const std::optional<std::string> acString = service_ ? service_->ACString() : std::nullopt;
+  store.Set(std::string(TcStringKey), tcString.value_or(std::string()));
+  store.Set(std::string(AcStringKey), acString.value_or(std::string()));
+  store.Set(std::string(ConsentMapKey), map ? *map : ConsentService::ConsentMapType());
+  // Kept for the next run too: a service that fails to start then still has the last TC string.
+  store.Save();
+  ParseTcString();
+  ParseAcString();
+  logger_->Debug("TCString: " + TcString());
+  logger_->Debug("ACString: " + AcString());
+  consentUpdated_.Emit();
+}
 
 void DataUsageConsentManager::DefaultFlow() {
   logger_->Debug("Default Consent Flow started");

@@ -26,8 +26,13 @@
 //
 // Every query answers Yes while the platform does not say consent is required where the device
 // is: a Safe area, no service, a failed service, or a service not ready yet. Main thread.
+//
+// Each consent update of the service is kept in the store "DataUsageConsentManager" ("ConsentMap",
+// "TcString", "AcString"), saved at once, so that a later run whose service fails still reads the
+// last TC string; the strings are then parsed (TcfMap, AtpMap) before ConsentUpdated is raised.
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,10 +45,15 @@
 #include "sdk/consent/ConsentTypes.h"
 #include "sdk/consent/DataUsageConsentConfig.h"
 #include "sdk/consent/IDataUsageConsentService.h"
+#include "sdk/consent/tcf/TcfCoreString.h"
 #include "sdk/core/contracts/IUserResponseHandler.h"
 #include "sdk/core/debug/ModuleDebugger.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/module/Module.h"
+
+namespace QuillmoorGames::KordinModule {
+class KordinPlayerPrefs;
+}  // namespace QuillmoorGames::KordinModule
 
 namespace QuillmoorGames::DataUsageConsent {
 
@@ -59,6 +69,11 @@ class DataUsageConsentManager
   static constexpr std::string_view UserConsentKey = "userConsent";
   // How long the start waits for the regulation lookup, in seconds of real time.
   static constexpr double LookupTimeoutSeconds = 7.0;
+  // The store of the last consent update and its keys.
+  static constexpr std::string_view StoreId = "DataUsageConsentManager";
+  static constexpr std::string_view ConsentMapKey = "ConsentMap";
+  static constexpr std::string_view TcStringKey = "TcString";
+  static constexpr std::string_view AcStringKey = "AcString";
 
   DataUsageConsentManager() = default;
   ~DataUsageConsentManager() override;
@@ -102,8 +117,27 @@ class DataUsageConsentManager
   // consent is not required here; Unknown (with a Warn) without a map or an entry for the id.
   static UserResponse GetConsent(std::string_view templateID);
   // The answer for an IAB TCF vendor and its purposes: Yes while consent is not required here;
-  // otherwise from the TC string's parsed vector, and Unknown (with a Warn) while there is none.
+  // Unknown (with a Warn) while no TC string was parsed; No for a vendor in neither vendor list;
+  // else Yes when every purpose, tested in order, has the vendor's consent or legitimate interest
+  // (so No for no purposes at all), No at the first that has neither.
   static UserResponse GetConsent(int vendorID, const std::vector<int>& purposeIDs);
+  // The answer for a Google ATP id: Yes while consent is not required here; Unknown (with a Warn)
+  // while no AC string was parsed; Yes when the AC string consents to the id, else No.
+  static UserResponse GetConsent(std::uint64_t providerID);
+
+  // The last consent update as stored: the service's consent map, TC string and AC string.
+  static ConsentService::ConsentMapType ConsentMap();
+  static std::string TcString();
+  static std::string AcString();
+  // The parsed stored TC string; none before a string was read.
+  static const TcfCoreString* TcfMap();
+  // The Google ATP ids the stored AC string consents to; none before one was read.
+  static const std::vector<std::uint64_t>* AtpMap();
+  // Read the stored TC string into TcfMap (written to the debug log as JSON) and the stored AC
+  // string into AtpMap. An empty string, or one that can't be read, is an Error and leaves the map
+  // as it was.
+  static void ParseTcString();
+  static void ParseAcString();
 
   // A tracking-permission wait runs before the popup and after the platform's form; nothing on
   // this platform sets it.
@@ -128,6 +162,7 @@ class DataUsageConsentManager
   // Runs `then` once UserAdTracking is known, looking every 100 ms.
   engine::Task<void> WaitForAdTracking(std::function<void()> then);
   void Finish();
+  KordinModule::KordinPlayerPrefs& Store();
 
   SetResult setResult_;
   ConsentService* service_ = nullptr;
@@ -139,6 +174,9 @@ class DataUsageConsentManager
   double userResponseDuration_ = 0;
   std::chrono::system_clock::time_point basicFormOpenedAt_{};
   engine::Signal<void()> consentUpdated_;
+  std::optional<TcfCoreString> tcfMap_;
+  std::optional<std::vector<std::uint64_t>> atpMap_;
+  std::shared_ptr<KordinModule::KordinPlayerPrefs> store_;
   engine::ScopedConnection serviceConsentUpdated_;
   engine::ScopedConnection basicFormClosed_;
   std::shared_ptr<Utilities::Logger> logger_ = Utilities::LogManager::GetLogger("DataUsageConsentManager");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,6 +17,7 @@
 #include "sdk/consent/ConsentPromptViewBase.h"
 #include "sdk/consent/DataUsageConsentManager.h"
 #include "sdk/consent/RegulationLookupServices.h"
+#include "sdk/consent/tests/TcStringBuilder.h"
 #include "sdk/core/module/Service.h"
 #include "sdk/privacy/PrivacyPolicy.h"
 #include "sdk/privacy/tests/ShippedContentFixture.h"
@@ -60,8 +63,8 @@ class ProbeCmpService : public Toskel::Service<ProbeCmpService, DataUsageConsent
   engine::Sink<void()> ConsentUpdated() override { return updated; }
   std::optional<Area> CurrentArea() const override { return area; }
   const ConsentMapType* ConsentMap() const override { return map ? &*map : nullptr; }
-  std::optional<std::string> TCString() const override { return std::nullopt; }
-  std::optional<std::string> ACString() const override { return std::nullopt; }
+  std::optional<std::string> TCString() const override { return tc; }
+  std::optional<std::string> ACString() const override { return ac; }
   std::optional<std::string> CountryCode() const override { return "DE"; }
   std::optional<std::string> RegionCode() const override { return std::nullopt; }
   void ShowBasicConsentForm() override { ++basicShown; }
@@ -73,6 +76,7 @@ class ProbeCmpService : public Toskel::Service<ProbeCmpService, DataUsageConsent
   bool shouldCollect = false;
   std::optional<Area> area;
   std::optional<ConsentMapType> map;
+  std::optional<std::string> tc, ac;
   engine::Signal<void()> basicClosed, advancedClosed, updated;
   int starts = 0;
   int basicShown = 0;
@@ -246,7 +250,7 @@ TEST_F(ConsentStart, ARegulatedAreaStartsThePlatformWhichDecidesTheFlow) {
         Debug("Opening Default Popup...")}},
       {"the platform fails", false, true, 0, 0, true,
        {Warn("Service failed to initialize. Continuing with default consent flow..."),
-        Debug("Default Consent Flow started"), Debug("ATT is not required. Opening Default Popup..."),
+        Error("TCString is null or empty"), Debug("Default Consent Flow started"), Debug("ATT is not required. Opening Default Popup..."),
         Debug("Opening Default Popup...")}},
   };
   for (const Case& c : cases) {
@@ -394,6 +398,212 @@ TEST_F(ConsentStart, TheFirstRegisteredPlatformIsKeptAndAStoredAnswerOutsideTheL
   }
   StoreUserConsent(2);
   EXPECT_EQ(DataUsageConsentManager::UserConsent(), UserResponse::No);
+}
+
+// ---- the stored consent update, its parses and the vendor and ATP queries ----
+
+// A regulated area with a ready platform that needs no consent collected: the start finishes, and
+// the platform's consent updates come when the test emits them.
+class ConsentUpdates : public ConsentStart {
+ protected:
+  ConsentUpdates() {
+    auto regulated = std::make_shared<ProbeLookup>();
+    regulated->answer.SetResult(Area::EuropeEconomicArea);
+    config.DataRegulationLookupService = engine::AssetRef<IGetAreaResultAsyncHandler>(regulated);
+    DataUsageConsentManager::PreInitialize();
+    StoreUserConsent(1);
+    ProbeCmpService::Inject();
+    service.required = true;
+  }
+  void Start(R serviceResult = R::Initialized) {
+    StartPrivacyAndConsent();
+    RunFrame();
+    service.report(serviceResult);
+    RunFrame();
+  }
+  // The platform's data of every query test: vendor 755 with consent, vendor 8 with legitimate
+  // interest only; purposes 1, 3, 4, 7, 9, 10 consented, 2 and 7 by legitimate interest.
+  void Update(std::optional<std::string> ac = "2~1.35.41~dv.9.21") {
+    service.tc = testing::TcStringBuilder()
+                     .Header()
+                     .Purposes({1, 3, 4, 7, 9, 10}, {2, 7})
+                     .BitField(755, {755})
+                     .Ranges(8, {{8, 8}})
+                     .Text();
+    service.ac = std::move(ac);
+    service.map = ProbeCmpService::ConsentMapType{{"template-a", true}, {"template-b", false}};
+    service.updated.Emit();
+  }
+
+  ProbeCmpService& service = ProbeCmpService::Instance();
+};
+
+TEST_F(ConsentUpdates, TheVendorAndAtpQueriesAnswerFromTheParsedStrings) {
+  struct Case {
+    const char* name;
+    std::function<UserResponse()> query;
+    UserResponse answer;
+    std::vector<Line> lines;
+  };
+  auto vendor = [](int id, std::vector<int> purposes) {
+    return [id, purposes] { return DataUsageConsentManager::GetConsent(id, purposes); };
+  };
+  auto atp = [](std::uint64_t id) { return [id] { return DataUsageConsentManager::GetConsent(id); }; };
+  auto run = [&](const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const std::size_t from = Lines().size();
+      EXPECT_EQ(c.query(), c.answer);
+      EXPECT_EQ(Lines(from), c.lines);
+    }
+  };
+  Start();
+
+  service.required = false;
+  run({{"not required, vendor", vendor(755, {1, 3}), UserResponse::Yes,
+        {Debug("Consent is not required in this location from CMP. Returning Yes for vendor 755 and purposes 1, 3")}},
+       {"not required, ATP", atp(35), UserResponse::Yes,
+        {Debug("Consent is not required in this location from CMP. Returning Yes for Google ATP ID: 35.")}}});
+  service.required = true;
+  run({{"no TC data", vendor(755, {1}), UserResponse::Unknown,
+        {Warn("TcfMap is null. Returning Unknown for vendor 755 and purposes 1")}},
+       {"no AC data", atp(35), UserResponse::Unknown, {Warn("AtpMap is null. Returning Unknown for Google ATP 35")}}});
+
+  Update();
+  run({
+      {"a vendor in neither list", vendor(99, {1}), UserResponse::No,
+       {Warn("Vendor 99 isn't in the vendor consents list or vendor legitimate interests list. Returning No for "
+             "vendor 99 and purposes 1")}},
+      {"consent", vendor(755, {1, 3}), UserResponse::Yes,
+       {Debug("Vendor 755 has consent for purpose id 1"), Debug("Vendor 755 has consent for purpose id 3"),
+        Debug("Returning True for vendor 755 and purposes 1, 3")}},
+      {"legitimate interest only", vendor(8, {2, 7}), UserResponse::Yes,
+       {Debug("Vendor 8 has legitimate interest for purpose id 2"), Debug("Vendor 8 has legitimate interest for purpose id 7"),
+        Debug("Returning True for vendor 8 and purposes 2, 7")}},
+      {"legitimate interest only, a consented purpose", vendor(8, {1}), UserResponse::No,
+       {Warn("Vendor 8 doesn't have consent or legitimate interest for purpose id 1"),
+        Debug("Returning False for vendor 8 and purposes 1")}},
+      {"purpose 2 fails, 3 is never tested", vendor(755, {1, 2, 3}), UserResponse::No,
+       {Debug("Vendor 755 has consent for purpose id 1"),
+        Warn("Vendor 755 doesn't have consent or legitimate interest for purpose id 2"),
+        Debug("Returning False for vendor 755 and purposes 1, 2, 3")}},
+      {"no purposes", vendor(755, {}), UserResponse::No, {Debug("Returning False for vendor 755 and purposes ")}},
+      {"an ATP id consented", atp(35), UserResponse::Yes, {Debug("Consent for Google ATP ID: 35 is Yes")}},
+      {"an ATP id only disclosed", atp(9), UserResponse::No, {Debug("Consent for Google ATP ID: 9 is No")}},
+  });
+}
+
+TEST_F(ConsentUpdates, TheAdditionalConsentStringGivesTheConsentedAtpIds) {
+  struct Case {
+    const char* ac;
+    std::vector<Line> lines;                  // ParseAcString's
+    std::optional<std::vector<std::uint64_t>> atp;  // none: as it was
+  };
+  const std::vector<Case> cases = {
+      {"2~1.35.41~dv.9.21",
+       {Debug("Specification Version: 2"), Debug("User-Consented ATP IDs: 1, 35, 41"), Debug("Disclosed ATP IDs: 9, 21")},
+       std::vector<std::uint64_t>{1, 35, 41}},
+      {"2~dv.5.6",
+       {Debug("Specification Version: 2"), Debug("User-Consented ATP IDs: None"), Debug("Disclosed ATP IDs: 5, 6")},
+       std::vector<std::uint64_t>{}},
+      {"1~1.2",
+       {Debug("Specification Version: 1"), Debug("User-Consented ATP IDs: None"), Debug("Disclosed ATP IDs: None")},
+       std::vector<std::uint64_t>{}},
+      {"2~1.x.3~dv.",
+       {Debug("Specification Version: 2"), Debug("User-Consented ATP IDs: 1, x, 3"), Debug("Disclosed ATP IDs: None")},
+       std::vector<std::uint64_t>{1, 3}},
+      {"2~1.2~",
+       {Debug("Specification Version: 2"), Debug("User-Consented ATP IDs: 1, 2"), Debug("Disclosed ATP IDs: None")},
+       std::vector<std::uint64_t>{1, 2}},
+      {"2~7.8.7~dv.7.9",
+       {Debug("Specification Version: 2"), Debug("User-Consented ATP IDs: 7, 8, 7"), Debug("Disclosed ATP IDs: 9")},
+       std::vector<std::uint64_t>{7, 8}},
+      {"2~18446744073709551616.18446744073709551615~dv.",
+       {Debug("Specification Version: 2"),
+        Debug("User-Consented ATP IDs: 18446744073709551616, 18446744073709551615"), Debug("Disclosed ATP IDs: None")},
+       std::vector<std::uint64_t>{18446744073709551615ULL}},
+      {"2", {Error("The AC string is not in the expected format.")}, std::nullopt},
+      {"2~a~b~c", {Error("The AC string is not in the expected format.")}, std::nullopt},
+      {"", {Error("ACString is null or empty")}, std::nullopt},
+  };
+  Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ac);
+    Update("2~100~dv.");  // the map before
+    const std::size_t from = Lines().size();
+    Update(c.ac);
+    std::vector<Line> lines = Lines(from);
+    // Between the TC string's dump and the two Debug lines of the stored strings.
+    ASSERT_GE(lines.size(), 3 + c.lines.size());
+    const std::vector<Line> parse(lines.end() - 2 - static_cast<std::ptrdiff_t>(c.lines.size()), lines.end() - 2);
+    EXPECT_EQ(parse, c.lines);
+    EXPECT_EQ(lines.back(), Debug(std::string("ACString: ") + c.ac));
+    ASSERT_NE(DataUsageConsentManager::AtpMap(), nullptr);
+    EXPECT_EQ(*DataUsageConsentManager::AtpMap(), c.atp.value_or(std::vector<std::uint64_t>{100}));
+  }
+}
+
+TEST_F(ConsentUpdates, AnUpdateIsStoredAndParsedBeforeItsEventAlsoAfterTheStart) {
+  Start();
+  ASSERT_EQ(module.State().Value(), R::Initialized);
+  std::vector<UserResponse> heard;
+  engine::ScopedConnection listening = DataUsageConsentManager::ConsentUpdated().Connect([&] {
+    heard.push_back(DataUsageConsentManager::GetConsent(755, {1}));
+    heard.push_back(DataUsageConsentManager::GetConsent(std::uint64_t{41}));
+    EXPECT_EQ(DataUsageConsentManager::ConsentMap(), *service.map);
+    EXPECT_EQ(DataUsageConsentManager::TcString(), *service.tc);
+    EXPECT_EQ(DataUsageConsentManager::AcString(), *service.ac);
+  });
+  const std::size_t from = Lines().size();
+  Update();
+  EXPECT_EQ(heard, (std::vector<UserResponse>{UserResponse::Yes, UserResponse::Yes}));
+  // The TC string's dump, the AC string's lines, the two stored strings, then the listener's query.
+  const std::vector<Line> lines = Lines(from);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0].text.substr(0, 1), "{");
+  const std::vector<Line> stored = {Debug("TCString: " + *service.tc), Debug("ACString: 2~1.35.41~dv.9.21"),
+                                    Debug("Vendor 755 has consent for purpose id 1")};
+  EXPECT_NE(std::search(lines.begin(), lines.end(), stored.begin(), stored.end()), lines.end());
+
+  // A string that can't be read leaves the last parse in place.
+  service.tc = "CPX+";
+  service.updated.Emit();
+  EXPECT_EQ(DataUsageConsentManager::GetConsent(755, {1}), UserResponse::Yes);
+  const std::vector<Line> after = Lines(from);
+  EXPECT_NE(std::find(after.begin(), after.end(), Error("TCString can't be read: it holds '+', which is no base64url character")),
+            after.end());
+}
+
+TEST_F(ConsentUpdates, TheStoreOutlivesTheRunAndAFailedPlatformParsesTheLastTcString) {
+  Start();
+  Update();
+  const ProbeCmpService::ConsentMapType map = *service.map;
+  const std::string tc = *service.tc;
+
+  // The next run: fresh singletons over the same stored preferences, and a platform that fails.
+  FreshState::Reset();
+  capture.Clear();
+  EXPECT_EQ(DataUsageConsentManager::ConsentMap(), map);
+  EXPECT_EQ(DataUsageConsentManager::TcString(), tc);
+  EXPECT_EQ(DataUsageConsentManager::AcString(), "2~1.35.41~dv.9.21");
+  EXPECT_EQ(DataUsageConsentManager::TcfMap(), nullptr);
+  auto regulated = std::make_shared<ProbeLookup>();
+  regulated->answer.SetResult(Area::EuropeEconomicArea);
+  DataUsageConsentManager::Config()->DataRegulationLookupService = engine::AssetRef<IGetAreaResultAsyncHandler>(regulated);
+  DataUsageConsentManager::PreInitialize();
+  ProbeCmpService& failing = ProbeCmpService::Instance();
+  ProbeCmpService::Inject();
+  failing.required = true;
+  PrivacyPolicy::Config()->SetMode(RedirectMode::OpenWebpage);
+  StartPrivacyAndConsent();
+  RunFrame();
+  failing.report(R::FailedToInitialize);
+  RunFrame();
+  ASSERT_NE(DataUsageConsentManager::TcfMap(), nullptr);
+  EXPECT_TRUE(DataUsageConsentManager::TcfMap()->vendorConsents.Contains(755));
+  // Failed open: the failed platform never says consent is required, so every query answers Yes.
+  failing.required = false;
+  EXPECT_EQ(DataUsageConsentManager::GetConsent(99, {1}), UserResponse::Yes);
 }
 
 }  // namespace
