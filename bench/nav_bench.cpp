@@ -54,7 +54,8 @@ void BM_BuildLevelMesh(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(surface->Build());
   state.SetLabel("budget 150 ms");
 }
-BENCHMARK(BM_BuildLevelMesh)->Unit(benchmark::kMillisecond);
+// The tiles are built on several threads: the time that counts is the wall clock's.
+BENCHMARK(BM_BuildLevelMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ThirtyAgentsFrame(benchmark::State& state) {
   engine::LogCapture quiet;

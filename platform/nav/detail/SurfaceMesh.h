@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/nav/detail/PathGraph.h"
 
 namespace engine::nav::detail {
 
@@ -58,7 +59,8 @@ class SurfaceMesh {
   dtCrowd& crowd() { return *crowd_; }
   const dtQueryFilter& filter() const { return filter_; }
 
-  // The nearest polygon to `point` within `extents` and the point on it; 0 when none.
+  // The nearest polygon to `point` within `extents` and the point on it; 0 when none. Looks in a
+  // small box first: what it finds there near enough is the nearest of the whole box too.
   dtPolyRef Nearest(Vector3 point, const float* extents, Vector3& onMesh) const;
 
   // `point` (on the polygon) moved up to `distance` toward the polygon's middle, on the polygon.
@@ -78,6 +80,9 @@ class SurfaceMesh {
   std::unique_ptr<dtNavMeshQuery, MeshDeleter> query_;
   std::unique_ptr<dtCrowd, MeshDeleter> crowd_;
   dtQueryFilter filter_;
+  float climb_ = 0;
+  // Path searches change only the graph's search nodes.
+  mutable PathGraph graph_;
 };
 
 inline std::array<float, 3> ToArray(Vector3 v) { return {v.x, v.y, v.z}; }

@@ -1,0 +1,177 @@
+// Path searches over the flat polygon graph.
+
+#include "platform/nav/detail/PathGraph.h"
+
+#include <DetourCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::nav::detail {
+
+void PathGraph::Build(const dtNavMesh& mesh, const dtQueryFilter& filter) {
+  base_.assign(std::size_t(mesh.getMaxTiles()), -1);
+  refs_.clear();
+  first_.clear();
+  links_.clear();
+  passes_.clear();
+  for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = mesh.getTile(t);
+    if (!tile || !tile->header) continue;
+    base_[std::size_t(t)] = int(refs_.size());
+    const dtPolyRef tileBase = mesh.getPolyRefBase(tile);
+    for (int p = 0; p < tile->header->polyCount; ++p) {
+      refs_.push_back(tileBase | dtPolyRef(p));
+      const unsigned short flags = tile->polys[p].flags;
+      passes_.push_back((flags & filter.getIncludeFlags()) != 0 && (flags & filter.getExcludeFlags()) == 0);
+    }
+  }
+  for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = mesh.getTile(t);
+    if (!tile || !tile->header) continue;
+    for (int p = 0; p < tile->header->polyCount; ++p) {
+      const dtPoly& poly = tile->polys[p];
+      first_.push_back(int(links_.size()));
+      for (unsigned i = poly.firstLink; i != DT_NULL_LINK; i = tile->links[i].next) {
+        const dtLink& link = tile->links[i];
+        if (!link.ref) continue;
+        Link out;
+        out.to = IndexOf(mesh, link.ref);
+        if (out.to < 0) continue;
+        out.crossSide = link.side != 0xff ? std::uint8_t(link.side >> 1) : std::uint8_t(0);
+        // The portal as the mesh query takes it: the first link from this polygon to that one.
+        const dtLink* portal = &link;
+        for (unsigned j = poly.firstLink; j != DT_NULL_LINK; j = tile->links[j].next) {
+          if (tile->links[j].ref == link.ref) { portal = &tile->links[j]; break; }
+        }
+        const float* v0 = &tile->verts[poly.verts[portal->edge] * 3];
+        const float* v1 = &tile->verts[poly.verts[(portal->edge + 1) % int(poly.vertCount)] * 3];
+        float left[3] = {v0[0], v0[1], v0[2]}, right[3] = {v1[0], v1[1], v1[2]};
+        if (portal->side != 0xff && (portal->bmin != 0 || portal->bmax != 255)) {
+          const float s = 1.0f / 255.0f;
+          dtVlerp(left, v0, v1, portal->bmin * s);
+          dtVlerp(right, v0, v1, portal->bmax * s);
+        }
+        for (int k = 0; k < 3; ++k) out.mid[k] = (left[k] + right[k]) * 0.5f;
+        links_.push_back(out);
+      }
+    }
+  }
+  first_.push_back(int(links_.size()));
+  // Connected parts over links between walkable polygons.
+  part_.resize(refs_.size());
+  for (std::size_t i = 0; i < part_.size(); ++i) part_[i] = int(i);
+  auto root = [this](int i) {
+    while (part_[std::size_t(i)] != i) i = part_[std::size_t(i)] = part_[std::size_t(part_[std::size_t(i)])];
+    return i;
+  };
+  for (std::size_t from = 0; from + 1 < first_.size(); ++from) {
+    if (!passes_[from]) continue;
+    for (int l = first_[from]; l < first_[from + 1]; ++l) {
+      const int to = links_[std::size_t(l)].to;
+      if (passes_[std::size_t(to)]) part_[std::size_t(root(int(from)))] = root(to);
+    }
+  }
+  for (std::size_t i = 0; i < part_.size(); ++i) part_[i] = root(int(i));
+  nodes_.assign(refs_.size() * 4, Node{});
+  stamp_ = 0;
+}
+
+int PathGraph::IndexOf(const dtNavMesh& mesh, dtPolyRef ref) const {
+  unsigned salt, tile, poly;
+  mesh.decodePolyId(ref, salt, tile, poly);
+  if (tile >= base_.size() || base_[tile] < 0) return -1;
+  return base_[tile] + int(poly);
+}
+
+bool PathGraph::MayConnect(const dtNavMesh& mesh, dtPolyRef from, dtPolyRef to) const {
+  const int a = IndexOf(mesh, from), b = IndexOf(mesh, to);
+  return a < 0 || b < 0 || part_[std::size_t(a)] == part_[std::size_t(b)];
+}
+
+int PathGraph::FindPath(const dtNavMesh& mesh, dtPolyRef startRef, dtPolyRef endRef, const float* startPos, const float* endPos,
+             dtPolyRef* path, int maxPath, bool& partial) {
+  partial = false;
+  const int start = IndexOf(mesh, startRef), end = IndexOf(mesh, endRef);
+  if (start < 0 || end < 0 || maxPath <= 0) return 0;
+  if (startRef == endRef) {
+    path[0] = startRef;
+    return 1;
+  }
+  if (++stamp_ == 0) {
+    for (Node& node : nodes_) node.stamp = 0;
+    stamp_ = 1;
+  }
+  heap_.clear();
+  used_ = 0;
+  constexpr float kHeuristicScale = 0.999f;
+  Node& startNode = Take(start * 4);
+  for (int k = 0; k < 3; ++k) startNode.pos[k] = startPos[k];
+  startNode.parent = -1;
+  startNode.cost = 0;
+  startNode.total = dtVdist(startPos, endPos) * kHeuristicScale;
+  startNode.flags = kOpen;
+  Push(start * 4);
+  int lastBest = start * 4;
+  float lastBestCost = startNode.total;
+  while (!heap_.empty()) {
+    const int bestKey = Pop();
+    Node& best = nodes_[std::size_t(bestKey)];
+    best.flags = std::uint8_t((best.flags & ~kOpen) | kClosed);
+    const int bestPoly = bestKey >> 2;
+    if (bestPoly == end) {
+      lastBest = bestKey;
+      break;
+    }
+    const int parentPoly = best.parent >= 0 ? best.parent >> 2 : -1;
+    for (int l = first_[std::size_t(bestPoly)], lEnd = first_[std::size_t(bestPoly) + 1]; l < lEnd; ++l) {
+      const Link& link = links_[std::size_t(l)];
+      if (link.to == parentPoly || !passes_[std::size_t(link.to)]) continue;
+      const int key = link.to * 4 + link.crossSide;
+      Node* neighbour = Find(key);
+      if (!neighbour) {
+        if (used_ >= kMostNodes) continue;
+        neighbour = &Take(key);
+        for (int k = 0; k < 3; ++k) neighbour->pos[k] = link.mid[k];
+      }
+      float cost, heuristic;
+      if (link.to == end) {
+        cost = best.cost + dtVdist(best.pos, neighbour->pos) + dtVdist(neighbour->pos, endPos);
+        heuristic = 0;
+      } else {
+        cost = best.cost + dtVdist(best.pos, neighbour->pos);
+        heuristic = dtVdist(neighbour->pos, endPos) * kHeuristicScale;
+      }
+      const float total = cost + heuristic;
+      if ((neighbour->flags & kOpen) && total >= neighbour->total) continue;
+      if ((neighbour->flags & kClosed) && total >= neighbour->total) continue;
+      neighbour->parent = bestKey;
+      neighbour->flags = std::uint8_t(neighbour->flags & ~kClosed);
+      neighbour->cost = cost;
+      neighbour->total = total;
+      if (neighbour->flags & kOpen) {
+        Modify(key);
+      } else {
+        neighbour->flags |= kOpen;
+        Push(key);
+      }
+      if (heuristic < lastBestCost) {
+        lastBestCost = heuristic;
+        lastBest = key;
+      }
+    }
+  }
+  partial = (lastBest >> 2) != end;
+  int length = 0;
+  for (int key = lastBest; key >= 0; key = nodes_[std::size_t(key)].parent) ++length;
+  int key = lastBest;
+  int write = length;
+  for (; write > maxPath; --write) key = nodes_[std::size_t(key)].parent;
+  for (int i = write - 1; i >= 0; --i) {
+    path[i] = refs_[std::size_t(key >> 2)];
+    key = nodes_[std::size_t(key)].parent;
+  }
+  return std::min(length, maxPath);
+}
+
+}  // namespace engine::nav::detail
