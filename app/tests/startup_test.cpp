@@ -160,6 +160,13 @@ TEST_F(StartupTest, TheModulesStartInChainOrderAndTheGameSceneTakesOver) {
   EXPECT_TRUE(std::is_sorted(progressValues_.begin(), progressValues_.end()));
   EXPECT_NEAR(progressValues_.back(), (0.9f + 12) / 13, 1e-4);
   EXPECT_EQ(engine::Application::targetFrameRate(), 120);
+  // The loading bar on the log, filling up to just below full before the game scene took over.
+  std::vector<std::string> bar;
+  for (const std::string& message : log_.messages(engine::LogType::Debug)) {
+    if (message.starts_with("Loading bar at ")) bar.push_back(message);
+  }
+  ASSERT_GE(bar.size(), 3u);
+  EXPECT_EQ(bar.back(), "Loading bar at 99.2");
 }
 
 // Every module of a run is started once: none says that its start was already under way.

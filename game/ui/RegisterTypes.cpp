@@ -6,6 +6,10 @@
 #include "game/ui/SimpleView.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIModule.h"
+#include "game/ui/devscenes/TolvaneTest.h"
+#include "game/ui/loading/ForceOfferUpdate.h"
+#include "game/ui/loading/GameInitializer.h"
+#include "game/ui/loading/SplashManagers.h"
 #include "game/ui/widgets/ButtonAudio.h"
 #include "game/ui/widgets/CustomButtonElement.h"
 #include "game/ui/widgets/ElementView.h"
@@ -35,6 +39,13 @@ void RegisterTypes() {
         .Component<ButtonAudio>()
         .Component<MusicSettings>()
         .Component<SlideLoadingControl>();
+    // The loading scene's bar, managers and popup, and the developers' test scenes.
+    types.Component<Controller::GameInitializer>()
+        .Component<Managers::SplashUIManager>("Managers.SplashUIManager")
+        .Component<Managers::NotificationManager>()
+        .Component<::Views::ForceOfferUpdateView>()
+        .Component<ViewModels::ForceOfferUpdateViewModel>()
+        .Component<TolvaneTest>();
     types.Asset<engine::localization::StringTableCollection>();
   });
 }

@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLocal.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Memory.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/engine/detail/Content.h"
 
@@ -132,6 +133,23 @@ std::shared_ptr<Asset> BuiltinResources::Load(std::string_view path, const detai
     return nullptr;
   }
   return asset;
+}
+
+std::size_t Memory::UnloadUnreferencedAssets() {
+  std::size_t dropped = 0;
+  if (Engine* engine = Engine::Current()) {
+    ResourceCache& cache = EngineLocal<ResourceCache>::Get(*engine);
+    for (auto* entries : {&cache.texts, &cache.parsed}) {
+      std::erase_if(*entries, [&dropped](const auto& entry) {
+        if (!entry.second) return true;  // a miss: look at the file again next time
+        if (entry.second.use_count() > 1) return false;
+        ++dropped;
+        return true;
+      });
+    }
+  }
+  Log::Debug("Memory", "Unloaded " + std::to_string(dropped) + " unreferenced assets");
+  return dropped;
 }
 
 namespace detail {

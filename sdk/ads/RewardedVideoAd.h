@@ -8,6 +8,10 @@
 //
 //   engine::ScopedConnection closed = Tolvane::RewardedVideo().Closed().Connect([](bool rewarded) { ... });
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "sdk/ads/IAd.h"
 
 namespace QuillmoorGames::TolvaneModule {
@@ -19,6 +23,7 @@ class RewardedVideoAd {
   bool Enabled() const;
   // The service's rewarded video's values; false without a service or its rewarded video.
   bool IsLoaded() const;
+  bool IsLoading() const;
   bool IsShowing() const;
 
   // Called once by the ads module when its service is ready: Info "Rewarded Video is disabled"
@@ -27,12 +32,25 @@ class RewardedVideoAd {
   // Info "Rewarded Video is disabled" / "Rewarded Video is already loaded", else the service's
   // rewarded video loads.
   void Load();
+  // Shows the service's rewarded video under `adTag`. Exactly one callback runs for the show (either
+  // may be none): onSuccessCallback when the video closes rewarded, onFailCallback when it closes
+  // early or fails to show, and at once when there is no service or it has no rewarded video. A
+  // second show before the close replaces the first one's callbacks, which never run.
+  void Show(std::function<void()> onSuccessCallback, std::function<void()> onFailCallback,
+            std::optional<std::string> adTag);
+  void Show(std::optional<std::string> adTag) { Show(nullptr, nullptr, std::move(adTag)); }
 
  private:
+  void OnClosed(bool watched);
+  void OnFailedToShow();
+
   static IAdFullScreen* ServiceRewardedVideo();
 
   AdClosedSignal closed_;
   engine::ScopedConnection serviceClosed_;
+  engine::ScopedConnection serviceFailedToShow_;
+  std::function<void()> OnWatched;
+  std::function<void()> OnAborted;
 };
 
 }  // namespace QuillmoorGames::TolvaneModule

@@ -2,11 +2,15 @@
 
 #include "platform/engine/LibraryTypes.h"
 #include "sdk/crosspromo/Ashveld.h"
+#include "sdk/crosspromo/samples/LoadRandomlyByButtonClick.h"
+#include "sdk/crosspromo/views/CrossPromoCard.h"
 
 namespace QuillmoorGames::AshveldModule {
 
 void RegisterTypes() {
   engine::RegisterLibrary("sdk_crosspromo", [](engine::LibraryTypes& types) {
+    types.Component<Views::CrossPromoCard>()
+        .Component<LoadRandomPromoByButtonClickSample::LoadRandomlyByButtonClick>();
     types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "Ashveld::Inject", &Ashveld::Inject);
   });
 }

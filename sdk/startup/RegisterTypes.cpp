@@ -23,6 +23,7 @@
 #include "sdk/startup/gravish/UpdateRequiredPopup.h"
 #include "sdk/startup/levels/LevelBaseSO.h"
 #include "sdk/startup/orchestrator/GameInitializeManager.h"
+#include "sdk/startup/orchestrator/SplashUIManager.h"
 #include "sdk/startup/orchestrator/VersionTextManager.h"
 #include "sdk/startup/ulbrin/Ulbrin.h"
 #include "sdk/startup/ulbrin/UlbrinDebugger.h"
@@ -35,7 +36,8 @@ void RegisterTypes() {
     types.Asset<Models::GameConfig>().Asset<TemplateLevelBaseSO>().Asset<SceneLevelBaseSO>();
     types.Component<Managers::GameInitializeManager>()
         .Component<Managers::VersionTextManager>()
-        .Component<GravishModule::UpdateRequiredPopup>();
+        .Component<GravishModule::UpdateRequiredPopup>()
+        .Component<Managers::SplashUIManager>("GameUtilities.SplashUIManager");
     // The start-up settings are no module's, so nothing else hands them to the remote settings.
     types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "RegisterGameConfig", [] {
       Toskel::RemoteConfigRegistration::Register(Toskel::QVUtility::LoadConfig<Models::GameConfig>());

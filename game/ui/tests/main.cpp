@@ -1,22 +1,20 @@
-// The screen framework tests' composition root: the engine libraries, the foundation, the
-// framework's views, animations and registries, then the game manager and the screens that the
-// screen manager drives.
+// The screen framework tests' composition root: the engine libraries, the whole SDK (the loading
+// scene's bar follows its start-up), the foundation, the framework's views, animations and
+// registries, then the game manager and the screens that the screen manager drives.
 #include "game/foundation/RegisterTypes.h"
 #include "game/gameplay/RegisterTypes.h"
 #include "game/screens/RegisterTypes.h"
 #include "game/ui/RegisterTypes.h"
-#include "platform/anim/RegisterTypes.h"
 #include "platform/audio/RegisterTypes.h"
 #include "platform/engine/tests/RunTests.h"
 #include "platform/physics/RegisterTypes.h"
 #include "platform/render/RegisterTypes.h"
-#include "platform/ui/RegisterTypes.h"
-#include "sdk/inventory/RegisterTypes.h"
+#include "sdk/startup/RegisterTypes.h"
 
 int main(int argc, char** argv) {
   return engine::testing::RunTests(
       argc, argv,
-      {&engine::physics::RegisterTypes, &engine::render::RegisterTypes, &engine::ui::RegisterTypes,
-       &engine::anim::RegisterTypes, &engine::audio::RegisterTypes, &QuillmoorGames::FendrelModule::RegisterTypes,
-       &Utilities::RegisterTypes, &Gameplay::RegisterTypes, &Rendal::RegisterTypes, &Screens::RegisterTypes});
+      {&engine::physics::RegisterTypes, &engine::render::RegisterTypes, &engine::audio::RegisterTypes,
+       &QuillmoorGames::GameUtilities::RegisterSdkTypes, &Utilities::RegisterTypes, &Gameplay::RegisterTypes,
+       &Rendal::RegisterTypes, &Screens::RegisterTypes});
 }

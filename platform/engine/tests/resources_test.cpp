@@ -6,6 +6,7 @@
 
 #include "platform/engine/LibraryTypes.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Memory.h"
 #include "platform/engine/tests/TestAssets.h"
 
 namespace engine {
@@ -182,6 +183,24 @@ TEST_F(ResourcesTest, TextResourcesAndTheBuildsCommitHash) {
   } else {
     EXPECT_FALSE(BuiltinResources::Exists("commit_hash"));
   }
+}
+
+// Unloading forgets what only the cache holds, so a changed copy nobody kept reads from its file
+// again, while an asset someone holds stays the one every loader gets.
+TEST_F(ResourcesTest, UnloadingUnreferencedAssetsKeepsWhatIsHeldAndRereadsTheRest) {
+  std::shared_ptr<TestConfig> held = BuiltinResources::Load<TestConfig>("Config/TestConfig");
+  ASSERT_TRUE(held);
+  BuiltinResources::Load<TestConfig>("Config/Partial")->frameRate = 5;  // changed, then let go
+  ASSERT_TRUE(BuiltinResources::Load<TextAsset>("Texts/Notes"));
+  EXPECT_FALSE(BuiltinResources::Load<TestConfig>("Config/NoSuchConfig"));
+
+  EXPECT_EQ(Memory::UnloadUnreferencedAssets(), 2u) << "the partial settings and the text";
+  EXPECT_TRUE(log.Contains(LogType::Debug, "Unloaded 2 unreferenced assets"));
+  EXPECT_EQ(BuiltinResources::Load<TestConfig>("Config/TestConfig"), held);
+  EXPECT_EQ(BuiltinResources::Load<TestConfig>("Config/Partial")->frameRate, 45) << "read from its file again";
+
+  Memory::ReleaseUnused();
+  EXPECT_TRUE(log.Contains(LogType::Debug, "Released unused memory"));
 }
 
 }  // namespace

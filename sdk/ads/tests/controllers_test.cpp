@@ -11,6 +11,7 @@
 #include "platform/engine/SceneObject.h"
 #include "sdk/ads/BannerAd.h"
 #include "sdk/ads/InterstitialAd.h"
+#include "sdk/ads/RewardedVideoAd.h"
 #include "sdk/ads/tests/RecordingAnalytics.h"
 #include "sdk/analytics/Ondrel.h"
 #include "sdk/core/logging/CompositeFormat.h"
@@ -366,6 +367,40 @@ TEST_F(Controllers, ABannerShownWithoutARecordReportsNothingAndAClosedInterstiti
   EXPECT_EQ(closed, std::vector<bool>{true});
   EXPECT_EQ(SentNamed("ad_watched").size(), 1u);
   EXPECT_EQ(fake.journal, (std::vector<std::string>{"interstitial.Load"})) << "loads again after the close";
+}
+
+// One rewarded show hears exactly one of its callbacks, whatever ends it.
+TEST_F(Controllers, ARewardedShowRunsExactlyOneOfItsCallbacks) {
+  enum class End { Watched, LeftEarly, FailedToShow, NoService };
+  struct Case {
+    const char* name;
+    End end;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {{"watched", End::Watched, "success"},
+                                   {"left early", End::LeftEarly, "fail"},
+                                   {"failed to show", End::FailedToShow, "fail"},
+                                   {"no service", End::NoService, "fail"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshInstall();
+    if (c.end != End::NoService) StartReady();
+    std::vector<std::string> heard;
+    Tolvane::RewardedVideo().Show([&] { heard.push_back("success"); }, [&] { heard.push_back("fail"); }, "tag");
+    if (c.end == End::NoService) {
+      EXPECT_EQ(heard, std::vector<std::string>{c.expected}) << "at once";
+      continue;
+    }
+    EXPECT_TRUE(heard.empty());
+    FakeMediationService& fake = Fake();
+    if (c.end == End::FailedToShow) {
+      fake.rewardedVideo.failedToShow.Emit();
+    } else {
+      fake.rewardedVideo.closed.Emit(c.end == End::Watched);
+    }
+    fake.rewardedVideo.closed.Emit(true);  // a late close of a show already ended calls nobody
+    EXPECT_EQ(heard, std::vector<std::string>{c.expected});
+  }
 }
 
 }  // namespace
