@@ -30,44 +30,19 @@
 #include "sdk/remoteconfig/Cavish.h"
 #include "sdk/startup/orchestrator/GameInitializeManager.h"
 #include "sdk/startup/orchestrator/SplashUIManager.h"
+#include "sdk/startup/tests/ChainProbe.h"
 
 namespace {
 
 using QuillmoorGames::GameUtilities::Managers::ChainModule;
 using QuillmoorGames::GameUtilities::Managers::GameInitializeManager;
 using QuillmoorGames::GameUtilities::Managers::StartupChain;
+using QuillmoorGames::GameUtilities::Managers::testing::Probe;
 using QuillmoorGames::Toskel::InitializationResult;
-using QuillmoorGames::Toskel::IAsyncInitialize;
 using QuillmoorGames::Toskel::testing::SdkRun;
 using QuillmoorGames::Toskel::testing::TestApplication;
 
 constexpr double kFrame = 1.0 / 60;
-
-// A module of the chain that is ready at its start, unless the test holds it and reports later.
-struct Probe {
-  bool hold = false;
-  std::optional<InitializationResult> result;
-  std::vector<IAsyncInitialize::ReadyCallback> waiters;
-
-  void Report(InitializationResult value) {
-    result = value;
-    auto pending = std::move(waiters);
-    for (auto& waiter : pending) waiter(value);
-  }
-  ChainModule Module() {
-    return {[] {},
-            [this] {
-              if (!hold) Report(InitializationResult::Initialized);
-            },
-            [this](IAsyncInitialize::ReadyCallback callback) {
-              if (result) {
-                callback(*result);
-              } else {
-                waiters.push_back(std::move(callback));
-              }
-            }};
-  }
-};
 
 // One run of the shipped loading scene in a data folder of its own, the chain on probes.
 class LoadingRun : public SdkRun {
@@ -145,7 +120,7 @@ TEST_F(LoadingTest, TheBarFollowsStartUpOnceTheVendorServicesHaveAnswered) {
     SCOPED_TRACE(c.name);
     LoadingRun run(folder_);
     ASSERT_TRUE(vendor::WriteBehaviour(vendor::kCorvane, {{"initialize", c.behaviour}}));
-    run.probes["Tolvane"].hold = true;  // start-up waits for the ads module, so progress keeps coming
+    run.probes["Tolvane"].reportAtStart = false;  // start-up waits for the ads module, so progress keeps coming
     run.Boot();
     std::vector<float> raised;
     engine::ScopedConnection progress =
@@ -219,7 +194,7 @@ TEST_F(LoadingTest, TheDebugPanelOpensOnATesterDeviceOnceTheAdsModuleIsReady) {
     auto config = Tolvane::Config();
     ASSERT_NE(config, nullptr);
     config->TestDeviceIds = {"tester-1"};
-    run.probes["Tolvane"].hold = true;  // the loading scene stays
+    run.probes["Tolvane"].reportAtStart = false;  // the loading scene stays
     run.Boot();
     run.Run(0.5);
     if (serviceRegistered) Tolvane::RegisterService(&FakeMediationService::Instance());
@@ -239,7 +214,7 @@ TEST_F(LoadingTest, TheDebugPanelOpensOnATesterDeviceOnceTheAdsModuleIsReady) {
 TEST_F(LoadingTest, TheImageBarFillsWithTheProgressAndTheEnterButtonStaysHidden) {
   using QuillmoorGames::GameUtilities::Managers::SplashUIManager;
   LoadingRun run(folder_);
-  run.probes["Tolvane"].hold = true;
+  run.probes["Tolvane"].reportAtStart = false;
   run.Boot();
   engine::SceneObject enter = engine::SceneObject::Create("Enter");
   auto* button = enter.AddComponent<engine::ui::Button>();

@@ -23,43 +23,14 @@
 #include "sdk/startup/PlayerDataManager.h"
 #include "sdk/storage/KordinPlayerPrefs.h"
 #include "sdk/startup/orchestrator/GameInitializeManager.h"
+#include "sdk/startup/tests/ChainProbe.h"
 
 namespace QuillmoorGames::GameUtilities::Managers {
 namespace {
 
 using Toskel::InitializationResult;
 
-// A module of the chain that reports when the test says so (or at once, when told to).
-struct Probe {
-  explicit Probe(std::string probeName = {}, std::vector<std::string>* startList = nullptr)
-      : name(std::move(probeName)), starts(startList) {}
-
-  std::string name;
-  std::vector<std::string>* starts = nullptr;
-  bool reportAtStart = true;
-  std::optional<InitializationResult> result;
-  std::vector<Toskel::IAsyncInitialize::ReadyCallback> waiters;
-
-  void Report(InitializationResult value) {
-    result = value;
-    auto pending = std::move(waiters);
-    for (auto& waiter : pending) waiter(value);
-  }
-  ChainModule Module() {
-    return {[] {},
-            [this] {
-              starts->push_back(name);
-              if (reportAtStart) Report(InitializationResult::Initialized);
-            },
-            [this](Toskel::IAsyncInitialize::ReadyCallback callback) {
-              if (result) {
-                callback(*result);
-              } else {
-                waiters.push_back(std::move(callback));
-              }
-            }};
-  }
-};
+using testing::Probe;
 
 class OrchestratorTest : public ::testing::Test {
  protected:
