@@ -7,6 +7,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIModule.h"
 #include "game/ui/devscenes/TolvaneTest.h"
+#include "game/ui/devscenes/VibratorTest.h"
 #include "game/ui/loading/ForceOfferUpdate.h"
 #include "game/ui/loading/GameInitializer.h"
 #include "game/ui/loading/SplashManagers.h"
@@ -45,7 +46,8 @@ void RegisterTypes() {
         .Component<Managers::NotificationManager>()
         .Component<::Views::ForceOfferUpdateView>()
         .Component<ViewModels::ForceOfferUpdateViewModel>()
-        .Component<TolvaneTest>();
+        .Component<TolvaneTest>()
+        .Component<VibratorTest>();
     types.Asset<engine::localization::StringTableCollection>();
   });
 }
