@@ -35,16 +35,21 @@ void ShapeGrid::Put(const btCollisionObject* object) {
   entry.max = proxy->m_aabbMax;
   int x0 = Column(entry.min.x()), x1 = Column(entry.max.x()), z0 = Column(entry.min.z()), z1 = Column(entry.max.z());
   bool wide = std::int64_t(x1 - x0 + 1) * std::int64_t(z1 - z0 + 1) > kMostColumns;
-  if (wide == entry.wide && (wide || (x0 == entry.x0 && x1 == entry.x1 && z0 == entry.z0 && z1 == entry.z1))) {
+  const bool fixed = object->isStaticObject();
+  const bool linked = entry.x1 >= entry.x0 || entry.wide;
+  if (linked && fixed == entry.fixed && wide == entry.wide &&
+      (wide || (x0 == entry.x0 && x1 == entry.x1 && z0 == entry.z0 && z1 == entry.z1))) {
     // The same columns: their slots take the new box.
-    if (!wide) {
-      Slot moved = SlotOf(entry, index);
-      for (int x = entry.x0; x <= entry.x1; ++x) {
-        for (int z = entry.z0; z <= entry.z1; ++z) {
-          for (Slot& slot : buckets_[Bucket(x, z)]) {
-            if (slot.index == index) slot = moved;
-          }
-        }
+    if (wide) return;
+    if (fixed) {
+      packDirty_ = true;
+      return;
+    }
+    Slot moved = SlotOf(entry, index);
+    BucketsOf(entry, scratch_);
+    for (std::size_t bucket : scratch_) {
+      for (Slot& slot : buckets_[bucket]) {
+        if (slot.index == index) slot = moved;
       }
     }
     return;
@@ -55,6 +60,7 @@ void ShapeGrid::Put(const btCollisionObject* object) {
   entry.z0 = z0;
   entry.z1 = z1;
   entry.wide = wide;
+  entry.fixed = fixed;
   Link(index);
 }
 
@@ -74,9 +80,13 @@ void ShapeGrid::Unlink(int index) {
     std::erase(wide_, index);
   } else {
     bool held = entry.x1 >= entry.x0;
-    for (int x = entry.x0; x <= entry.x1; ++x) {
-      for (int z = entry.z0; z <= entry.z1; ++z) {
-        std::erase_if(buckets_[Bucket(x, z)], [index](const Slot& slot) { return slot.index == index; });
+    if (held && entry.fixed) {
+      packDirty_ = true;
+    } else if (held) {
+      BucketsOf(entry, scratch_);
+      for (std::size_t bucket : scratch_) {
+        std::erase_if(buckets_[bucket], [index](const Slot& slot) { return slot.index == index; });
+        if (buckets_[bucket].empty()) occupied_[bucket / 64] &= ~(std::uint64_t{1} << (bucket % 64));
       }
     }
     if (held) --linked_;
@@ -91,16 +101,49 @@ void ShapeGrid::Link(int index) {
     wide_.push_back(index);
     return;
   }
-  Slot slot = SlotOf(entry, index);
-  for (int x = entry.x0; x <= entry.x1; ++x) {
-    for (int z = entry.z0; z <= entry.z1; ++z) {
-      std::vector<Slot>& bucket = buckets_[Bucket(x, z)];
-      // Two columns of one entry may share a bucket: once is enough.
-      auto held = std::find_if(bucket.begin(), bucket.end(), [index](const Slot& other) { return other.index == index; });
-      if (held == bucket.end()) bucket.push_back(slot);
-    }
-  }
   ++linked_;
+  if (entry.fixed) {
+    packDirty_ = true;
+    return;
+  }
+  Slot slot = SlotOf(entry, index);
+  BucketsOf(entry, scratch_);
+  for (std::size_t bucket : scratch_) {
+    buckets_[bucket].push_back(slot);
+    occupied_[bucket / 64] |= std::uint64_t{1} << (bucket % 64);
+  }
+}
+
+void ShapeGrid::BucketsOf(const Entry& entry, std::vector<std::size_t>& out) const {
+  out.clear();
+  for (int x = entry.x0; x <= entry.x1; ++x) {
+    for (int z = entry.z0; z <= entry.z1; ++z) out.push_back(Bucket(x, z));
+  }
+  // Two columns of one entry may share a bucket: once is enough.
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+void ShapeGrid::Pack() {
+  if (!packDirty_) return;
+  packDirty_ = false;
+  std::fill(packedStart_.begin(), packedStart_.end(), 0);
+  std::vector<std::size_t> buckets;
+  for (const Entry& entry : entries_) {
+    if (!entry.object || !entry.fixed || entry.wide || entry.x1 < entry.x0) continue;
+    BucketsOf(entry, buckets);
+    for (std::size_t bucket : buckets) ++packedStart_[bucket + 1];
+  }
+  for (std::size_t i = 0; i < kBuckets; ++i) packedStart_[i + 1] += packedStart_[i];
+  packed_.resize(packedStart_[kBuckets]);
+  std::vector<std::uint32_t> fill(packedStart_.begin(), packedStart_.end() - 1);
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& entry = entries_[i];
+    if (!entry.object || !entry.fixed || entry.wide || entry.x1 < entry.x0) continue;
+    BucketsOf(entry, buckets);
+    const Slot slot = SlotOf(entry, int(i));
+    for (std::size_t bucket : buckets) packed_[fill[bucket]++] = slot;
+  }
 }
 
 ShapeGrid::Slot ShapeGrid::SlotOf(const Entry& entry, int index) {

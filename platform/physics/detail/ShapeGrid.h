@@ -2,7 +2,8 @@
 // The index that rays walk: every collision object's box in columns of a grid over the ground
 // plane (x, z), so that a short ray looks at the few shapes near it instead of walking a tree of
 // all of them. Objects whose box spans many columns (the ground, long walls) sit in one list
-// that every ray looks at.
+// that every ray looks at. Level geometry (static objects) is packed into one table, bucket after
+// bucket, remade when it changed; what moves keeps a list per bucket, marked in a small bitmap.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -36,6 +37,7 @@ class ShapeGrid {
     btVector3 min, max;
     int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // columns held (none when x1 < x0)
     bool wide = false;
+    bool fixed = false;  // level geometry: in the packed table
     std::uint32_t stamp = 0;
   };
   // What a bucket holds of each entry: its box beside its index, so that a ray tests the boxes of
@@ -57,12 +59,24 @@ class ShapeGrid {
   // direction does not move along), up to `reach`, against a slot's box.
   static bool Crosses(const Slot& slot, const float* from, const float* inverse, const bool* still, float reach);
   static Slot SlotOf(const Entry& entry, int index);
+  // The buckets an entry's columns fall in, each once.
+  void BucketsOf(const Entry& entry, std::vector<std::size_t>& out) const;
+  // Remakes the packed table of level geometry when it changed.
+  void Pack();
+  // Calls each(slot) for the slots of a bucket: level geometry, then what moves.
+  template <class Each>
+  void ForEachSlot(std::size_t bucket, Each&& each) const;
 
   float columnSize_;
   std::vector<Entry> entries_;
   std::vector<int> free_;
   std::unordered_map<const btCollisionObject*, int> byObject_;
-  std::vector<std::vector<Slot>> buckets_ = std::vector<std::vector<Slot>>(kBuckets);
+  std::vector<std::vector<Slot>> buckets_ = std::vector<std::vector<Slot>>(kBuckets);  // what moves
+  std::vector<std::uint64_t> occupied_ = std::vector<std::uint64_t>(kBuckets / 64);      // of buckets_
+  std::vector<std::uint32_t> packedStart_ = std::vector<std::uint32_t>(kBuckets + 1);   // level geometry
+  std::vector<Slot> packed_;
+  bool packDirty_ = false;
+  std::vector<std::size_t> scratch_;
   std::size_t linked_ = 0;  // entries in buckets
   std::vector<int> wide_;
   std::uint32_t stamp_ = 0;
@@ -108,14 +122,15 @@ void ShapeGrid::Walk(const btVector3& from, const btVector3& to, Visit&& visit) 
     inverted[i] = still[i] ? 0.0f : float(inverse[i]);
   }
   const float length = float(reach);
+  Pack();
   for (int guard = 0; guard < 1 << 20; ++guard) {
-    for (const Slot& slot : buckets_[Bucket(x, z)]) {
-      if (!Crosses(slot, start, inverted, still, length)) continue;
+    ForEachSlot(Bucket(x, z), [&](const Slot& slot) {
+      if (!Crosses(slot, start, inverted, still, length)) return;
       Entry& entry = entries_[std::size_t(slot.index)];
-      if (entry.stamp == stamp_ || !entry.object) continue;
+      if (entry.stamp == stamp_ || !entry.object) return;
       entry.stamp = stamp_;
       visit(entry.object);
-    }
+    });
     if (x == endX && z == endZ) break;
     if (nextX < nextZ) {
       if (nextX > reach) break;
@@ -158,16 +173,26 @@ void ShapeGrid::Overlapping(const btVector3& min, const btVector3& max, Visit&& 
     }
     return;
   }
-  for (int x = x0; x <= x1; ++x) {
-    for (int z = z0; z <= z1; ++z) {
-      for (const Slot& slot : buckets_[Bucket(x, z)]) {
-        if (!overlaps(slot)) continue;
+  Pack();
+  bool going = true;
+  for (int x = x0; x <= x1 && going; ++x) {
+    for (int z = z0; z <= z1 && going; ++z) {
+      ForEachSlot(Bucket(x, z), [&](const Slot& slot) {
+        if (!going || !overlaps(slot)) return;
         Entry& entry = entries_[std::size_t(slot.index)];
-        if (entry.stamp == stamp_ || !entry.object) continue;
+        if (entry.stamp == stamp_ || !entry.object) return;
         entry.stamp = stamp_;
-        if (!visit(entry.object)) return;
-      }
+        going = visit(entry.object);
+      });
     }
+  }
+}
+
+template <class Each>
+void ShapeGrid::ForEachSlot(std::size_t bucket, Each&& each) const {
+  for (std::uint32_t i = packedStart_[bucket], end = packedStart_[bucket + 1]; i < end; ++i) each(packed_[i]);
+  if (occupied_[bucket / 64] & (std::uint64_t{1} << (bucket % 64))) {
+    for (const Slot& slot : buckets_[bucket]) each(slot);
   }
 }
 
