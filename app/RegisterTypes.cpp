@@ -3,6 +3,7 @@
 #include "game/foundation/RegisterTypes.h"
 #include "game/gameplay/RegisterTypes.h"
 #include "platform/audio/RegisterTypes.h"
+#include "platform/nav/RegisterTypes.h"
 #include "platform/physics/RegisterTypes.h"
 #include "platform/render/RegisterTypes.h"
 #include "game/screens/RegisterTypes.h"
@@ -12,8 +13,9 @@
 namespace app {
 
 void RegisterTypes() {
-  // The engine's shapes and bodies, scene state and sound, which the SDK does not use.
+  // The engine's shapes and bodies, navigation, scene state and sound, which the SDK does not use.
   engine::physics::RegisterTypes();
+  engine::nav::RegisterTypes();
   engine::render::RegisterTypes();
   engine::audio::RegisterTypes();
   // The engine's widgets and animations and every library of the SDK, lowest layer first.
