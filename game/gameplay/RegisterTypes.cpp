@@ -20,6 +20,9 @@
 #include "game/gameplay/kit/ShellDrop.h"
 #include "game/gameplay/kit/SmoothFollowTarget.h"
 #include "game/gameplay/level/GameManager.h"
+#include "game/gameplay/level/GenerateLevelList.h"
+#include "game/gameplay/level/LevelManager.h"
+#include "game/gameplay/tutorial/TutorialManager.h"
 #include "game/gameplay/player/CharacterMotor.h"
 #include "platform/engine/LibraryTypes.h"
 
@@ -27,7 +30,14 @@ namespace Gameplay {
 
 void RegisterTypes() {
   engine::RegisterLibrary("game_gameplay", [](engine::LibraryTypes& types) {
-    types.Component<Managers::GameManager>().Component<DistanceGUIManager>();
+    types.Component<Managers::GameManager>()
+        .Component<Managers::LevelManager>()
+        .Component<LevelBehaviour>()
+        .Component<BonusLevel>()
+        .Component<Controller::Level>()
+        .Component<Miscellaneous::GenerateLevelList>()
+        .Component<Managers::TutorialManager>()
+        .Component<DistanceGUIManager>();
     types.Component<CharacterMotor>();
     types.Component<Controller::AnimationController>();
     types.Component<OutlineRen>().Component<VisionController>().Component<FxParticleSystem>().Component<TargetIndicatorView>();

@@ -52,6 +52,8 @@ void RegisterTypes() {
         .Component<ViewModels::TopBarViewModel>()
         .Component<ViewModels::VictoryViewModel>();
     types.Component<Views::ShopView>()
+        .Component<Views::SettingsView>()
+        .Component<Views::MissionView>()
         .Component<Views::CommanderSpeechView>()
         .Component<Views::TopBarView>()
         .Component<Views::MapView>()

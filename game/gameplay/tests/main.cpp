@@ -2,6 +2,8 @@
 // foundation, then the gameplay components.
 #include "game/foundation/RegisterTypes.h"
 #include "game/gameplay/RegisterTypes.h"
+#include "game/screens/RegisterTypes.h"
+#include "game/ui/RegisterTypes.h"
 #include "platform/anim/RegisterTypes.h"
 #include "platform/audio/RegisterTypes.h"
 #include "platform/engine/tests/RunTests.h"
@@ -13,5 +15,5 @@ int main(int argc, char** argv) {
   return engine::testing::RunTests(argc, argv,
                                    {&engine::physics::RegisterTypes, &engine::render::RegisterTypes, &engine::ui::RegisterTypes,
                                     &engine::anim::RegisterTypes, &engine::audio::RegisterTypes, &Utilities::RegisterTypes,
-                                    &Gameplay::RegisterTypes});
+                                    &Gameplay::RegisterTypes, &Rendal::RegisterTypes, &Screens::RegisterTypes});
 }

@@ -16,6 +16,8 @@ class TopBarModel {
   Utilities::Subject<bool> ShowMoney{false};
   // Whether the head-shot distance text shows.
   Utilities::Subject<bool> HeadDistanceIndicatorVisible{false};
+  // The shooting range's winnings shown.
+  Utilities::Subject<int> PolygonMoney{0};
 };
 
 }  // namespace Models

@@ -1,0 +1,80 @@
+#pragma once
+// LevelBehaviour: the root component of every level object. The level ends through
+// LevelCompleteState (the enemy manager with a win, the rifle and the bullet with a loss), which
+// raises Completed; the level manager relays it once as LevelManager::LevelCompleted.
+//
+//   engine::ScopedConnection ended = level->Completed().Connect([](bool success) { ... });
+//   level->LevelCompleteState(true);
+//
+// Initiation (by the level manager, after the level is installed): the in-game advertising
+// placements, the day mode, the player's skin objects, the level sounds and the level type.
+// When the level object is created it registers its sound sources with the audio manager.
+// BonusLevel and Controller::Level are level roots of their own kinds and add nothing.
+// Main thread only.
+
+#include <vector>
+
+#include "game/foundation/ItemData.h"
+#include "game/foundation/SingletonBehaviour.h"
+#include "game/gameplay/level/LevelTypes.h"
+#include "platform/audio/Sound.h"
+#include "platform/engine/Signal.h"
+
+class LevelBehaviour : public Utilities::SingletonBehaviour<LevelBehaviour> {
+ public:
+  static constexpr const char* kWeaponSkinTag = "PlayerWeaponSkin";
+  static constexpr const char* kArmorSkinTag = "PlayerArmorSkin";
+
+  static void DeclareFields(engine::FieldList<LevelBehaviour>& fields);
+
+  // Declared for subscribers; never raised.
+  engine::Sink<void(int)> EnemyDead() { return enemyDead_; }
+  // Raised with the level's outcome.
+  engine::Sink<void(bool)> Completed() { return completed_; }
+
+  // Raises Completed(success).
+  void LevelCompleteState(bool success);
+  // An ordinary level's initiation; its type becomes City.
+  void LevelInitiate();
+  // The shooting range's initiation; its type becomes Polygon.
+  void LevelPolygonInitiate();
+  // Without in-game brands (or once no-ads was bought) the ad placements go and their
+  // replacements show exactly when the no-ads cross-promotion control is on. Missing entries are
+  // dropped from both lists first.
+  void InGameAdNoAdsControl();
+  bool InGameAdActiveControl() const;
+  // Past the main list, a level of the plain day or night vision draws one of the two at random.
+  void DayModeState();
+
+  Models::LevelTypes LevelType = Models::LevelTypes::Tutorial;
+  Models::Visions levelVision = Models::Visions::Default;
+  bool isBonus = false;
+  engine::SceneObject player;
+  engine::SceneObject playerWeaponSkin;
+  engine::SceneObject playerArmorSkin;
+  std::vector<engine::SceneObject> inGameAdObjects;
+  std::vector<engine::SceneObject> inGameAdReplacementObjects;
+  std::vector<engine::Ref<engine::audio::SoundSource>> audioSources;
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  void FindSkins();
+
+  engine::Signal<void(int)> enemyDead_;
+  engine::Signal<void(bool)> completed_;
+};
+
+// A bonus level's root.
+class BonusLevel : public LevelBehaviour {
+ public:
+  static void DeclareFields(engine::FieldList<BonusLevel>& fields) { fields.Base<LevelBehaviour>(); }
+};
+
+namespace Controller {
+class Level : public LevelBehaviour {
+ public:
+  static void DeclareFields(engine::FieldList<Level>& fields) { fields.Base<LevelBehaviour>(); }
+};
+}  // namespace Controller

@@ -1,0 +1,426 @@
+#include "game/gameplay/level/LevelManager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/foundation/AppSettings.h"
+#include "game/foundation/DateCode.h"
+#include "game/foundation/PlayerData.h"
+#include "game/gameplay/level/GameManager.h"
+#include "game/screens/commanderspeech/CommanderSpeechViewModel.h"
+#include "game/screens/missions/MissionViewModel.h"
+#include "game/screens/settings/SettingsViewModel.h"
+#include "game/ui/LocalizationManager.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIModule.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ObjectFile.h"
+#include "platform/engine/Time.h"
+#include "platform/os/Phone.h"
+#include "platform/standins/admost/Admost.h"
+#include "platform/standins/core/Behaviour.h"
+#include "platform/standins/core/VendorThread.h"
+#include "platform/standins/firebase/RemoteConfig.h"
+
+namespace {
+
+using engine::SceneObject;
+using Managers::LevelManager;
+using Models::PlayerData;
+using nlohmann::json;
+
+engine::ApplicationSettings InFolder(const std::string& folder) {
+  engine::ApplicationSettings settings;
+  settings.dataPath = folder + "/data";
+  settings.contentPath = folder + "/content";
+  return settings;
+}
+
+std::string MakeFolder() {
+  char pattern[] = "/tmp/level_test_XXXXXX";
+  const std::string folder = mkdtemp(pattern);
+  std::filesystem::create_directories(folder + "/data");
+  std::filesystem::create_directories(folder + "/content/Resources/LevelPrefabs");
+  return folder;
+}
+
+// A scene of the game's level road: the screen manager with a clear overlay and the screens a load
+// touches (from the shipped files), and the level manager over fixture levels written per test.
+class LevelTest : public ::testing::Test {
+ protected:
+  LevelTest() : folder_(MakeFolder()), engine_(std::make_unique<engine::Engine>(InFolder(folder_))) {
+    SceneObject root = SceneObject::Create("Game");
+    ui_ = root.AddComponent<Managers::UIManager>();
+    module_ = root.AddComponent<UIModule>();
+    for (const char* screen : {"Settings", "Mission", "TopBar", "CommanderSpeech", "DailyReward"}) {
+      std::ifstream file(std::string(SNIPER_SOURCE_DIR) + "/content/Resources/Screens/" + screen + ".json");
+      std::stringstream text;
+      text << file.rdbuf();
+      auto objects = engine::ObjectFile::Read(json::parse(text.str()), screen);
+      EXPECT_TRUE(objects) << screen;
+      if (objects) module_->viewModels.push_back(engine::Instantiate(*objects).FindComponent<Rendal::Core::ViewModel<>>());
+    }
+    SceneObject overlay = SceneObject::Create("Fade");
+    fade_ = overlay.AddComponent<engine::ui::CanvasGroup>();
+    fade_->setAlpha(0);
+    ui_->_fade = fade_;
+    ui_->InitializeUi();
+    levels_ = root.AddComponent<LevelManager>();
+  }
+  ~LevelTest() override {
+    engine_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+
+  // A level object "LevelPrefabs/<name>" with its two skin objects.
+  void WriteLevel(const std::string& name) {
+    std::ofstream(folder_ + "/content/Resources/LevelPrefabs/" + name + ".json") << json{
+        {"objects",
+         {{{"id", 1},
+           {"name", name},
+           {"components", {{{"type", "LevelBehaviour"}, {"id", 2}}}},
+           {"children",
+            {{{"id", 3}, {"name", name + " gun"}, {"tag", "PlayerWeaponSkin"}},
+             {{"id", 4}, {"name", name + " armor"}, {"tag", "PlayerArmorSkin"}}}}}}}};
+  }
+  // The Admost stand-in started, serving `remoteConfig` (its "values", or "throw").
+  void ServeAdmost(const json& remoteConfig) {
+    ASSERT_TRUE(vendor::WriteBehaviour(vendor::kAdmost, {{"start", json::object()}, {"remoteConfig", remoteConfig}}));
+    if (vendor::admost::AMRSDK::isInitialized()) return;
+    vendor::admost::AMRSdkConfig config;
+    config.ApplicationIdAndroid = "app-1";
+    vendor::admost::AMRSDK::startWithConfig(config, [](bool, std::string) {});
+    engine_->RunFor(1.0, 0.1);
+    vendor::WaitForCallbacks();
+    engine_->RunFrame(0);
+  }
+  std::string Current() const {
+    LevelBehaviour* level = levels_->CurrentLevel.get();
+    return level ? level->sceneObject().name() : "";
+  }
+
+  std::string folder_;
+  std::unique_ptr<engine::Engine> engine_;
+  Managers::UIManager* ui_ = nullptr;
+  UIModule* module_ = nullptr;
+  engine::ui::CanvasGroup* fade_ = nullptr;
+  LevelManager* levels_ = nullptr;
+};
+
+TEST_F(LevelTest, TheNameForALevelNumberRunsTheMainListOnceThenCyclesTheLoopList) {
+  struct Case {
+    std::vector<std::string> main, loop;
+    int number;
+    std::string name;
+  };
+  const std::vector<std::string> main{"M0", "M1", "M2"}, loop{"L0", "L1"};
+  const Case cases[] = {
+      {main, loop, 0, "M0"}, {main, loop, 2, "M2"}, {main, loop, 3, "L0"}, {main, loop, 4, "L1"},
+      {main, loop, 5, "L0"}, {main, loop, 6, "L1"},
+      // Without loop names the main list goes round again, also from twice its count on.
+      {main, {}, 3, "M0"}, {main, {}, 4, "M1"}, {main, {}, 6, "M0"}, {main, {}, 10, "M1"},
+      {{}, loop, 0, ""}, {{}, {}, 3, ""}, {main, loop, -1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.main.size()) + " main, " + std::to_string(c.loop.size()) + " loop, number " +
+                 std::to_string(c.number));
+    levels_->levelNameList = c.main;
+    levels_->loopedLevelNameList = c.loop;
+    EXPECT_EQ(levels_->LevelNameFor(c.number), c.name);
+  }
+}
+
+TEST_F(LevelTest, TheRemoteListsReplaceTheBuiltInOnesWhenTheyRead) {
+  struct Case {
+    const char* name;
+    json admost;       // remote values of the Admost stand-in; null: every read throws
+    json firebase;     // remote values of the Firebase stand-in
+    std::vector<std::string> main, loop;
+    bool tutorial;
+    const char* error;  // a fragment of the Error line, or none
+  };
+  const std::string list =
+      R"({"LevelList": [{"Name": "B", "Enabled": true, "Order": 2}, {"Name": "Tutorial_Level", "Enabled": true},
+                         {"Name": "A", "Enabled": true, "Order": 2}, {"Name": "Off", "Enabled": false},
+                         {"Name": "NoFlag", "Order": 1}, {"Name": "Tutorial_Level", "Enabled": true, "Order": 3},
+                         {"Name": "Extra", "Enabled": true, "Order": 4, "Note": "ignored"}]})";
+  const std::string loop = R"({"LoopLevelList": [{"Name": "L1", "Enabled": true, "Order": 1},
+                                                  {"Name": "L0", "Enabled": true, "Order": 0}]})";
+  const std::vector<std::string> builtIn{"Built"};
+  const Case cases[] = {
+      {"sorted by order, equal orders in place, disabled and flagless left out",
+       {{"TutorialLevelEnable", true}},
+       {{"Levels", list}, {"LoopLevels", loop}},
+       {"Tutorial_Level", "B", "A", "Tutorial_Level", "Extra"},
+       {"L0", "L1"},
+       true,
+       nullptr},
+      {"the tutorial switch off removes only the first Tutorial_Level",
+       {{"TutorialLevelEnable", false}},
+       {{"Levels", list}},
+       {"B", "A", "Tutorial_Level", "Extra"},
+       builtIn,
+       false,
+       nullptr},
+      {"LevelOrder other than A reads levelsB",
+       {{"LevelOrder", "B"}},
+       {{"Levels", list}, {"levelsB", R"({"LevelList": [{"Name": "Bee", "Enabled": true}]})"}},
+       {"Bee"},
+       builtIn,
+       true,
+       nullptr},
+      {"throwing Admost reads: the main key and the tutorial in", nullptr, {{"Levels", list}},
+       {"Tutorial_Level", "B", "A", "Tutorial_Level", "Extra"}, builtIn, true, nullptr},
+      {"no remote text keeps both built-in lists", json::object(), json::object(), builtIn, builtIn, true, nullptr},
+      {"bad JSON keeps the built-in list", json::object(), {{"Levels", "{\"LevelList\": ["}}, builtIn, builtIn, true,
+       "\"Levels\" does not read (not valid JSON)"},
+      {"a wrong type keeps the built-in list", json::object(), {{"Levels", R"({"LevelList": {"Name": "A"}})"}}, builtIn, builtIn,
+       true, "\"Levels\" does not read"},
+      {"no enabled level keeps the built-in list", json::object(), {{"Levels", R"({"LevelList": [{"Name": "A"}]})"}}, builtIn,
+       builtIn, true, "\"Levels\" has no enabled level"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ServeAdmost(c.admost.is_null() ? json{{"throw", "not ready"}}
+                                   : json{{"values", c.admost.is_object() ? c.admost : json::object()}});
+    std::map<std::string, vendor::firebase::DefaultValue> defaults;
+    for (const auto& [key, value] : c.firebase.items()) defaults[key] = value.get<std::string>();
+    for (const char* key : {"Levels", "levelsB", "LoopLevels"}) defaults.try_emplace(key, std::string());
+    auto set = vendor::firebase::FirebaseRemoteConfig::DefaultInstance().SetDefaultsAsync(defaults);
+    vendor::Settle();
+    ASSERT_TRUE(set.isCompleted());
+
+    levels_->levelNameList = builtIn;
+    levels_->loopedLevelNameList = builtIn;
+    Managers::GameManager* game = Managers::GameManager::Instance();
+    game->TutorialLevelEnabled = true;
+    engine::LogCapture log;
+    game->LoadLevelsFromFireBase();
+    EXPECT_EQ(levels_->levelNameList, c.main);
+    EXPECT_EQ(levels_->loopedLevelNameList, c.loop);
+    EXPECT_EQ(game->TutorialLevelEnabled, c.tutorial);
+    EXPECT_EQ(log.Count(engine::LogType::Error), c.error ? 1u : 0u);
+    if (c.error) {
+      EXPECT_TRUE(log.ContainsFragment(c.error));
+    }
+    if (c.admost.is_null()) {
+      EXPECT_TRUE(log.ContainsFragment("<AMRRemoteConfig> <getBoolean> TutorialLevelEnable failed! : not ready"));
+    }
+  }
+}
+
+TEST_F(LevelTest, ALoadInstallsTheLevelAtTheFadesStartAndRelaysItsEndOnce) {
+  WriteLevel("Alpha");
+  levels_->levelNameList = {"Alpha"};
+  int loaded = 0;
+  std::vector<bool> ends;
+  engine::ScopedConnection onLoaded = LevelManager::LevelLoaded().Connect([&] { ++loaded; });
+  engine::ScopedConnection onEnded =
+      LevelManager::LevelCompleted().Connect([&](Managers::LevelFinishedArgs args) { ends.push_back(args.success); });
+
+  ui_->DarkScene();
+  levels_->LoadLevel(false);
+  EXPECT_EQ(loaded, 0) << "not on return: the fade back has not started";
+  EXPECT_EQ(Current(), "");
+  engine_->RunFor(0.05);
+  EXPECT_EQ(loaded, 1);
+  ASSERT_EQ(Current(), "Alpha");
+  LevelBehaviour* level = levels_->CurrentLevel.get();
+  EXPECT_EQ(level->LevelType, Models::LevelTypes::City);
+  EXPECT_EQ(level->playerWeaponSkin.name(), "Alpha gun");
+  EXPECT_EQ(engine_->time().fixedDeltaTime, 0.02);
+  auto* settings = module_->Get<ViewModels::SettingsViewModel>();
+  EXPECT_TRUE(settings->View()->restartButton.activeSelf());
+
+  level->LevelCompleteState(true);
+  level->LevelCompleteState(false);
+  EXPECT_EQ(ends, std::vector<bool>{true}) << "a level ends once";
+}
+
+TEST_F(LevelTest, ARetryDisposesAndReloadsInOneFrameAndInitiatesTheNewLevel) {
+  WriteLevel("Alpha");
+  levels_->levelNameList = {"Alpha"};
+  levels_->LoadLevel(false);
+  engine_->RunFor(0.05);
+  LevelBehaviour* old = levels_->CurrentLevel.get();
+  ASSERT_NE(old, nullptr);
+  const SceneObject oldGun = old->playerWeaponSkin;
+
+  levels_->LoadLevel(true);  // the overlay is clear: installed at once, in this frame
+  LevelBehaviour* fresh = levels_->CurrentLevel.get();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, old);
+  EXPECT_NE(fresh->playerWeaponSkin, oldGun) << "the new level's skins, though the old one is there till the frame ends";
+  EXPECT_TRUE(fresh->playerWeaponSkin.transform().IsChildOf(fresh->transform()));
+  engine_->RunFor(0.05);
+  EXPECT_FALSE(oldGun) << "the old level is gone";
+  EXPECT_EQ(levels_->CurrentLevel.get(), fresh);
+}
+
+TEST_F(LevelTest, MissingResourcesAreSkippedWithinOnePassOfTheLists) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> written;  // level objects that exist
+    std::vector<std::string> main, loop;
+    int start;
+    std::string loads;  // empty: none
+    int stored;
+    bool error;
+  };
+  // Each case has names of its own: a resource once loaded stays loaded.
+  const Case cases[] = {
+      {"missing at 5: level 6 loads and 6 is stored", {"A6"}, {"A0", "A1", "A2", "A3", "A4", "A5", "A6"}, {}, 5,
+       "A6", 6, false},
+      {"past the main list into the loop list", {"BL1"}, {"B0", "B1"}, {"BL0", "BL1"}, 1, "BL1", 3, false},
+      {"none ahead: the first listed one, the stored level stays", {"C0"}, {"C0", "C1", "C2"}, {"CL0"}, 1, "C0", 1,
+       false},
+      {"no resource at all: no level", {}, {"D0", "D1"}, {"DL0"}, 0, "", 0, true},
+      {"no names at all: no level", {}, {}, {}, 4, "", 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& name : c.written) WriteLevel(name);
+    levels_->DisposeLevel();
+    engine_->RunFor(0.02);
+    levels_->levelNameList = c.main;
+    levels_->loopedLevelNameList = c.loop;
+    PlayerData::SetLastPlayedLevel(c.start);
+    engine::LogCapture log;
+    levels_->LoadFirstInitLevel();
+    EXPECT_EQ(Current(), c.loads);
+    EXPECT_EQ(PlayerData::LastPlayedLevel(), c.stored);
+    EXPECT_EQ(log.ContainsFragment("[LevelManager] no listed level has a resource"), c.error);
+    EXPECT_EQ(log.ContainsFragment("loads and the stored level stays"), c.loads == "C0");
+  }
+}
+
+TEST_F(LevelTest, TheShootingRangeLeavesTheStoredLevelAndHidesTheRestartButton) {
+  WriteLevel("ShootingRange");
+  PlayerData::SetLastPlayedLevel(7);
+  levels_->LoadPolygonLevel();
+  ASSERT_EQ(Current(), "ShootingRange");
+  EXPECT_EQ(levels_->CurrentLevel->LevelType, Models::LevelTypes::Polygon);
+  EXPECT_EQ(PlayerData::LastPlayedLevel(), 7);
+  EXPECT_FALSE(module_->Get<ViewModels::SettingsViewModel>()->View()->restartButton.activeSelf());
+}
+
+TEST(InGameAdsTest, PlacementsStayOnlyWithBrandsAndNoNoAds) {
+  struct Case {
+    bool brands, noAds, crossPromo;
+    bool placementShown, replacementShown;
+  };
+  const Case cases[] = {
+      {true, false, false, true, false},  // left as placed (the replacement was placed hidden)
+      {true, true, true, false, true},    {true, true, false, false, false},
+      {false, false, true, false, true},  {false, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.brands) + std::to_string(c.noAds) + std::to_string(c.crossPromo));
+    engine::Engine engine;
+    Utilities::AppSettings::InGameBrandAndroid = c.brands;
+    Utilities::AppSettings::NoAdsCrossPromoControl = c.crossPromo;
+    PlayerData::SetNoAdsPurchased(c.noAds);
+    SceneObject root = SceneObject::Create("Level");
+    auto* level = root.AddComponent<LevelBehaviour>();
+    SceneObject placement = SceneObject::Create("Billboard");
+    SceneObject replacement = SceneObject::Create("Poster");
+    replacement.SetActive(false);
+    SceneObject gone = SceneObject::Create("Gone");
+    level->inGameAdObjects = {placement, gone};
+    level->inGameAdReplacementObjects = {replacement};
+    SceneObject::DestroyNow(gone);
+    level->InGameAdNoAdsControl();
+    EXPECT_EQ(level->inGameAdObjects.size(), 1u) << "the missing entry is dropped";
+    EXPECT_EQ(placement.activeSelf(), c.placementShown);
+    EXPECT_EQ(replacement.activeSelf(), c.replacementShown);
+  }
+  Utilities::AppSettings::InGameBrandAndroid = false;
+  Utilities::AppSettings::NoAdsCrossPromoControl = false;
+}
+
+TEST_F(LevelTest, TheDailyDeadlineMovesOneDayPerLoadUntilItIsAhead) {
+  using namespace std::chrono;
+  // Day D is 2026-03-10; the first load sets the deadline D 23:59:59.
+  const auto at = [](int day, int hour) { return sys_days{2026y / March / day} + hours(hour); };
+  engine::ManualDeviceClock clock(at(10, 9));
+  engine_->SetClock(&clock);
+  levels_->MissionReset();
+  const auto deadline = [] { return Models::DateCode::Decode(PlayerData::LastDailyMissionDate())->Civil(); };
+  EXPECT_EQ(deadline(), (Models::CivilTime{2026, 3, 10, 23, 59, 59}));
+
+  auto* missions = module_->Get<ViewModels::MissionViewModel>();
+  PlayerData::SetDailyDeadCount(40);
+  PlayerData::SetDailyHeadShotCount(3);
+  PlayerData::SetDoesDailyDeadRewardTake(true);
+  clock.Set(at(13, 10));  // D+3 10:00
+  struct Step {
+    int deadlineDay;
+    bool reset;
+  };
+  for (const Step& step : {Step{11, true}, Step{12, true}, Step{13, true}, Step{13, false}}) {
+    SCOPED_TRACE(step.deadlineDay);
+    PlayerData::SetDailyHeadShotCount(3);
+    levels_->MissionReset();
+    EXPECT_EQ(deadline(), (Models::CivilTime{2026, 3, step.deadlineDay, 23, 59, 59}));
+    EXPECT_EQ(PlayerData::DailyHeadShotCount(), step.reset ? 0 : 3);
+  }
+  EXPECT_EQ(PlayerData::DailyDeadCount(), 0);
+  EXPECT_FALSE(PlayerData::DoesDailyDeadRewardTake());
+  EXPECT_EQ(missions->View()->deadCurrentValue->text(), "0");
+  EXPECT_FALSE(missions->View()->deadButton->interactable());
+  engine_->SetClock(nullptr);
+}
+
+TEST_F(LevelTest, TheCommanderBriefsOnlyWhenSwitchedOnInEnglishOrTurkishWithAText) {
+  std::filesystem::create_directories(folder_ + "/content/Resources/Localization");
+  std::ofstream(folder_ + "/content/Resources/Localization/Texts.json") << R"({
+    "sharedKeys": [ { "id": 1, "key": "Alpha_Commander_Text" }, { "id": 2, "key": "Alpha_Loop_Commander_Text" } ],
+    "tables": { "en": { "1": " Take the tower. ", "2": "Again." } } })";
+  auto* localization = levels_->sceneObject().AddComponent<LocalizationManager>();
+  localization->mtable = engine::AssetRef<engine::localization::StringTableCollection>("Localization/Texts");
+  ASSERT_EQ(LocalizationManager::Instance(), localization);
+  levels_->levelNameList = {"Alpha", "Beta"};
+  auto* speech = module_->Get<ViewModels::CommanderSpeechViewModel>();
+  struct Case {
+    json showCommander;  // null: the read throws
+    const char* language;
+    const char* level;
+    int levelNumber;
+    const char* popup;  // the text shown, or none: the close callback runs instead
+  };
+  const Case cases[] = {
+      {true, "en", "Alpha", 0, "Take the tower."},   {true, "tr-TR", "Alpha", 1, "Take the tower."},
+      {true, "en", "Alpha", 3, "Again."},            {true, "de", "Alpha", 0, nullptr},
+      {false, "en", "Alpha", 0, nullptr},            {true, "en", "Beta", 0, nullptr},
+      {nullptr, "en", "Alpha", 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.showCommander.dump() + " " + c.language + " " + c.level + " " + std::to_string(c.levelNumber));
+    ServeAdmost(c.showCommander.is_null() ? json{{"throw", "not ready"}}
+                                          : json{{"values", {{"ShowCommander", c.showCommander}}}});
+    os::Phone::Current().setSystemLanguage(c.language);
+    PlayerData::SetLastPlayedLevel(c.levelNumber);
+    int closed = 0;
+    levels_->OpenCommanderTextPopup(c.level, [&] { ++closed; }, false);
+    EXPECT_EQ(speech->View()->IsActive(), c.popup != nullptr);
+    EXPECT_EQ(closed, c.popup ? 0 : 1);
+    if (c.popup) {
+      EXPECT_EQ(speech->Model->textSpeech, c.popup);
+      speech->Model->CloseAction();
+      EXPECT_EQ(closed, 1);
+    }
+    engine_->RunFor(0.3);
+    speech->View()->ToggleView(false);
+  }
+}
+
+}  // namespace

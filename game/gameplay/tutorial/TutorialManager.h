@@ -1,0 +1,36 @@
+#pragma once
+// Managers::TutorialManager: starts the tutorial of a level number. After Initialize,
+// every installed level whose number (the player's stored level) has an entry in `tutorials` gets
+// an instance of that tutorial under the screen manager's in-game panel, initialized at once.
+//
+//   Managers::TutorialManager::Instance()->Initialize();   // once, at game start
+//
+// Main thread only.
+
+#include <map>
+#include <string>
+
+#include "game/foundation/SingletonBehaviour.h"
+#include "platform/engine/BuiltinResources.h"
+#include "platform/engine/ObjectFile.h"
+#include "platform/engine/Signal.h"
+
+namespace Managers {
+
+class TutorialManager : public Utilities::SingletonBehaviour<TutorialManager> {
+ public:
+  static void DeclareFields(engine::FieldList<TutorialManager>& fields);
+
+  // Listens to the level loads from now on.
+  void Initialize();
+
+  // The tutorial of each level number (its decimal text), as an object file.
+  std::map<std::string, engine::AssetRef<engine::ObjectFile>> tutorials;
+
+ private:
+  void OnLevelLoaded();
+
+  engine::ScopedConnection levelLoaded_;
+};
+
+}  // namespace Managers
