@@ -20,6 +20,7 @@
 #include "game/screens/shootingrange/PolygonEnterViewModel.h"
 #include "game/screens/shootingrange/PolygonExitBeforeViewModel.h"
 #include "game/screens/shootingrange/PolygonSkullRewardViewModel.h"
+#include "game/screens/shop/ShopManager.h"
 #include "game/screens/shop/ShopViewModel.h"
 #include "game/screens/topbar/TopBarViewModel.h"
 #include "game/screens/victory/VictoryViewModel.h"
@@ -58,6 +59,7 @@ void RegisterTypes() {
         .Component<Views::TopBarView>()
         .Component<Views::MapView>()
         .Component<Views::BannerView>();
+    types.Component<Managers::ShopManager>();
   });
 }
 

@@ -7,17 +7,22 @@
 //   level->LevelCompleteState(true);
 //
 // Initiation (by the level manager, after the level is installed): the in-game advertising
-// placements, the day mode, the player's skin objects, the level sounds and the level type.
+// placements, the day mode, the player's skin objects, the level sounds, the level type and the
+// player's weapon and armor looks. The shooting range's first visit shows its targets turning
+// and its hint for 4 s of game time before the exit button shows.
 // When the level object is created it registers its sound sources with the audio manager.
 // BonusLevel and Controller::Level are level roots of their own kinds and add nothing.
 // Main thread only.
 
+#include <memory>
 #include <vector>
 
 #include "game/foundation/ItemData.h"
 #include "game/foundation/SingletonBehaviour.h"
 #include "game/gameplay/level/LevelTypes.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/Sound.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/Signal.h"
 
 class LevelBehaviour : public Utilities::SingletonBehaviour<LevelBehaviour> {
@@ -45,6 +50,16 @@ class LevelBehaviour : public Utilities::SingletonBehaviour<LevelBehaviour> {
   bool InGameAdActiveControl() const;
   // Past the main list, a level of the plain day or night vision draws one of the two at random.
   void DayModeState();
+  // The equipped weapon's and armor's textures on their skins and the weapon's scope picture on
+  // the crosshair. A skin whose record is missing stays as it is, with an Error line.
+  void InitializePlayer();
+  // The equipped weapon: the selection falls back to "0" when it is blank or no shop weapon, and
+  // to "0" again when neither inventory holds it. None when that record is missing or no weapon.
+  std::shared_ptr<Models::WeaponItem> GetSelectedWeapon();
+  // The same for the armor, with "100".
+  std::shared_ptr<Models::ArmorItem> GetSelectedArmor();
+  // The end of the shooting range's first-visit show.
+  void CloseAnimDidPolygon();
 
   Models::LevelTypes LevelType = Models::LevelTypes::Tutorial;
   Models::Visions levelVision = Models::Visions::Default;
@@ -55,12 +70,21 @@ class LevelBehaviour : public Utilities::SingletonBehaviour<LevelBehaviour> {
   std::vector<engine::SceneObject> inGameAdObjects;
   std::vector<engine::SceneObject> inGameAdReplacementObjects;
   std::vector<engine::Ref<engine::audio::SoundSource>> audioSources;
+  // The last shooting-range target animator started.
+  engine::Ref<engine::anim::Animator> rotateAnimator;
+
+  static constexpr const char* kHitPolygonTag = "HitPolygon";
+  static constexpr const char* kTargetOpenState = "TargetRotateOpenAnim";
+  static constexpr const char* kTargetCloseState = "TargetRotateCloseAnim";
+  static constexpr double kPolygonShowSeconds = 4;
 
  protected:
   void OnCreate() override;
 
  private:
   void FindSkins();
+  void PlayOnTargets(const char* state);
+  void ShowVision();
 
   engine::Signal<void(int)> enemyDead_;
   engine::Signal<void(bool)> completed_;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/foundation/AppSettings.h"
@@ -17,10 +18,14 @@
 #include "game/gameplay/level/GameManager.h"
 #include "game/screens/commanderspeech/CommanderSpeechViewModel.h"
 #include "game/screens/missions/MissionViewModel.h"
+#include "game/screens/shop/ShopManager.h"
+#include "game/screens/shop/ShopViewModel.h"
+#include "game/screens/topbar/TopBarViewModel.h"
 #include "game/screens/settings/SettingsViewModel.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIModule.h"
+#include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ObjectFile.h"
@@ -30,6 +35,8 @@
 #include "platform/standins/core/Behaviour.h"
 #include "platform/standins/core/VendorThread.h"
 #include "platform/standins/firebase/RemoteConfig.h"
+#include "sdk/core/testing/FreshState.h"
+#include "sdk/inventory/Fendrel.h"
 
 namespace {
 
@@ -61,7 +68,7 @@ class LevelTest : public ::testing::Test {
     SceneObject root = SceneObject::Create("Game");
     ui_ = root.AddComponent<Managers::UIManager>();
     module_ = root.AddComponent<UIModule>();
-    for (const char* screen : {"Settings", "Mission", "TopBar", "CommanderSpeech", "DailyReward"}) {
+    for (const char* screen : {"Settings", "Mission", "TopBar", "CommanderSpeech", "DailyReward", "Shop"}) {
       std::ifstream file(std::string(SNIPER_SOURCE_DIR) + "/content/Resources/Screens/" + screen + ".json");
       std::stringstream text;
       text << file.rdbuf();
@@ -420,6 +427,139 @@ TEST_F(LevelTest, TheCommanderBriefsOnlyWhenSwitchedOnInEnglishOrTurkishWithATex
     }
     engine_->RunFor(0.3);
     speech->View()->ToggleView(false);
+  }
+}
+
+
+// The inventory module over the shipped catalogue; the shop lists weapons "0" and "3" and armors
+// "100" and "101".
+class SelectionTest : public ::testing::Test {
+ protected:
+  static engine::ApplicationSettings Catalogue() {
+    engine::ApplicationSettings settings;
+    settings.identifier = "com.test.app";
+    settings.contentPath = std::string(SNIPER_SOURCE_DIR) + "/content";
+    return settings;
+  }
+  SelectionTest() : engine_(Catalogue()) {
+    QuillmoorGames::FendrelModule::Fendrel::Instance().Initialize();
+    EXPECT_TRUE(QuillmoorGames::FendrelModule::Fendrel::Instance().Ready());
+    SceneObject root = SceneObject::Create("Shop");
+    shop_ = root.AddComponent<Managers::ShopManager>();
+    using Enumerations::ShopItemCategory;
+    for (const auto& [id, path, category] : {std::tuple{"0", "Items/Weapon_0", ShopItemCategory::SniperGun},
+                                             std::tuple{"3", "Items/Weapon_3", ShopItemCategory::SniperGun},
+                                             std::tuple{"100", "Items/Armor_100", ShopItemCategory::Armor},
+                                             std::tuple{"101", "Items/Armor_101", ShopItemCategory::Armor}}) {
+      Models::ShopItemModel entry;
+      entry.item = engine::AssetRef<Models::ItemData>(path);
+      entry.category = category;
+      EXPECT_TRUE(entry.item) << path;
+      shop_->shopEntries[id] = entry;
+    }
+    level_ = SceneObject::Create("Level").AddComponent<LevelBehaviour>();
+  }
+
+  QuillmoorGames::Toskel::testing::FreshState fresh_;
+  engine::Engine engine_;
+  Managers::ShopManager* shop_ = nullptr;
+  LevelBehaviour* level_ = nullptr;
+};
+
+TEST_F(SelectionTest, TheEquippedWeaponFallsBackToTheDefaultWhenItIsNoOwnedShopWeapon) {
+  struct Case {
+    const char* name;
+    const char* selected;
+    bool ownsSelected;
+    const char* settles;  // the selection and the record given
+    const char* line;     // a line the choice writes
+  };
+  const Case cases[] = {
+      {"blank", " ", false, "0", "PLAYER DATA GUN NULL:  "},
+      {"unknown to the shop", "9", false, "0", "Level behaviour if default: 9"},
+      {"not a weapon", "101", true, "0", "Level behaviour if default: 101"},
+      {"in no inventory", "3", false, "0", "----INVERTORY BUG Gun: 3"},
+      {"owned", "3", true, "3", "Level In\u0131t: PlayerData.SelectedGun: 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* id : {"0", "3", "101"}) {
+      QuillmoorGames::FendrelModule::Fendrel::SetOwnedQuantity(id, 0);
+    }
+    if (c.ownsSelected) QuillmoorGames::FendrelModule::Fendrel::AddItem(c.selected, 1);
+    PlayerData::SetSelectedGun(c.selected);
+    engine::LogCapture log;
+    std::shared_ptr<Models::WeaponItem> weapon = level_->GetSelectedWeapon();
+    EXPECT_EQ(PlayerData::SelectedGun(), c.settles);
+    ASSERT_TRUE(weapon);
+    EXPECT_EQ(weapon->Id(), c.settles);
+    EXPECT_TRUE(log.ContainsFragment(c.line));
+  }
+  // The default's stats went into the player record with its selection.
+  EXPECT_EQ(PlayerData::GunAmmo(), std::dynamic_pointer_cast<Models::WeaponItem>(shop_->Find("0")->item.get())->gunAmmo);
+}
+
+TEST_F(SelectionTest, AMissingRecordLeavesTheSkinAsItIs) {
+  shop_->shopEntries.erase("100");  // the armor default has no record
+  PlayerData::SetSelectedArmor("");
+  engine::LogCapture log;
+  EXPECT_EQ(level_->GetSelectedArmor(), nullptr);
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "PLAYER DATA ARMOR NULL: "));
+  EXPECT_TRUE(log.Contains("Level In\u0131t: PlayerData.SelectedARMOR: 100")) << "granted and held, but no record";
+  level_->InitializePlayer();
+  EXPECT_TRUE(log.ContainsFragment("[LevelBehaviour] no armor record for \"100\"; the armor skin stays as it is"));
+}
+
+TEST_F(LevelTest, TheRangesFirstVisitShowsItsTargetsForFourSecondsOfGameTime) {
+  WriteLevel("ShootingRange");
+  PlayerData::SetDidPolygonOpen(false);
+  SceneObject target = SceneObject::Create("Target");
+  target.setTag("HitPolygon");
+  auto* animator = target.AddComponent<engine::anim::Animator>();
+  auto* topBar = module_->Get<ViewModels::TopBarViewModel>()->View();
+  levels_->LoadPolygonLevel();
+  LevelBehaviour* range = levels_->CurrentLevel.get();
+  ASSERT_NE(range, nullptr);
+  EXPECT_EQ(range->rotateAnimator.get(), animator);
+  EXPECT_TRUE(topBar->polyGonText.activeSelf());
+  EXPECT_FALSE(topBar->btnPolygonExit->sceneObject().activeSelf());
+  engine_->time().timeScale = 0;
+  engine_->RunFor(5);
+  EXPECT_TRUE(topBar->polyGonText.activeSelf()) << "game time stands while paused";
+  engine_->time().timeScale = 1;
+  engine_->RunFor(4.1);
+  EXPECT_FALSE(topBar->polyGonText.activeSelf());
+  EXPECT_TRUE(topBar->btnPolygonExit->sceneObject().activeSelf());
+  EXPECT_TRUE(PlayerData::DidPolygonOpen());
+
+  topBar->btnPolygonExit->sceneObject().SetActive(false);
+  levels_->LoadPolygonLevel();
+  EXPECT_FALSE(topBar->polyGonText.activeSelf()) << "later visits show nothing";
+}
+
+TEST_F(LevelTest, EachLevelStartShowsItsVisionOnTheTopBar) {
+  auto* shop = module_->Get<ViewModels::ShopViewModel>();
+  auto* topBar = module_->Get<ViewModels::TopBarViewModel>();
+  SceneObject root = SceneObject::Create("Level");
+  auto* level = root.AddComponent<LevelBehaviour>();
+  struct Case {
+    Models::Visions vision;
+    bool shown;
+    const char* text;
+  };
+  const Case cases[] = {
+      {Models::Visions::TrijiconThermal, true, "THERMAL VISION ACTIVE"},
+      {Models::Visions::Default, false, "THERMAL VISION ACTIVE"},  // the text stays; the label hides
+      {Models::Visions::VulcanMGNight, true, "NIGHT VISION ACTIVE"},
+      {Models::Visions::NightDefaultMode, false, "NIGHT VISION ACTIVE"},
+      {static_cast<Models::Visions>(7), false, "NIGHT VISION ACTIVE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.vision));
+    level->levelVision = c.vision;
+    shop->ItemVisionOnLevel(level);
+    EXPECT_EQ(topBar->Model->VisionButtonState.Value(), c.shown);
+    EXPECT_EQ(topBar->Model->VisionText.Value(), c.text);
   }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
-// ViewModels::ShopViewModel: the shop screen. The player's cameras are hidden while it is open.
+// ViewModels::ShopViewModel: the shop screen. The player's cameras are hidden while it is open;
+// every level start shows the level's vision through it.
 
 #include <vector>
+
+#include "game/gameplay/level/LevelBehaviour.h"
 
 #include "game/screens/shop/ShopModel.h"
 #include "game/screens/shop/ShopView.h"
@@ -19,6 +22,11 @@ class ShopViewModel : public Rendal::Core::ViewModel<Views::ShopView, Models::Sh
 
   void Bind() override {}
   void Unbind() override {}
+
+  // At every level start: the top bar's vision label off for the plain day and night visions, on
+  // with "THERMAL VISION ACTIVE" or "NIGHT VISION ACTIVE" for the scopes' visions; then the
+  // level's vision goes onto the scene. Any other vision changes nothing.
+  void ItemVisionOnLevel(LevelBehaviour* currentLevel);
 
   // The cameras hidden while the shop is open.
   std::vector<engine::Ref<engine::render::Camera>> playerCameras;

@@ -1,6 +1,8 @@
 #pragma once
 // Models::TopBarModel: what the in-level heads-up bar shows.
 
+#include <string>
+
 #include "game/foundation/Subject.h"
 
 namespace Models {
@@ -16,6 +18,9 @@ class TopBarModel {
   Utilities::Subject<bool> ShowMoney{false};
   // Whether the head-shot distance text shows.
   Utilities::Subject<bool> HeadDistanceIndicatorVisible{false};
+  // Whether the vision label shows, and its text.
+  Utilities::Subject<bool> VisionButtonState{false};
+  Utilities::Subject<std::string> VisionText{std::string()};
   // The shooting range's winnings shown.
   Utilities::Subject<int> PolygonMoney{0};
 };

@@ -5,6 +5,7 @@
 #include "game/screens/topbar/TopBarModel.h"
 #include "game/ui/SimpleView.h"
 #include "game/ui/ViewModel.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 
 namespace Views {
@@ -14,13 +15,18 @@ class TopBarView : public Rendal::Views::SimpleView {
   static void DeclareFields(engine::FieldList<TopBarView>& fields) {
     fields.Base<Rendal::Views::SimpleView>()
         .Add("levelIndicator", &TopBarView::levelIndicator)
-        .Add("polyGonCase", &TopBarView::polyGonCase);
+        .Add("polyGonCase", &TopBarView::polyGonCase)
+        .Add("polyGonText", &TopBarView::polyGonText)
+        .Add("btnPolygonExit", &TopBarView::btnPolygonExit);
   }
 
   // The level number's text.
   engine::Ref<engine::ui::Text> levelIndicator;
   // The shooting range's winnings case.
   engine::SceneObject polyGonCase;
+  // The shooting range's hint and its exit button.
+  engine::SceneObject polyGonText;
+  engine::Ref<engine::ui::Button> btnPolygonExit;
 };
 
 }  // namespace Views
