@@ -157,14 +157,49 @@ void LevelManager::Install(const std::shared_ptr<engine::ObjectFile>& resource, 
   engine::SceneObject root = engine::Instantiate(*resource);
   if (nextLevelLoad) firstLevel = resource;
   if (resetMissionsFirst) MissionReset();
-  LevelBehaviour* level = root.FindComponent<LevelBehaviour>();
-  if (!level) return LogError(resource->label() + " has no LevelBehaviour at its root");
+  InstallInstance(root, resource->label());
+}
+
+void LevelManager::InstallInstance(engine::SceneObject root, const std::string& label) {
+  LevelBehaviour* level = root ? root.FindComponent<LevelBehaviour>() : nullptr;
+  if (!level) return LogError(label + " has no LevelBehaviour at its root");
   CurrentLevel = level;
   if (!root.activeSelf()) root.SetActive(true);
   level->LevelInitiate();
   ShowRestartButton(true);
   Relay(*level);
   engine::EngineLocal<LevelEvents>::Get().loaded.Emit();
+}
+
+void LevelManager::InstallRange(engine::SceneObject root, const std::string& label) {
+  LevelBehaviour* level = root ? root.FindComponent<LevelBehaviour>() : nullptr;
+  if (!level) return LogError(label + " has no LevelBehaviour at its root");
+  CurrentLevel = level;
+  ShowRestartButton(false);
+  if (!root.activeSelf()) root.SetActive(true);
+  level->LevelPolygonInitiate();
+  UIModule* module = UIModule::Instance();
+  if (auto* topBar = module ? module->Get<ViewModels::TopBarViewModel>() : nullptr) topBar->Model->PolygonMoney.Value(0);
+  Relay(*level);
+  engine::EngineLocal<LevelEvents>::Get().loaded.Emit();
+}
+
+void LevelManager::FirstLevelDelivered(const std::shared_ptr<engine::ObjectFile>& level) {
+  if (!level) return LogError("the asset loader delivered no first level");
+  UIManager::Instance()->FadeOut(
+      lifetime().Guard([this, level] { InstallInstance(engine::Instantiate(*level), level->label()); }), {}, kFadeSeconds);
+}
+
+void LevelManager::NextLevelDelivered(const std::shared_ptr<engine::ObjectFile>& level) {
+  if (!level) return LogError("the asset loader delivered no next level");
+  UIManager::Instance()->FadeOut(
+      lifetime().Guard([this, level] { InstallInstance(engine::Instantiate(*level), level->label()); }), {}, kFadeSeconds);
+}
+
+void LevelManager::PolygonLevelDelivered(const std::shared_ptr<engine::ObjectFile>& level) {
+  if (!level) return LogError("the asset loader delivered no shooting range");
+  UIManager::Instance()->FadeOut(
+      lifetime().Guard([this, level] { InstallRange(engine::Instantiate(*level), level->label()); }), {}, kFadeSeconds);
 }
 
 void LevelManager::Relay(LevelBehaviour& level) {
@@ -207,21 +242,8 @@ void LevelManager::LoadPolygonLevel() {
   auto resource = engine::BuiltinResources::Load<engine::ObjectFile>(std::string(kShootingRange));
   if (!resource) return LogError(std::string(kShootingRange) + " is missing");
   const engine::SceneObject root = engine::Instantiate(*resource);
-  UIManager::Instance()->FadeOut(lifetime().Guard([this, root, label = resource->label()] {
-                                   LevelBehaviour* level = root ? root.FindComponent<LevelBehaviour>() : nullptr;
-                                   if (!level) return LogError(label + " has no LevelBehaviour at its root");
-                                   CurrentLevel = level;
-                                   ShowRestartButton(false);
-                                   if (engine::SceneObject object = root; !object.activeSelf()) object.SetActive(true);
-                                   level->LevelPolygonInitiate();
-                                   UIModule* module = UIModule::Instance();
-                                   if (auto* topBar = module ? module->Get<ViewModels::TopBarViewModel>() : nullptr) {
-                                     topBar->Model->PolygonMoney.Value(0);
-                                   }
-                                   Relay(*level);
-                                   engine::EngineLocal<LevelEvents>::Get().loaded.Emit();
-                                 }),
-                                 {}, kFadeSeconds);
+  UIManager::Instance()->FadeOut(
+      lifetime().Guard([this, root, label = resource->label()] { InstallRange(root, label); }), {}, kFadeSeconds);
   MissionReset();
 }
 

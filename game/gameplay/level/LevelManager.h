@@ -70,6 +70,13 @@ class LevelManager : public Utilities::SingletonBehaviour<LevelManager> {
   void OpenCommanderTextPopup(const std::string& levelName, Callback onClosed, bool IsretryGame);
   void InitCommanderText(const std::string& levelName, const std::string& localKey, Callback onClosed);
 
+  // A level object that the asset loader delivered (first level, next level, shooting range):
+  // installed at the start of a 0.5 s fade back, as a load from the resources installs it.
+  // Nothing starts such a load yet.
+  void FirstLevelDelivered(const std::shared_ptr<engine::ObjectFile>& level);
+  void NextLevelDelivered(const std::shared_ptr<engine::ObjectFile>& level);
+  void PolygonLevelDelivered(const std::shared_ptr<engine::ObjectFile>& level);
+
   // The name for level number `levelNumber`; empty when there is none.
   std::string LevelNameFor(int levelNumber) const;
 
@@ -89,6 +96,10 @@ class LevelManager : public Utilities::SingletonBehaviour<LevelManager> {
   std::shared_ptr<engine::ObjectFile> FindLevelResource(std::string& name);
   // Instantiates `resource` and makes it the current level.
   void Install(const std::shared_ptr<engine::ObjectFile>& resource, bool nextLevelLoad, bool resetMissionsFirst);
+  // Makes the instance under `root` the current level: activated, initiated, relayed, announced.
+  void InstallInstance(engine::SceneObject root, const std::string& label);
+  // The same for the shooting range.
+  void InstallRange(engine::SceneObject root, const std::string& label);
   void Relay(LevelBehaviour& level);
 
   engine::ScopedConnection completed_;

@@ -26,6 +26,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIModule.h"
 #include "platform/anim/Animator.h"
+#include "platform/engine/BuiltinResources.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ObjectFile.h"
@@ -561,6 +562,29 @@ TEST_F(LevelTest, EachLevelStartShowsItsVisionOnTheTopBar) {
     EXPECT_EQ(topBar->Model->VisionButtonState.Value(), c.shown);
     EXPECT_EQ(topBar->Model->VisionText.Value(), c.text);
   }
+}
+
+
+TEST_F(LevelTest, ADeliveredLevelIsInstalledAtTheFadesStartLikeALoadedOne) {
+  WriteLevel("Delivered");
+  WriteLevel("DeliveredRange");
+  auto level = engine::BuiltinResources::Load<engine::ObjectFile>("LevelPrefabs/Delivered");
+  auto range = engine::BuiltinResources::Load<engine::ObjectFile>("LevelPrefabs/DeliveredRange");
+  ASSERT_TRUE(level && range);
+  int loaded = 0;
+  engine::ScopedConnection onLoaded = LevelManager::LevelLoaded().Connect([&] { ++loaded; });
+  ui_->DarkScene();
+  levels_->NextLevelDelivered(level);
+  EXPECT_EQ(loaded, 0);
+  engine_->RunFor(0.05);
+  EXPECT_EQ(Current(), "Delivered");
+  EXPECT_EQ(levels_->CurrentLevel->LevelType, Models::LevelTypes::City);
+  engine_->RunFor(0.6);  // the fade back ends
+  levels_->DisposeLevel();
+  levels_->PolygonLevelDelivered(range);
+  EXPECT_EQ(Current(), "DeliveredRange") << "the overlay is clear by now: at once";
+  EXPECT_EQ(levels_->CurrentLevel->LevelType, Models::LevelTypes::Polygon);
+  EXPECT_EQ(loaded, 2);
 }
 
 }  // namespace
