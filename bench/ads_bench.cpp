@@ -14,8 +14,8 @@
 #include "sdk/ads/Tolvane.h"
 #include "sdk/ads/TolvaneUtility.h"
 #include "sdk/analytics/Ondrel.h"
-#include "sdk/analytics/services/adjust/IAdjustAnalyticsService.h"
-#include "sdk/analytics/services/firebase/IFirebaseAnalyticsService.h"
+#include "sdk/analytics/tests/SilentAdjustAnalytics.h"
+#include "sdk/analytics/tests/SilentFirebaseAnalytics.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/singletons/SingletonRegistry.h"
 
@@ -29,63 +29,35 @@ using TolvaneModule::AdRevenueDTO;
 using TolvaneModule::Tolvane;
 using TolvaneModule::TolvaneUtility;
 
-// Ready at once; each send only counts, keeping the last name.
-class RecordingService : public virtual OndrelModule::IAnalyticsService {
- public:
-  void Initialize() override {}
-  void WhenReady(ReadyCallback callback) override {
-    if (callback) callback(Toskel::InitializationResult::Initialized);
-  }
-  bool Ready() const override { return true; }
-  void SendCustom(std::string_view eventName, const EventParameters*) override { Note(eventName); }
-
- protected:
+// Each send only counts, keeping the last name.
+struct Sends {
   void Note(std::string_view name) {
-    ++sends;
+    ++count;
     last.assign(name);
   }
-  std::size_t sends = 0;
+  std::size_t count = 0;
   std::string last;
 };
 
-class RecordingFirebase : public RecordingService, public OndrelModule::Services::Firebase::IFirebaseAnalyticsService {
+class RecordingFirebase : public OndrelModule::testing::SilentFirebaseAnalytics {
  public:
-  void SetUserId(std::string_view) override {}
-  engine::Task<std::string> GetFirebaseAnalyticsInstanceIdAsync() override { return engine::FromResult(std::string()); }
-  void SetUserProperty(std::string_view, std::string_view) override {}
-  void SendAppOpen(const EventParameters*) override {}
+  void SendCustom(std::string_view eventName, const EventParameters*) override { sends.Note(eventName); }
   void SendAdImpression(double, std::string_view, std::string_view, std::string_view, std::string_view,
                         std::string_view, const EventParameters*) override {
-    Note("ad_impression");
+    sends.Note("ad_impression");
   }
-  void SendCustomInAppPurchase(std::string_view, std::string_view, std::string_view, float,
-                               const EventParameters*) override {}
-  void SendEarnVirtualCurrency(std::string_view, std::int64_t, const EventParameters*) override {}
-  void SendEarnVirtualCurrency(std::string_view, double, const EventParameters*) override {}
-  void SendLevelStart(std::string_view, const EventParameters*) override {}
-  void SendLevelEnd(std::string_view, bool, const EventParameters*) override {}
-  void SendLevelUp(std::int64_t, const EventParameters*) override {}
-  void SendLevelUp(std::int64_t, std::string_view, const EventParameters*) override {}
-  void SendScreenView(std::string_view, std::string_view, const EventParameters*) override {}
-  void SendSpendVirtualCurrency(std::string_view, std::string_view, std::int64_t, const EventParameters*) override {}
-  void SendSpendVirtualCurrency(std::string_view, std::string_view, double, const EventParameters*) override {}
-  void SendTutorialBegin(const EventParameters*) override {}
-  void SendTutorialEnd(const EventParameters*) override {}
+  Sends sends;
 };
 
-class RecordingAdjust : public RecordingService, public OndrelModule::Services::Adjust::IAdjustAnalyticsService {
+class RecordingAdjust : public OndrelModule::testing::SilentAdjustAnalytics {
  public:
+  void SendCustom(std::string_view eventName, const EventParameters*) override { sends.Note(eventName); }
   void SendAdRevenue(double, std::string_view, std::string_view, std::string_view, std::string_view,
                      std::string_view) override {
-    Note("ad revenue");
+    sends.Note("ad revenue");
   }
-  void SendECPMEvent(std::string_view eventName, double, std::string_view) override { Note(eventName); }
-  void SendInAppPurchaseRevenueEvent(std::string_view, double, std::string_view) override {}
-  void SendInAppPurchaseRevenueEvent(std::string_view, std::string_view, std::string_view, std::string_view, double,
-                                     std::string_view) override {}
-  void UpdateConversion(const OndrelModule::Models::ConversionValue&) override {}
-  void GetAttributionWhenReady(std::function<void(const OndrelModule::Services::Adjust::IAttributionInfo&)>) override {}
-  void SetAttributionChangeCallback(OndrelModule::Services::Adjust::AttributionChangedDelegate) override {}
+  void SendECPMEvent(std::string_view eventName, double, std::string_view) override { sends.Note(eventName); }
+  Sends sends;
 };
 
 engine::ApplicationSettings Application() {

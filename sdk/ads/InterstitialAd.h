@@ -23,51 +23,20 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "platform/engine/Lifetime.h"
-#include "platform/engine/Signal.h"
-#include "sdk/ads/IAd.h"
-#include "sdk/ads/IAdCapHandler.h"
-#include "sdk/ads/IAdLoadRetryHandler.h"
+#include "sdk/ads/detail/AdController.h"
+#include "sdk/ads/detail/StoredShowCap.h"
 
 namespace QuillmoorGames::TolvaneModule {
 
-class InterstitialAd : public IAdFullScreen, public IAdCapHandler, public IAdLoadRetryHandler {
+class InterstitialAd : public detail::FullScreenAdController, public detail::StoredShowCap {
  public:
-  using TimePoint = IAdCapHandler::TimePoint;
+  InterstitialAd();
 
-  AdEvent FailedToLoad() override { return failedToLoad_; }
-  AdEvent Loaded() override { return loaded_; }
-  AdEvent LoadedStatusChanged() override { return loadedStatusChanged_; }
-  AdDataEvent Shown() override { return shown_; }
-  AdEvent Clicked() override { return clicked_; }
-  AdDataEvent AdDataObtained() override { return adDataObtained_; }
-  AdRevenueEvent RevenueDataObtained() override { return revenueDataObtained_; }
-  AdErrorEvent ErrorDataObtained() override { return errorDataObtained_; }
-  AdEvent FailedToShow() override { return failedToShow_; }
-  AdClosedEvent Closed() override { return closed_; }
-  AdEvent Capped() override { return capped_; }
 
   bool Enabled() const override;
-  // The service's interstitial's values; false (or none) without a service or its interstitial.
-  bool IsLoaded() const override;
-  bool IsLoading() const override;
-  bool IsShowing() const override;
-  std::shared_ptr<AdDTO> Data() const override;
-  std::shared_ptr<AdRevenueDTO> RevenueData() const override;
-  std::shared_ptr<AdErrorDTO> ErrorData() const override;
 
-  // The stored next allowed show time (UTC); "now" while none is stored. The setter writes the
-  // store in memory; it reaches the stored preferences at the next global save.
-  TimePoint NextShowTime() const override;
-  void SetNextShowTime(TimePoint nextShowTime) override;
-  // Seconds until NextShowTime, negative once it passed.
-  double Cooldown() const override;
-  bool IsCapped() const override { return Cooldown() > 0; }
 
-  int RetryAttempt() const override { return retryAttempt_; }
-  void SetRetryAttempt(int retryAttempt) override { retryAttempt_ = retryAttempt; }
   // Whether this interstitial hid the banner when it was last shown.
   bool WillHideBannerOnShown() const { return willHideBannerOnShown_; }
   void SetWillHideBannerOnShown(bool willHide) { willHideBannerOnShown_ = willHide; }
@@ -87,28 +56,14 @@ class InterstitialAd : public IAdFullScreen, public IAdCapHandler, public IAdLoa
   // As Show without the no-ads and cap tests; a refusal runs the failed-show steps after its line.
   void ShowForced(std::optional<std::string> adTag);
 
+ protected:
+  IAdFullScreen* ServiceAd() const override;
+  void OnServiceShown(std::shared_ptr<AdDTO> adDTO) override;
+  void OnServiceFailedToShow() override;
+  void OnServiceClosed(bool watched) override;
+
  private:
-  static IAdFullScreen* ServiceInterstitial();
-
-  void OnInterstitialLoaded();
-  void OnInterstitialFailedToLoad();
-  void OnInterstitialShown(std::shared_ptr<AdDTO> adDTO);
-  void OnInterstitialFailedToShow();
-  void OnInterstitialClosed(bool watched);
-  void OnInterstitialDataObtained(std::shared_ptr<AdDTO> adDTO);
-  void OnInterstitialErrorDataObtained(std::shared_ptr<AdDTO> adDTO, std::shared_ptr<AdErrorDTO> adErrorDTO);
-  void OnInterstitialRevenueDataObtained(std::shared_ptr<AdDTO> adDTO, std::shared_ptr<AdRevenueDTO> adRevenueDTO);
-  void LogNextShowTime() const;
-
-  AdSignal failedToLoad_, loaded_, loadedStatusChanged_, clicked_, failedToShow_, capped_;
-  AdDataSignal shown_, adDataObtained_;
-  AdRevenueSignal revenueDataObtained_;
-  AdErrorSignal errorDataObtained_;
-  AdClosedSignal closed_;
-  int retryAttempt_ = 0;
   bool willHideBannerOnShown_ = false;
-  std::vector<engine::ScopedConnection> serviceEvents_;
-  engine::Lifetime lifetime_;  // the last member: a retry that outlives the controller does nothing
 };
 
 }  // namespace QuillmoorGames::TolvaneModule

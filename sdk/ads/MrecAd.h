@@ -1,35 +1,24 @@
 #pragma once
-// MrecAd: the ads module's MREC controller, reached as Tolvane::Mrec(). It wraps the
-// registered mediation service's MREC, fetched at every use, and adds the module's gates: the
-// MREC is enabled only while the module is Ready, the service has an MREC that is enabled, and
-// the no-ads state is off. Main thread.
+// MrecAd: the ads module's MREC controller, reached as Tolvane::Mrec(). A twin of the banner
+// controller (the gates with the no-ads state inside Enabled, Destroy ungated, every show
+// reported, the load retry under the name "MrecAd") without the banner's automatic show and
+// impression counter. It wraps the MREC of a service that serves MRECs (an IMrecAdHandler); under
+// any other service it is disabled. Its lines say "Mrec": "Mrec is disabled", "Mrec is already
+// loaded", "... showing", "... hidden", "... destroyed". Main thread.
 //
 //   Tolvane::Mrec().Load();
+//   Tolvane::Mrec().Show("Pause");
+
+#include "sdk/ads/detail/AdController.h"
 
 namespace QuillmoorGames::TolvaneModule {
 
-class IAdPartialScreen;
-
-class MrecAd {
+class MrecAd : public detail::PartialScreenAdController {
  public:
-  bool Enabled() const;
-  // The service's MREC's values; false without a service or its MREC.
-  bool IsLoaded() const;
-  bool IsShowing() const;
-  bool IsDestroyed() const;
+  MrecAd();
 
-  // Called once by the ads module when its service is ready: Info "Mrec is disabled" when not
-  // Enabled.
-  void Initialize();
-  // Info "Mrec is disabled" / "Mrec is already loaded", else the service's MREC loads.
-  void Load();
-  // Info "Mrec is disabled" / "Mrec is already hidden", else the service's MREC hides.
-  void Hide();
-  // Info "Mrec is already destroyed", else the service's MREC is destroyed; works under no-ads.
-  void Destroy();
-
- private:
-  static IAdPartialScreen* ServiceMrec();
+ protected:
+  IAdPartialScreen* ServiceAd() const override;
 };
 
 }  // namespace QuillmoorGames::TolvaneModule

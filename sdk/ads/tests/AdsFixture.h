@@ -34,6 +34,15 @@ class AdsFixture : public Toskel::testing::ShippedContentFixture {
     Toskel::Managers::CoroutineManager::Instance();
   }
   FakeMediationService& Fake() const { return FakeMediationService::Instance(); }
+  // A record as a service ad would fill it.
+  static std::shared_ptr<AdDTO> Record(std::string format) {
+    auto ad = std::make_shared<AdDTO>();
+    ad->Id = "unit";
+    ad->Format = std::move(format);
+    ad->MediationSource = "Fake";
+    ad->Source = "NetworkA";
+    return ad;
+  }
 
   // Remote settings failed, the inventory ready (owning the no-ads item when asked), the module
   // started and its service reported ready.

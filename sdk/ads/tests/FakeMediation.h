@@ -119,7 +119,7 @@ class FakeMediationService : public MediationService<FakeMediationService, FakeM
 
   IAdPartialScreen* Banner() override { return &banner; }
   IAdFullScreen* Interstitial() override { return &interstitial; }
-  IAdFullScreen* RewardedVideo() override { return &rewardedVideo; }
+  IAdFullScreen* RewardedVideo() override { return offerRewardedVideo ? &rewardedVideo : nullptr; }
   IAdFullScreen* AppOpen() override { return &appOpen; }
   IAdPartialScreen* Mrec() override { return &mrec; }
 
@@ -130,6 +130,7 @@ class FakeMediationService : public MediationService<FakeMediationService, FakeM
   FakeFullScreenAd appOpen{"appOpen", journal};
   FakePartialScreenAd mrec{"mrec", journal};
 
+  bool offerRewardedVideo = true;  // false: a service that has no rewarded video (yet)
   int starts = 0;
   int debugMenus = 0;
   bool throwOnStart = false;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "sdk/analytics/Ondrel.h"
-#include "sdk/analytics/services/adjust/IAdjustAnalyticsService.h"
+#include "sdk/analytics/tests/SilentAdjustAnalytics.h"
 #include "sdk/analytics/tests/SilentFirebaseAnalytics.h"
 #include "sdk/core/logging/CompositeFormat.h"
 
@@ -51,8 +51,7 @@ class RecordingFirebase : public OndrelModule::testing::SilentFirebaseAnalytics 
   SentJournal& journal_;
 };
 
-class RecordingAdjust : public virtual OndrelModule::testing::SilentAnalyticsService,
-                        public virtual OndrelModule::Services::Adjust::IAdjustAnalyticsService {
+class RecordingAdjust : public OndrelModule::testing::SilentAdjustAnalytics {
  public:
   explicit RecordingAdjust(SentJournal& journal) : journal_(journal) {}
   void SendCustom(std::string_view eventName, const OndrelModule::EventParameters* parameters) override {
@@ -66,12 +65,6 @@ class RecordingAdjust : public virtual OndrelModule::testing::SilentAnalyticsSer
   void SendECPMEvent(std::string_view eventName, double ecpm, std::string_view currency) override {
     journal_.push_back(Utilities::Format("adjust ecpm {0} {1} {2}", eventName, ecpm, currency));
   }
-  void SendInAppPurchaseRevenueEvent(std::string_view, double, std::string_view) override {}
-  void SendInAppPurchaseRevenueEvent(std::string_view, std::string_view, std::string_view, std::string_view, double,
-                                     std::string_view) override {}
-  void UpdateConversion(const OndrelModule::Models::ConversionValue&) override {}
-  void GetAttributionWhenReady(std::function<void(const OndrelModule::Services::Adjust::IAttributionInfo&)>) override {}
-  void SetAttributionChangeCallback(OndrelModule::Services::Adjust::AttributionChangedDelegate) override {}
 
  private:
   SentJournal& journal_;

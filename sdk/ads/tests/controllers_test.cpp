@@ -11,6 +11,7 @@
 #include "platform/engine/SceneObject.h"
 #include "sdk/ads/BannerAd.h"
 #include "sdk/ads/InterstitialAd.h"
+#include "sdk/ads/MrecAd.h"
 #include "sdk/ads/RewardedVideoAd.h"
 #include "sdk/ads/tests/RecordingAnalytics.h"
 #include "sdk/analytics/Ondrel.h"
@@ -39,14 +40,6 @@ class Controllers : public testing::AdsFixture {
   template <class Event>
   void Note(Event event, std::string name) {
     listening.push_back(event.Connect([this, name](auto&&...) { sent.push_back(name); }));
-  }
-  static std::shared_ptr<AdDTO> Record(std::string format) {
-    auto ad = std::make_shared<AdDTO>();
-    ad->Id = "unit";
-    ad->Format = std::move(format);
-    ad->MediationSource = "Fake";
-    ad->Source = "NetworkA";
-    return ad;
   }
   bool Journaled(const std::string& call) const {
     const auto& journal = Fake().journal;
@@ -263,45 +256,64 @@ TEST_F(Controllers, ShowAndShowForcedUnderNoAdsCappedShowingAndDisabled) {
   }
 }
 
-TEST_F(Controllers, TheBannersGates) {
+TEST_F(Controllers, ThePartialScreenGatesOfTheBannerAndTheMrec) {
   enum class State { ModuleNotReady, NoService, NoAds, Loaded, Showing, Destroyed };
   struct Case {
     State state;
     const char* name;
+    // "{K}" is the kind's name in the module's lines, "{k}" the fake ad's.
     std::vector<std::string> load, show, hide, destroy;
   };
-  const std::string disabled = "Tolvane: Banner is disabled";
+  const std::string disabled = "Tolvane: {K} is disabled";
   const std::vector<Case> cases = {
-      {State::ModuleNotReady, "module not ready", {disabled}, {disabled}, {disabled}, {"banner.Destroy"}},
+      {State::ModuleNotReady, "module not ready", {disabled}, {disabled}, {disabled}, {"{k}.Destroy"}},
       {State::NoService, "no service", {disabled}, {disabled}, {disabled}, {}},
-      {State::NoAds, "no-ads", {disabled}, {disabled}, {disabled}, {"banner.Destroy"}},
-      {State::Loaded, "loaded", {"Tolvane: Banner is already loaded"}, {"banner.Show(MainMenu)"},
-       {"Tolvane: Banner is already hidden"}, {"banner.Destroy"}},
-      {State::Showing, "showing", {"Tolvane: Banner is already loaded"}, {"Tolvane: Banner is already showing"},
-       {"banner.Hide"}, {"banner.Destroy"}},
-      {State::Destroyed, "destroyed", {"banner.Load"}, {"banner.Show(MainMenu)"}, {"Tolvane: Banner is already hidden"},
-       {"Tolvane: Banner is already destroyed"}},
+      {State::NoAds, "no-ads", {disabled}, {disabled}, {disabled}, {"{k}.Destroy"}},
+      {State::Loaded, "loaded", {"Tolvane: {K} is already loaded"}, {"{k}.Show(MainMenu)"},
+       {"Tolvane: {K} is already hidden"}, {"{k}.Destroy"}},
+      {State::Showing, "showing", {"Tolvane: {K} is already loaded"}, {"Tolvane: {K} is already showing"},
+       {"{k}.Hide"}, {"{k}.Destroy"}},
+      {State::Destroyed, "destroyed", {"{k}.Load"}, {"{k}.Show(MainMenu)"}, {"Tolvane: {K} is already hidden"},
+       {"Tolvane: {K} is already destroyed"}},
   };
-  const std::vector<std::pair<const char*, std::function<void(BannerAd&)>>> operations = {
-      {"Load", [](BannerAd& banner) { banner.Load(); }},
-      {"Show", [](BannerAd& banner) { banner.Show("MainMenu"); }},
-      {"Hide", [](BannerAd& banner) { banner.Hide(); }},
-      {"Destroy", [](BannerAd& banner) { banner.Destroy(); }},
+  struct Kind {
+    std::string name, fakeName;
+    std::function<IAdPartialScreen&()> controller;
+    testing::FakePartialScreenAd FakeMediationService::*fake;
   };
-  for (const Case& c : cases) {
-    const std::vector<std::string>* expected[] = {&c.load, &c.show, &c.hide, &c.destroy};
-    for (std::size_t op = 0; op < operations.size(); ++op) {
-      SCOPED_TRACE(std::string(c.name) + ": " + operations[op].first);
-      FreshInstall();
-      FakeMediationService& fake = Fake();
-      if (c.state == State::ModuleNotReady) Tolvane::RegisterService(&fake);
-      if (c.state != State::ModuleNotReady && c.state != State::NoService) StartReady(c.state == State::NoAds);
-      fake.banner.isLoaded = c.state == State::Loaded || c.state == State::Showing;
-      fake.banner.isShowing = c.state == State::Showing;
-      fake.banner.isDestroyed = c.state == State::Destroyed;
-      capture.Clear();
-      operations[op].second(Tolvane::Banner());
-      EXPECT_EQ(Trace(), *expected[op]);
+  const std::vector<Kind> kinds = {
+      {"Banner", "banner", [] () -> IAdPartialScreen& { return Tolvane::Banner(); }, &FakeMediationService::banner},
+      {"Mrec", "mrec", [] () -> IAdPartialScreen& { return Tolvane::Mrec(); }, &FakeMediationService::mrec},
+  };
+  const std::vector<std::pair<const char*, std::function<void(IAdPartialScreen&)>>> operations = {
+      {"Load", [](IAdPartialScreen& ad) { ad.Load(); }},
+      {"Show", [](IAdPartialScreen& ad) { ad.Show("MainMenu"); }},
+      {"Hide", [](IAdPartialScreen& ad) { ad.Hide(); }},
+      {"Destroy", [](IAdPartialScreen& ad) { ad.Destroy(); }},
+  };
+  for (const Kind& kind : kinds) {
+    for (const Case& c : cases) {
+      const std::vector<std::string>* expected[] = {&c.load, &c.show, &c.hide, &c.destroy};
+      for (std::size_t op = 0; op < operations.size(); ++op) {
+        SCOPED_TRACE(kind.name + ", " + c.name + ": " + operations[op].first);
+        FreshInstall();
+        FakeMediationService& fake = Fake();
+        if (c.state == State::ModuleNotReady) Tolvane::RegisterService(&fake);
+        if (c.state != State::ModuleNotReady && c.state != State::NoService) StartReady(c.state == State::NoAds);
+        testing::FakePartialScreenAd& ad = fake.*kind.fake;
+        ad.isLoaded = c.state == State::Loaded || c.state == State::Showing;
+        ad.isShowing = c.state == State::Showing;
+        ad.isDestroyed = c.state == State::Destroyed;
+        capture.Clear();
+        operations[op].second(kind.controller());
+        std::vector<std::string> lines;
+        for (std::string line : *expected[op]) {
+          if (auto at = line.find("{K}"); at != std::string::npos) line.replace(at, 3, kind.name);
+          if (auto at = line.find("{k}"); at != std::string::npos) line.replace(at, 3, kind.fakeName);
+          lines.push_back(line);
+        }
+        EXPECT_EQ(Trace(), lines);
+      }
     }
   }
 }

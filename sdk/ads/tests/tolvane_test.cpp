@@ -339,6 +339,8 @@ TEST_F(TolvaneStart, TheReadyServiceStartsTheControllersThenLoadsWhatTheSwitches
   const std::string start = "Tolvane: Initializing ads...";
   // The first-session cap of the shipped settings (30 s) from the tests' clock.
   const std::string nextShow = "Tolvane: InterstitialAdNextShowTime is 12/20/2019 00:00:30";
+  // The app-open ad's first-session cap (0 s in the shipped settings) when it starts enabled.
+  const std::string appOpenNextShow = "Tolvane: AppOpenAdNextShowTime is 12/20/2019 00:00:00";
   const std::vector<std::string> disabledUnderNoAds = {start, "Tolvane: Banner is disabled", nextShow,
                                                        "Tolvane: App open is disabled", "Tolvane: Mrec is disabled"};
   auto under = [](std::vector<std::string> head, const std::vector<std::string>& tail) {
@@ -347,11 +349,12 @@ TEST_F(TolvaneStart, TheReadyServiceStartsTheControllersThenLoadsWhatTheSwitches
   };
   const std::vector<Case> cases = {
       {"the defaults", false, {true, true, false, false, true, false},
-       {start, nextShow, banner, "banner.Load", interstitial, "interstitial.Load", rewarded, "rewardedVideo.Load"}},
-      {"every switch on: no MREC, and the no-ads switch does not count", false, {true, true, true, true, true, true},
-       {start, nextShow, banner, "banner.Load", interstitial, "interstitial.Load", appOpen, "appOpen.Load", rewarded,
+       {start, nextShow, appOpenNextShow, banner, "banner.Load", interstitial, "interstitial.Load", rewarded,
         "rewardedVideo.Load"}},
-      {"every switch off", false, {false, false, false, false, false, false}, {start, nextShow}},
+      {"every switch on: no MREC, and the no-ads switch does not count", false, {true, true, true, true, true, true},
+       {start, nextShow, appOpenNextShow, banner, "banner.Load", interstitial, "interstitial.Load", appOpen,
+        "appOpen.Load", rewarded, "rewardedVideo.Load"}},
+      {"every switch off", false, {false, false, false, false, false, false}, {start, nextShow, appOpenNextShow}},
       {"no-ads: only the rewarded video", true, {true, true, false, true, true, true},
        under(disabledUnderNoAds, {rewarded, "rewardedVideo.Load"})},
       {"no-ads with the interstitial switch for it", true, {true, false, true, true, true, false},

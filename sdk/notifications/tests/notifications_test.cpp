@@ -7,7 +7,7 @@
 #include "platform/engine/StoredPreferences.h"
 #include "platform/os/Notifications.h"
 #include "sdk/analytics/Ondrel.h"
-#include "sdk/analytics/services/adjust/IAdjustAnalyticsService.h"
+#include "sdk/analytics/tests/SilentAdjustAnalytics.h"
 #include "sdk/analytics/tests/SilentCorvaneAnalytics.h"
 #include "sdk/analytics/tests/SilentFirebaseAnalytics.h"
 #include "sdk/core/managers/PauseStateManager.h"
@@ -33,22 +33,12 @@ using Texts = std::vector<std::string>;
 struct Sent {
   Texts events;
 };
-class ProbeAttribution final : public OndrelModule::testing::SilentAnalyticsService,
-                               public OndrelModule::Services::Adjust::IAdjustAnalyticsService {
+class ProbeAttribution final : public OndrelModule::testing::SilentAdjustAnalytics {
  public:
   explicit ProbeAttribution(std::shared_ptr<Sent> sent) : sent_(std::move(sent)) {}
   void SendCustom(std::string_view name, const OndrelModule::EventParameters* parameters) override {
     sent_->events.push_back("attribution " + std::string(name) + (parameters ? " with parameters" : ""));
   }
-  void SendAdRevenue(double, std::string_view, std::string_view, std::string_view, std::string_view,
-                     std::string_view) override {}
-  void SendECPMEvent(std::string_view, double, std::string_view) override {}
-  void SendInAppPurchaseRevenueEvent(std::string_view, double, std::string_view) override {}
-  void SendInAppPurchaseRevenueEvent(std::string_view, std::string_view, std::string_view, std::string_view, double,
-                                     std::string_view) override {}
-  void UpdateConversion(const OndrelModule::Models::ConversionValue&) override {}
-  void GetAttributionWhenReady(std::function<void(const OndrelModule::Services::Adjust::IAttributionInfo&)>) override {}
-  void SetAttributionChangeCallback(OndrelModule::Services::Adjust::AttributionChangedDelegate) override {}
 
  private:
   std::shared_ptr<Sent> sent_;

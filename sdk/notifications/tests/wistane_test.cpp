@@ -42,6 +42,16 @@ class WistaneStart : public ShippedContentFixture {
  protected:
   WistaneStart() { Wistane::SetPermissionService(permissions); }
   std::vector<Line> Lines() const { return LinesOf(capture, "Wistane"); }
+  // The module's lines with the seconds of its completion line cut off: the store loads on a
+  // worker, whose answer is picked up in the frame it ends in or the next, so the last hundredth
+  // is the machine's (the tests bound InitializationDuration instead).
+  std::vector<Line> LinesWithoutDuration() const {
+    std::vector<Line> lines = Lines();
+    for (Line& line : lines) {
+      if (auto at = line.text.find("completed in "); at != std::string::npos) line.text.resize(at + 12);
+    }
+    return lines;
+  }
   // Going on past the permission loads the store on a worker; this runs frames until the start
   // has its final state.
   void SettleStart() {
@@ -123,7 +133,8 @@ TEST_F(WistaneStart, RemoteSettingsReadyFirstLetTheStartGoOnWithoutWaiting) {
   Wistane::Instance().Initialize();
   SettleStart();
   EXPECT_EQ(Wistane::Instance().State().Value(), R::Initialized);
-  EXPECT_EQ(Lines(), (std::vector<Line>{Info("Initializing..."), Info("Initialization completed in 0.02 seconds.")}));
+  EXPECT_EQ(LinesWithoutDuration(), (std::vector<Line>{Info("Initializing..."), Info("Initialization completed in")}));
+  EXPECT_LE(Wistane::Instance().InitializationDuration(), 0.035);
 }
 
 TEST_F(WistaneStart, AskingForThePermissionGoesOnWhateverTheAnswerAndTimesIt) {
@@ -139,8 +150,9 @@ TEST_F(WistaneStart, AskingForThePermissionGoesOnWhateverTheAnswerAndTimesIt) {
   SettleStart();
   EXPECT_EQ(module.State().Value(), R::Initialized);  // refused in the prompt: this run goes on
   EXPECT_NEAR(module.UserResponseDuration(), 3.01, 1e-9);
-  EXPECT_EQ(Lines(), (std::vector<Line>{Info("Initializing..."), Warn(kCavishWait), Debug("PermissionRequest: Denied"),
-                                        Info("Initialization completed in 3.03 seconds.")}));
+  EXPECT_EQ(LinesWithoutDuration(), (std::vector<Line>{Info("Initializing..."), Warn(kCavishWait), Debug("PermissionRequest: Denied"),
+                                        Info("Initialization completed in")}));
+  EXPECT_NEAR(module.InitializationDuration(), 3.025, 0.011);
 
   // The next start finds the refusal.
   FreshState::Reset();
@@ -190,10 +202,11 @@ TEST_F(WistaneStart, WhenTheSettingsNeedTheNetworkAnOfflineStartWaitsForItsRetur
   SettleStart();
   EXPECT_EQ(module.State().Value(), R::Initialized);
   EXPECT_TRUE(module.LateInitialized());
-  EXPECT_EQ(Lines(), (std::vector<Line>{Warn("App is offline, will initialize again after being online."),
+  EXPECT_EQ(LinesWithoutDuration(), (std::vector<Line>{Warn("App is offline, will initialize again after being online."),
                                         Error("Initialization failed with reason: NoInternet. It took 0 seconds."),
                                         Info("LateInitializing..."), Warn(kCavishWait),
-                                        Info("Late Initialization completed in 0.03 seconds.")}));
+                                        Info("Late Initialization completed in")}));
+  EXPECT_LE(module.InitializationDuration(), 0.035);
 }
 
 }  // namespace

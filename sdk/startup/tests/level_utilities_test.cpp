@@ -12,7 +12,7 @@
 #include "sdk/core/tests/ProbeModules.h"
 #include "platform/engine/Scenes.h"
 #include "sdk/analytics/Ondrel.h"
-#include "sdk/analytics/services/adjust/IAdjustAnalyticsService.h"
+#include "sdk/analytics/tests/SilentAdjustAnalytics.h"
 #include "sdk/analytics/tests/SilentCorvaneAnalytics.h"
 #include "sdk/analytics/tests/SilentFirebaseAnalytics.h"
 #include "sdk/core/managers/CoroutineManager.h"
@@ -49,7 +49,7 @@ LevelCallback Note(std::string what) {
 }
 
 // The three analytics vendors the level events go to, in one object that records each call.
-class RecordingAnalytics : public OndrelModule::Services::Adjust::IAdjustAnalyticsService,
+class RecordingAnalytics : public OndrelModule::testing::SilentAdjustAnalytics,
                            public OndrelModule::testing::SilentFirebaseAnalytics,
                            public OndrelModule::testing::SilentCorvaneAnalytics {
  public:
@@ -89,17 +89,6 @@ class RecordingAnalytics : public OndrelModule::Services::Adjust::IAdjustAnalyti
   void SendLevelUp(std::optional<int> index, std::optional<std::string> name, const EventParameters* data) override {
     Record("corvane up " + Describe(index, name), data);
   }
-
-  // The rest of the attribution interface: not used by the level utilities.
-  void SendAdRevenue(double, std::string_view, std::string_view, std::string_view, std::string_view,
-                     std::string_view) override {}
-  void SendECPMEvent(std::string_view, double, std::string_view) override {}
-  void SendInAppPurchaseRevenueEvent(std::string_view, double, std::string_view) override {}
-  void SendInAppPurchaseRevenueEvent(std::string_view, std::string_view, std::string_view, std::string_view, double,
-                                     std::string_view) override {}
-  void UpdateConversion(const OndrelModule::Models::ConversionValue&) override {}
-  void GetAttributionWhenReady(std::function<void(const OndrelModule::Services::Adjust::IAttributionInfo&)>) override {}
-  void SetAttributionChangeCallback(OndrelModule::Services::Adjust::AttributionChangedDelegate) override {}
 
  private:
   static std::string Describe(std::optional<int> index, const std::optional<std::string>& name) {
