@@ -39,6 +39,7 @@
 // field (out of range, an unknown field name, a dangling reference) is skipped with a warning
 // (FieldReader::Skip) and the field keeps its value.
 
+#include <algorithm>
 #include <any>
 #include <cassert>
 #include <cstdint>
@@ -107,6 +108,10 @@ class FieldReader {
   FieldReader(const FieldReader&) = delete;
   FieldReader& operator=(const FieldReader&) = delete;
 
+  // Maps are read from {"m_keys": [...], "m_values": [...]}, the JSON utility's layout
+  // (JsonUtility.h), instead of objects of keys and values.
+  bool mapsAsKeyValueArrays = false;
+
   class Scope {
    public:
     explicit Scope(FieldReader& reader) : reader_(&reader) {}
@@ -154,6 +159,8 @@ class FieldReader {
 class FieldWriter {
  public:
   virtual ~FieldWriter() = default;
+  // Maps are written as {"m_keys": [...], "m_values": [...]} (JsonUtility.h).
+  bool mapsAsKeyValueArrays = false;
   virtual Json ObjectReference(SceneObject object);
   virtual Json ComponentReference(const Component* component);
 };
@@ -796,6 +803,16 @@ struct StringMapCodec {
   static constexpr FieldKind kind = FieldKind::Map;
   static std::string TypeName() { return "map<string, " + FieldCodec<V>::TypeName() + ">"; }
   static void Write(const MapType& map, Json& out, FieldWriter& writer) {
+    if (writer.mapsAsKeyValueArrays) {
+      Json keys = Json::array();
+      Json values = Json::array();
+      for (const auto& [key, value] : map) {
+        keys.push_back(key);
+        FieldCodec<V>::Write(value, values.emplace_back(), writer);
+      }
+      out = Json{{"m_keys", std::move(keys)}, {"m_values", std::move(values)}};
+      return;
+    }
     out = Json::object();
     for (const auto& [key, value] : map) FieldCodec<V>::Write(value, out[key], writer);
   }
@@ -804,6 +821,7 @@ struct StringMapCodec {
       map.clear();
       return true;
     }
+    if (reader.mapsAsKeyValueArrays) return ReadKeyValueArrays(in, map, reader);
     if (!in.is_object()) {
       reader.Fail("expected an object of keys and values, got " + std::string(JsonTypeName(in)));
       return false;
@@ -814,6 +832,43 @@ struct StringMapCodec {
       V value{};
       if (FieldCodec<V>::Read(item, value, reader)) {
         result.emplace(key, std::move(value));
+      } else if (reader.failed()) {
+        return false;
+      }
+    }
+    map = std::move(result);
+    return true;
+  }
+
+ private:
+  static bool ReadKeyValueArrays(const Json& in, MapType& map, FieldReader& reader) {
+    if (!in.is_object()) {
+      reader.Fail("expected an object of m_keys and m_values, got " + std::string(JsonTypeName(in)));
+      return false;
+    }
+    static const Json kNone = Json::array();
+    const auto keysAt = in.find("m_keys");
+    const auto valuesAt = in.find("m_values");
+    const Json& keys = keysAt == in.end() ? kNone : *keysAt;
+    const Json& values = valuesAt == in.end() ? kNone : *valuesAt;
+    if (!keys.is_array() || !values.is_array()) {
+      reader.Fail("expected m_keys and m_values to be arrays");
+      return false;
+    }
+    if (keys.size() != values.size()) reader.Skip("m_keys and m_values differ in length; the extra entries are dropped");
+    MapType result;
+    for (std::size_t i = 0; i < std::min(keys.size(), values.size()); ++i) {
+      if (!keys[i].is_string()) {
+        auto scope = reader.Enter("m_keys");
+        auto entry = reader.Enter(i);
+        reader.Skip("a key is a string, got " + std::string(JsonTypeName(keys[i])));
+        continue;
+      }
+      auto scope = reader.Enter("m_values");
+      auto entry = reader.Enter(i);
+      V value{};
+      if (FieldCodec<V>::Read(values[i], value, reader)) {
+        result.insert_or_assign(keys[i].template get<std::string>(), std::move(value));
       } else if (reader.failed()) {
         return false;
       }
