@@ -1,0 +1,71 @@
+// The flat polygon graph's path search against the mesh query's own, on a level of several tiles
+// with obstacles and a walled-in yard that cannot be reached.
+
+#include <gtest/gtest.h>
+
+#include <DetourNavMeshQuery.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/nav/detail/PathGraph.h"
+#include "platform/nav/detail/SurfaceMesh.h"
+#include "platform/nav/tests/NavScene.h"
+
+namespace engine::nav {
+namespace {
+
+TEST(PathGraph, FindsTheSamePolygonsAsTheMeshQueryAcrossTiles) {
+  testing::NavScene scene;
+  // 100 x 100: three tiles a side at the default cell size.
+  scene.AddBox("Floor", {0, -0.5f, 0}, {100, 1, 100});
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> across(-45, 45), size(1, 4);
+  for (int i = 0; i < 40; ++i) scene.AddBox("Crate", {across(random), 1, across(random)}, {size(random), 2, size(random)});
+  // A yard walled in on every side, at one corner.
+  scene.AddBox("North", {35, 2, 45}, {12, 4, 1});
+  scene.AddBox("South", {35, 2, 33}, {12, 4, 1});
+  scene.AddBox("West", {29, 2, 39}, {1, 4, 12});
+  scene.AddBox("East", {41, 2, 39}, {1, 4, 12});
+  ASSERT_TRUE(scene.surface->Build());
+  detail::SurfaceMesh& mesh = *scene.surface->mesh();
+  detail::PathGraph graph;
+  graph.Build(mesh.mesh(), mesh.filter());
+
+  auto place = [&](float x, float z, Vector3& at) {
+    const float extents[3] = {1, 2, 1};
+    return mesh.Nearest({x, 0, z}, extents, at);
+  };
+  std::vector<std::pair<Vector3, Vector3>> ends;
+  for (int i = 0; i < 150; ++i) ends.push_back({{across(random), 0, across(random)}, {across(random), 0, across(random)}});
+  for (int i = 0; i < 5; ++i) ends.push_back({{across(random), 0, across(random)}, {35, 0, 39}});  // into the yard
+  int compared = 0, complete = 0, unreached = 0;
+  for (auto [from, to] : ends) {
+    Vector3 start, end;
+    dtPolyRef startRef = place(from.x, from.z, start), endRef = place(to.x, to.z, end);
+    if (!startRef || !endRef) continue;
+    SCOPED_TRACE(::testing::Message() << "from " << start.x << ", " << start.z << " to " << end.x << ", " << end.z);
+    auto a = detail::ToArray(start), b = detail::ToArray(end);
+    std::vector<dtPolyRef> expected(2048), found(2048);
+    int expectedCount = 0;
+    dtStatus status = mesh.query().findPath(startRef, endRef, a.data(), b.data(), &mesh.filter(), expected.data(),
+                                            &expectedCount, 2048);
+    ASSERT_TRUE(dtStatusSucceed(status));
+    bool partial = false;
+    int count = graph.FindPath(mesh.mesh(), startRef, endRef, a.data(), b.data(), found.data(), 2048, partial);
+    expected.resize(std::size_t(expectedCount));
+    found.resize(std::size_t(count));
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(partial, (status & DT_PARTIAL_RESULT) != 0);
+    EXPECT_EQ(graph.MayConnect(mesh.mesh(), startRef, endRef), !partial);
+    ++compared;
+    complete += !partial;
+    unreached += partial;
+  }
+  EXPECT_GT(compared, 120);
+  EXPECT_GT(complete, 100);
+  EXPECT_GE(unreached, 3);
+}
+
+}  // namespace
+}  // namespace engine::nav
