@@ -1,0 +1,130 @@
+// Level loading figures: reading, instantiating and installing a level object of 2,000 scene
+// objects with 30 enemy bodies (no navigation build), as a retry does it behind a clear screen.
+// Budget: 20 ms for the level whose props are renderers.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "game/foundation/RegisterTypes.h"
+#include "game/gameplay/RegisterTypes.h"
+#include "game/gameplay/level/LevelManager.h"
+#include "game/screens/RegisterTypes.h"
+#include "game/ui/RegisterTypes.h"
+#include "game/ui/UIManager.h"
+#include "platform/anim/RegisterTypes.h"
+#include "platform/audio/RegisterTypes.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ObjectFile.h"
+#include "platform/physics/RegisterTypes.h"
+#include "platform/render/RegisterTypes.h"
+#include "platform/ui/RegisterTypes.h"
+
+namespace {
+
+using engine::Json;
+
+
+// A level root with 40 rooms of 46 props each (a component of `propType` on each), 30 enemies of
+// a body and 3 parts with box colliders, and the skins: 2,003 objects.
+std::string LevelText(const char* propType) {
+  Json children = Json::array();
+  long long id = 10;
+  for (int room = 0; room < 40; ++room) {
+    Json props = Json::array();
+    for (int prop = 0; prop < 46; ++prop) {
+      props.push_back({{"id", id++},
+                       {"name", "Prop"},
+                       {"transform", {{"position", {prop % 8 * 2, 0, prop / 8 * 2}}}},
+                       {"components", {{{"type", propType}, {"id", id++}}}}});
+    }
+    children.push_back({{"id", id++}, {"name", "Room"}, {"transform", {{"position", {room * 20, 0, 0}}}},
+                        {"children", props}});
+  }
+  for (int enemy = 0; enemy < 30; ++enemy) {
+    Json parts = Json::array();
+    for (const char* part : {"Head", "Body", "Legs"}) {
+      parts.push_back({{"id", id++}, {"name", part}, {"components", {{{"type", "BoxShape"}, {"id", id++}}}}});
+    }
+    children.push_back({{"id", id++},
+                        {"name", "Enemy"},
+                        {"components", {{{"type", "Animator"}, {"id", id++}}, {{"type", "SoundSource"}, {"id", id++}}}},
+                        {"children", parts}});
+  }
+  children.push_back({{"id", 3}, {"name", "WeaponSkin"}, {"tag", "PlayerWeaponSkin"}});
+  children.push_back({{"id", 4}, {"name", "ArmorSkin"}, {"tag", "PlayerArmorSkin"}});
+  Json level = {{"id", 1}, {"name", "BenchLevel"}, {"components", {{{"type", "LevelBehaviour"}, {"id", 2}}}},
+                {"children", children}};
+  return Json{{"objects", {level}}}.dump();
+}
+
+void RegisterAll() {
+  engine::physics::RegisterTypes();
+  engine::render::RegisterTypes();
+  engine::ui::RegisterTypes();
+  engine::anim::RegisterTypes();
+  engine::audio::RegisterTypes();
+  Utilities::RegisterTypes();
+  Gameplay::RegisterTypes();
+  Rendal::RegisterTypes();
+  Screens::RegisterTypes();
+}
+
+// Read, instantiated and installed (initiated, relayed, announced), as a retry does behind a clear
+// screen; the props carry `propType`.
+void LoadAndInstall(benchmark::State& state, const char* propType) {
+  RegisterAll();
+  engine::Engine engine;
+  engine::LogCapture quiet;
+  engine::SceneObject game = engine::SceneObject::Create("Game");
+  auto* ui = game.AddComponent<Managers::UIManager>();
+  auto* overlay = engine::SceneObject::Create("Fade").AddComponent<engine::ui::CanvasGroup>();
+  overlay->setAlpha(0);  // a clear screen: the level goes in at once
+  ui->_fade = overlay;
+  auto* levels = game.AddComponent<Managers::LevelManager>();
+  const std::string text = LevelText(propType);
+  for (auto _ : state) {
+    auto file = engine::ObjectFile::Read(Json::parse(text), "BenchLevel.json");
+    levels->NextLevelDelivered(file);
+    benchmark::DoNotOptimize(levels->CurrentLevel.get());
+    state.PauseTiming();
+    levels->DisposeLevel();
+    engine.RunFrame(0.02);
+    state.ResumeTiming();
+  }
+}
+
+// Props as renderers: the budget's level.
+void BM_LevelOfTwoThousandObjects_PropsRendered(benchmark::State& state) { LoadAndInstall(state, "PlainRenderer"); }
+BENCHMARK(BM_LevelOfTwoThousandObjects_PropsRendered)->Unit(benchmark::kMillisecond);
+
+// Every prop a box collider as well: the physics shapes' share shows.
+void BM_LevelOfTwoThousandObjects_PropsWithColliders(benchmark::State& state) { LoadAndInstall(state, "BoxShape"); }
+BENCHMARK(BM_LevelOfTwoThousandObjects_PropsWithColliders)->Unit(benchmark::kMillisecond);
+
+// The shares of the rendered level: reading the file alone, and reading with instantiating.
+void BM_ReadTheLevelFile(benchmark::State& state) {
+  RegisterAll();
+  engine::Engine engine;
+  const std::string text = LevelText("PlainRenderer");
+  for (auto _ : state) benchmark::DoNotOptimize(engine::ObjectFile::Read(Json::parse(text), "BenchLevel.json"));
+}
+BENCHMARK(BM_ReadTheLevelFile)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAndInstantiateTheLevelFile(benchmark::State& state) {
+  RegisterAll();
+  engine::Engine engine;
+  const std::string text = LevelText("PlainRenderer");
+  for (auto _ : state) {
+    engine::SceneObject root = engine::Instantiate(*engine::ObjectFile::Read(Json::parse(text), "BenchLevel.json"));
+    state.PauseTiming();
+    engine::SceneObject::DestroyNow(root);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ReadAndInstantiateTheLevelFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
