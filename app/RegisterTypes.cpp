@@ -8,6 +8,7 @@
 #include "platform/render/RegisterTypes.h"
 #include "game/screens/RegisterTypes.h"
 #include "game/ui/RegisterTypes.h"
+#include "sdk/ads-applovin/RegisterTypes.h"
 #include "sdk/startup/RegisterTypes.h"
 
 namespace app {
@@ -20,6 +21,8 @@ void RegisterTypes() {
   engine::audio::RegisterTypes();
   // The engine's widgets and animations and every library of the SDK, lowest layer first.
   QuillmoorGames::GameUtilities::RegisterSdkTypes();
+  // The ads module's mediation service: AppLovin MAX.
+  QuillmoorGames::TolvaneModule::Services::Applovin::RegisterTypes();
   // The game's libraries.
   Utilities::RegisterTypes();
   Gameplay::RegisterTypes();

@@ -191,6 +191,15 @@ TEST_F(StartupTest, EveryRemoteKeyOfTheShippedSettingsIsRegisteredWithAProvider)
       "gravishEnabled", "forceUpdate", "minimumVersion", "notificationsEnabled", "manualNotificationPermissionRequest",
       "notificationTimeRangeStart", "notificationTimeRangeEnd", "crossPromoEnabled",
       "crossPromoUseLocalVideoWhileDownloading", "crossPromoData",
+      // the AppLovin mediation service
+      "enableAndroidExtraBannerFeatures", "enableAndroidExtraInterstitialFeatures",
+      "enableAndroidExtraRewardedVideoFeatures", "enableIosExtraBannerFeatures", "enableIosExtraInterstitialFeatures",
+      "enableIosExtraRewardedVideoFeatures", "androidFastBannerTimeout", "androidBannerPlacement",
+      "androidBannerVerticalOffset", "androidFirstInterstitialTimeout", "androidInterstitialForceSwitchInterval",
+      "androidFirstRewardedVideoTimeout", "androidRewardedVideoForceSwitchInterval", "iosFastBannerTimeout",
+      "iosBannerPlacement", "iosBannerVerticalOffset", "iosFirstInterstitialTimeout",
+      "iosInterstitialForceSwitchInterval", "iosFirstRewardedVideoTimeout", "iosRewardedVideoForceSwitchInterval",
+      "bannerInitialPollDelay", "bannerRevenuePollInterval", "bannerForceSwitchInterval", "adaptiveBannerEnabled",
       // the game's own
       "showStartMenu", "showMap", "hitRewardShow", "levelIndex", "moreIndex"};
   Start();

@@ -14,6 +14,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/EngineLocal.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SystemInfo.h"
 #include "platform/engine/Time.h"
 
 namespace os {
@@ -132,8 +133,11 @@ int Phone::apiLevel() const {
   return apiLevel_;
 }
 void Phone::setApiLevel(int level) {
-  std::lock_guard lock(mutex_);
-  apiLevel_ = level;
+  {
+    std::lock_guard lock(mutex_);
+    apiLevel_ = level;
+  }
+  engine::SystemInfo::SetOperatingSystem("Android API " + std::to_string(level));
 }
 
 std::string Phone::systemLanguage() const {

@@ -1,0 +1,47 @@
+#pragma once
+// What every AppLovin ad object does alike: the custom data sent with its ads, its records at the
+// start of a load and at a fill, the failure records, and the way MAX's callbacks (which come on
+// the SDK's own thread) reach the main thread.
+//
+//   data_ = NewLoadRecord(adUnitId, kInterFormat);                    // a load starts
+//   FillRecord(*data_, adInfo, /*withNetworkPlacement*/ true);         // MAX filled it
+//   errorData_ = FailureRecord(AdOpError::Load, errorInfo.Code);       // Reason "-2"
+//   OnMainThread(lifetime_.Guard([this, info] { OnLoaded(info); }));   // from a MAX callback
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/standins/applovin/MaxSdk.h"
+#include "sdk/ads/models/AdDTO.h"
+#include "sdk/ads/models/AdErrorDTO.h"
+
+namespace QuillmoorGames::TolvaneModule::Services::Applovin {
+
+inline constexpr std::string_view kBannerFormat = "BANNER";
+inline constexpr std::string_view kInterFormat = "INTER";
+inline constexpr std::string_view kRewardedFormat = "REWARDED";
+inline constexpr std::string_view kMrecFormat = "MREC";
+inline constexpr std::string_view kAppOpenFormat = "APPOPEN";
+inline constexpr std::string_view kMediationSource = "AppLovin";
+
+// "app_version", "device_model" and "os_version", in this order.
+std::map<std::string, std::string> CustomDataValues();
+// The custom data as MAX takes it: one JSON object of the three, in the order above.
+std::string CustomDataText();
+
+// A load starts: a new record with the unit id, the format, the start time and "AppLovin".
+std::shared_ptr<AdDTO> NewLoadRecord(const std::string& adUnitId, std::string_view format);
+// MAX filled the ad: the end time and what the ad info tells (the network placement only when
+// `withNetworkPlacement`; the app-open ad leaves it), then the eCPM from the revenue.
+void FillRecord(AdDTO& record, const vendor::applovin::AdInfo& adInfo, bool withNetworkPlacement);
+// A failed load or display: the reason is MAX's code as a decimal number (a negative code keeps
+// its minus sign).
+std::shared_ptr<AdErrorDTO> FailureRecord(AdOpError opType, vendor::applovin::ErrorCode code);
+
+// Posts `action` to the main thread, where it runs at the next frame.
+void OnMainThread(std::function<void()> action);
+
+}  // namespace QuillmoorGames::TolvaneModule::Services::Applovin

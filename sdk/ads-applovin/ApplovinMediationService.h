@@ -1,0 +1,90 @@
+#pragma once
+// ApplovinMediationService: the ads module's mediation service over AppLovin MAX. Its load-time
+// hook (before the first scene) hands its settings to the remote-settings module and registers it
+// with the ads module (the first service registered is the one used).
+//
+// Start (when the ads module starts it):
+//   - no SDK key: Error "Application ID is invalid!", FailedToInitialize with InvalidConfig; MAX
+//     hears nothing;
+//   - else MAX is told the verbose flag and the key, the attribution id is asked for (MAX's user
+//     id once it comes), and once the consent module has a final state (Warn
+//     "DataUsageConsentManager is required for ApplovinMediationService. Will continue after
+//     DataUsageConsentManager initialization" while it has none) MAX starts;
+//   - MAX's start is bounded by the settings' SdkStartTimeout (real time, a timeout context of the
+//     service's own): a silent start ends FailedToInitialize with Timeout; an answer after that is
+//     logged and changes nothing;
+//   - MAX's answer: Debug "Initialized: {0}", "Consent Status: {0}", "Country Code: ..."; mute and
+//     creative debugger set; MAX's mediation debugger opened on a tester device when the ads
+//     settings say so; the consent passed; Initialized, or FailedToInitialize (reason Unknown);
+//     after a success every ConsentUpdated passes the consent again.
+// MAX answers on its own thread; every answer of MAX, the attribution vendor and the consent
+// module is handled on the main thread. The ad objects of the five formats come with their own
+// issues; until then the getters give none. Logger "Tolvane-Applovin". Main thread.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Lifetime.h"
+#include "platform/engine/Signal.h"
+#include "sdk/ads-applovin/ApplovinMediationServiceConfig.h"
+#include "sdk/ads/MediationService.h"
+#include "sdk/core/logging/LogManager.h"
+#include "sdk/core/logging/LoggerConfig.h"
+
+namespace QuillmoorGames::TolvaneModule::Services::Applovin {
+
+class ApplovinMediationService final
+    : public MediationService<ApplovinMediationService, ApplovinMediationServiceConfig>,
+      public IAppOpenAdHandler,
+      public IMrecAdHandler {
+ public:
+  static constexpr std::string_view kLoggerName = "Tolvane-Applovin";
+  static constexpr Utilities::AddToLoggerConfigAttribute kLoggerListing{
+      kLoggerName, Utilities::LogLevel::Info, Utilities::LogLevel::Info, Utilities::LogLevel::Error};
+  // The consent platform's template ids of AppLovin and of the Facebook audience network.
+  static constexpr std::string_view APPLOVIN_TEMPLATE_ID = "dAuoDLiJ3";
+  static constexpr std::string_view FACEBOOK_AUDIENCE_NETWORK_TEMPLATE_ID = "cn2Ozpsg7riL_j";
+  // The timeout context that bounds MAX's start.
+  static constexpr std::string_view kSdkStartContext = "ApplovinMediationService";
+
+  using MediationService::Initialize;
+
+  // The load-time hook: the settings to remote settings, then RegisterToModule().
+  static void Inject();
+  // Tolvane::RegisterService(&Instance()); the ads module keeps the first service registered.
+  void RegisterToModule() override { MediationService::RegisterToModule(); }
+
+  Utilities::ILog& Logger() override { return *logger_; }
+  std::string SDKVersion() const override;
+  // The settings asset, loaded on first use; none when it is missing.
+  ApplovinMediationServiceConfig* ServiceConfig() const override { return LoadedConfig().get(); }
+  static std::shared_ptr<ApplovinMediationServiceConfig> LoadedConfig();
+  // MAX's mediation debugger.
+  void OpenDebugMenu() override;
+
+  IAdPartialScreen* Banner() override { return nullptr; }
+  IAdFullScreen* Interstitial() override { return nullptr; }
+  IAdFullScreen* RewardedVideo() override { return nullptr; }
+  IAdFullScreen* AppOpen() override { return nullptr; }
+  IAdPartialScreen* Mrec() override { return nullptr; }
+
+  // Passes the consent module's answer for AppLovin to MAX (Unknown tells MAX nothing).
+  void SetConsent();
+
+ protected:
+  void Initialize(SetResult setResult) override;
+
+ private:
+  void StartSdk();
+  void OnSdkInitializedEvent(const vendor::applovin::SdkConfiguration& configuration);
+
+  SetResult initEvent_;
+  bool listening_ = false;
+  bool answered_ = false;
+  engine::ScopedConnection consentUpdated_;
+  std::shared_ptr<Utilities::Logger> logger_ = Utilities::LogManager::GetLogger(std::string(kLoggerName));
+  engine::Lifetime lifetime_;  // answers that come after the service is gone do nothing
+};
+
+}  // namespace QuillmoorGames::TolvaneModule::Services::Applovin
