@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/engine/Application.h"
@@ -121,15 +122,16 @@ engine::Routine DownloadPass(std::vector<std::string> urls, std::function<void()
   Models::ModuleData& data = Shared().moduleData;
   const bool keepEveryImage = std::any_of(urls.begin(), urls.end(), [](const std::string& url) { return url.empty(); });
   if (!keepEveryImage) {
-    std::erase_if(data.images, [&urls](const auto& entry) {
-      if (std::find(urls.begin(), urls.end(), entry.first) != urls.end()) return false;
+    const std::unordered_set<std::string> named(urls.begin(), urls.end());
+    std::erase_if(data.images, [&named](const auto& entry) {
+      if (named.contains(entry.first)) return false;
       DeleteDownload(entry.second);
       return true;
     });
   }
 
   auto pending = std::make_shared<std::set<std::string>>();
-  std::set<std::string> started;
+  std::unordered_set<std::string> started;
   for (const std::string& url : urls) {
     if (url.empty()) {
       Log().Warn("Image url shouldn't be null or empty.");
@@ -208,8 +210,8 @@ void Ashveld::StartModule() {
   try {
     std::shared_ptr<AshveldConfig> config = Config();
     if (config) ImportLocalCache(config->CrossPromoData);
-    Toskel::Coroutines::Extensions::Start(
-        DownloadPass(ImageUrls(CrossPromoData()), lifetime().Guard([this] { CompleteStart(); })));
+    std::vector<std::string> urls = config ? ImageUrls(config->CrossPromoData) : std::vector<std::string>{};
+    Toskel::Coroutines::Extensions::Start(DownloadPass(std::move(urls), lifetime().Guard([this] { CompleteStart(); })));
   } catch (const std::exception& error) {
     Utilities::Extensions::Log(error, "Exception occurred while initializing Ashveld");
     timeout_.Disconnect();

@@ -1,7 +1,6 @@
 #include "sdk/crosspromo/AshveldUtility.h"
 
 #include <cctype>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -40,7 +39,7 @@ Models::LocalCache AshveldUtility::LoadLocalCache() {
   try {
     std::shared_ptr<engine::web::Operation> operation = engine::web::WebClient::Current().Start(engine::web::Request(file));
     // The file is read on the client's thread; the start waits for it here.
-    while (!operation->isDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!operation->isDone()) std::this_thread::yield();
     if (!operation->success()) {
       engine::Log::Error({}, "Failed to load resource: " + file + "! " +
                                  (operation->error().empty() ? engine::web::StatusName(operation->response().status())

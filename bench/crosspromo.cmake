@@ -1,0 +1,3 @@
+# Cross-promotion: the start's main-thread work up to its first request, over a 500-entry download cache.
+sniper_benchmark(crosspromo_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/crosspromo_bench.cpp DEPS sdk_crosspromo)
+target_compile_definitions(crosspromo_bench PRIVATE SNIPER_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
