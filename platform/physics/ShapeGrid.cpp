@@ -156,20 +156,4 @@ ShapeGrid::Slot ShapeGrid::SlotOf(const Entry& entry, int index) {
   return slot;
 }
 
-bool ShapeGrid::Crosses(const Entry& entry, const btVector3& from, const btVector3& inverse, btScalar reach) const {
-  btScalar enter = 0, leave = reach;
-  for (int i = 0; i < 3; ++i) {
-    btScalar near = (entry.min[i] - from[i]) * inverse[i], far = (entry.max[i] - from[i]) * inverse[i];
-    if (std::fabs(inverse[i]) >= btScalar(BT_LARGE_FLOAT)) {
-      if (from[i] < entry.min[i] || from[i] > entry.max[i]) return false;
-      continue;
-    }
-    if (near > far) std::swap(near, far);
-    enter = std::max(enter, near);
-    leave = std::min(leave, far);
-    if (enter > leave) return false;
-  }
-  return true;
-}
-
 }  // namespace engine::physics::detail

@@ -54,7 +54,6 @@ class ShapeGrid {
   int Column(btScalar coordinate) const { return int(std::floor(coordinate / columnSize_)); }
   void Unlink(int index);
   void Link(int index);
-  bool Crosses(const Entry& entry, const btVector3& from, const btVector3& inverse, btScalar reach) const;
   // The segment from `from` along the unit direction whose inverse is `inverse` (0 on an axis the
   // direction does not move along), up to `reach`, against a slot's box.
   static bool Crosses(const Slot& slot, const float* from, const float* inverse, const bool* still, float reach);
@@ -95,13 +94,20 @@ void ShapeGrid::Walk(const btVector3& from, const btVector3& to, Visit&& visit) 
     for (Entry& entry : entries_) entry.stamp = 0;
     stamp_ = 1;
   }
-  auto offer = [&](int index) {
+  const float start[3] = {float(from.x()), float(from.y()), float(from.z())};
+  bool still[3];
+  float inverted[3];
+  for (int i = 0; i < 3; ++i) {
+    still[i] = direction[i] == 0;
+    inverted[i] = still[i] ? 0.0f : float(inverse[i]);
+  }
+  const float length = float(reach);
+  for (int index : wide_) {
     Entry& entry = entries_[std::size_t(index)];
-    if (entry.stamp == stamp_ || !entry.object) return;
+    if (entry.stamp == stamp_ || !entry.object) continue;
     entry.stamp = stamp_;
-    if (Crosses(entry, from, inverse, reach)) visit(entry.object);
-  };
-  for (int index : wide_) offer(index);
+    if (Crosses(SlotOf(entry, index), start, inverted, still, length)) visit(entry.object);
+  }
   if (linked_ == 0) return;
   // The columns the segment passes over, in order (a grid walk in x and z).
   int x = Column(from.x()), z = Column(from.z());
@@ -114,14 +120,6 @@ void ShapeGrid::Walk(const btVector3& from, const btVector3& to, Visit&& visit) 
   btScalar nextX = boundary(from.x(), x, stepX, inverse.x()), nextZ = boundary(from.z(), z, stepZ, inverse.z());
   const btScalar spanX = std::fabs(inverse.x()) >= btScalar(BT_LARGE_FLOAT) ? btScalar(BT_LARGE_FLOAT) : columnSize_ * std::fabs(inverse.x());
   const btScalar spanZ = std::fabs(inverse.z()) >= btScalar(BT_LARGE_FLOAT) ? btScalar(BT_LARGE_FLOAT) : columnSize_ * std::fabs(inverse.z());
-  const float start[3] = {float(from.x()), float(from.y()), float(from.z())};
-  bool still[3];
-  float inverted[3];
-  for (int i = 0; i < 3; ++i) {
-    still[i] = direction[i] == 0;
-    inverted[i] = still[i] ? 0.0f : float(inverse[i]);
-  }
-  const float length = float(reach);
   Pack();
   for (int guard = 0; guard < 1 << 20; ++guard) {
     ForEachSlot(Bucket(x, z), [&](const Slot& slot) {
