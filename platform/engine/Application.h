@@ -7,12 +7,17 @@
 
 namespace engine {
 
+// The kind of device the build runs as.
+enum class RuntimePlatform { Android, IPhone, TvOs, Desktop };
+
 struct ApplicationSettings {
   std::string productName = "Sniper";
   std::string companyName = "QuillmoorGames";
   std::string version = "1.0.0";
   std::string identifier = "com.quillmoorgames.sniper";
   bool isMobilePlatform = false;
+  RuntimePlatform platform = RuntimePlatform::Android;
+  bool isEditor = false;  // running inside the settings editor rather than as the game
   std::string dataPath;  // empty: resolved by the app (--data-dir, SNIPER_DATA_DIR, ~/.local/share)
   bool readOnlyData = false;       // dataPath can be read but not written: what is saved there is only read
   std::string contentPath;         // the shipped content/ folder
@@ -27,6 +32,11 @@ class Application {
   static const std::string& version();
   static const std::string& identifier();
   static bool isMobilePlatform();
+  static RuntimePlatform platform();
+  static bool isEditor();
+  // For tests: the current engine runs as another platform, or inside the editor.
+  static void setPlatform(RuntimePlatform platform);
+  static void setIsEditor(bool isEditor);
   static const std::string& dataPath();
   static const std::string& contentPath();
   static std::string streamingAssetsPath();  // contentPath + "/StreamingAssets"

@@ -152,6 +152,14 @@ const std::string& Application::companyName() { return Settings().companyName; }
 const std::string& Application::version() { return Settings().version; }
 const std::string& Application::identifier() { return Settings().identifier; }
 bool Application::isMobilePlatform() { return Settings().isMobilePlatform; }
+RuntimePlatform Application::platform() { return Settings().platform; }
+bool Application::isEditor() { return Settings().isEditor; }
+void Application::setPlatform(RuntimePlatform platform) {
+  if (Engine* engine = Engine::Current()) engine->application().platform = platform;
+}
+void Application::setIsEditor(bool isEditor) {
+  if (Engine* engine = Engine::Current()) engine->application().isEditor = isEditor;
+}
 const std::string& Application::dataPath() { return Settings().dataPath; }
 const std::string& Application::contentPath() { return Settings().contentPath; }
 std::string Application::streamingAssetsPath() { return Settings().contentPath + "/StreamingAssets"; }

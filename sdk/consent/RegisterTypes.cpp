@@ -3,12 +3,17 @@
 #include "platform/engine/LibraryTypes.h"
 #include "sdk/consent/DataUsageConsentManager.h"
 #include "sdk/consent/RegulationLookupServices.h"
+#include "sdk/consent/usercentrics/UsercentricsDataUsageConsentService.h"
 
 namespace QuillmoorGames::DataUsageConsent {
 
 void RegisterTypes() {
   engine::RegisterLibrary("sdk_consent", [](engine::LibraryTypes& types) {
-    types.Asset<CorvaneRegulationLookupService>().Asset<GoogleRegulationLookupService>();
+    types.Asset<CorvaneRegulationLookupService>()
+        .Asset<GoogleRegulationLookupService>()
+        .Asset<UsercentricsDataUsageConsentServiceConfig>();
+    types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "UsercentricsDataUsageConsentService::Inject",
+                   &UsercentricsDataUsageConsentService::Inject);
     types.LoadHook(engine::LoadPhase::SubsystemRegistration, "DataUsageConsentManager::PreInitialize",
                    &DataUsageConsentManager::PreInitialize);
     types.LoadHook(engine::LoadPhase::AfterSceneLoad, "DataUsageConsentManager::Inject", &DataUsageConsentManager::Inject);
