@@ -4,6 +4,8 @@
 #include "sdk/consent/DataUsageConsentManager.h"
 #include "sdk/consent/RegulationLookupServices.h"
 #include "sdk/consent/usercentrics/UsercentricsDataUsageConsentService.h"
+#include "sdk/consent/views/DataConsentLocalizedView.h"
+#include "sdk/consent/views/DetailedConsentView.h"
 
 namespace QuillmoorGames::DataUsageConsent {
 
@@ -11,7 +13,9 @@ void RegisterTypes() {
   engine::RegisterLibrary("sdk_consent", [](engine::LibraryTypes& types) {
     types.Asset<CorvaneRegulationLookupService>()
         .Asset<GoogleRegulationLookupService>()
-        .Asset<UsercentricsDataUsageConsentServiceConfig>();
+        .Asset<UsercentricsDataUsageConsentServiceConfig>()
+        .Component<DetailedConsentView>()
+        .Component<DataConsentLocalizedView>();
     types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "UsercentricsDataUsageConsentService::Inject",
                    &UsercentricsDataUsageConsentService::Inject);
     types.LoadHook(engine::LoadPhase::SubsystemRegistration, "DataUsageConsentManager::PreInitialize",
