@@ -182,11 +182,16 @@ class DataUsageConsentManager
   std::shared_ptr<Utilities::Logger> logger_ = Utilities::LogManager::GetLogger("DataUsageConsentManager");
 };
 
-// The module's page on the debug options panel: the base's options.
+// The module's page on the debug options panel: the base's options; the consent platform's
+// readiness, the tracking state, the area, whether the lookup timed out and the platform's two
+// flags; buttons that set the stored answer; the lookup's type and the pre-tracking-popup switch;
+// with a platform registered, its location, its log and form buttons and, once the module is
+// final, the stored consent map, the TC string's four lists and the consented ATP ids, read once.
 class DataUsageConsentDebugger
     : public Toskel::ModuleDebugger<DataUsageConsentDebugger, DataUsageConsentManager, DataUsageConsentConfig> {
  protected:
-  void InitializeOptionalParameters() override {}
+  void InitializeRequiredParameters() override;
+  void InitializeOptionalParameters() override;
 };
 
 }  // namespace QuillmoorGames::DataUsageConsent

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/debug/OptionsPanel.h"
 #include "platform/engine/LibraryTypes.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/engine/StoredPreferences.h"
@@ -604,6 +606,84 @@ TEST_F(ConsentUpdates, TheStoreOutlivesTheRunAndAFailedPlatformParsesTheLastTcSt
   // Failed open: the failed platform never says consent is required, so every query answers Yes.
   failing.required = false;
   EXPECT_EQ(DataUsageConsentManager::GetConsent(99, {1}), UserResponse::Yes);
+}
+
+// ---- the module's debug page ----
+
+constexpr int kLowest = std::numeric_limits<int>::min();
+
+// The panel's options of the module, as "name=value@priority" (buttons without a value).
+std::vector<std::string> Page() {
+  std::vector<std::string> page;
+  for (const auto& option : debug::OptionsPanel::Instance().Options()) {
+    if (option->category() != "DataUsageConsentManager") continue;
+    std::string shown = option->name();
+    if (option->kind() != debug::OptionKind::Button) shown += "=" + option->ReadText();
+    if (option->sortPriority() != 0) shown += "@L+" + std::to_string(option->sortPriority() - kLowest);
+    page.push_back(shown);
+  }
+  return page;
+}
+
+std::vector<std::string> Without(std::vector<std::string> page, std::size_t baseRows) {
+  return {page.begin() + static_cast<std::ptrdiff_t>(std::min(baseRows, page.size())), page.end()};
+}
+
+TEST_F(ConsentUpdates, TheDebugPageShowsTheModuleThePlatformAndTheDataAtTheFinalState) {
+  debug::OptionsPanel& panel = debug::OptionsPanel::Instance();
+  panel.Initialize();
+  DataUsageConsentDebugger::Instance().Initialize();
+  RunFrame();
+  const std::size_t base = 6;  // Enabled .. InitializationDuration
+  EXPECT_EQ(Without(Page(), base),
+            (std::vector<std::string>{"ProbeCmpService=false@L+5", "UserAdTracking=Unknown@L+11",
+                                      "CurrentArea=Safe@L+12", "GeoLocationFetchingFailed=false@L+14",
+                                      "IsConsentRequiredInThisLocationFromCmp=true@L+15",
+                                      "ShouldCollectConsentFromCmp=false@L+16", "ExpandOptions"}));
+  panel.Find("DataUsageConsentManager", "ExpandOptions")->Press();
+  Start();
+  Update();
+  const std::vector<std::string> page = Page();
+  for (const char* row : {"SetUserConsentToYes", "SetUserConsentToNo", "SetUserConsentToUnknown",
+                          "DataRegulationLookupService=ProbeLookup@L+100", "PreATTPopupEnabled=true@L+101",
+                          "CountryCode=DE@L+17", "RegionCode=@L+18", "LogTCFData@L+300", "ShowAdvancedConsentForm@L+303",
+                          "ProbeCmpService=true@L+5", "CurrentArea=EuropeEconomicArea@L+12"}) {
+    EXPECT_NE(std::find(page.begin(), page.end(), row), page.end()) << row;
+  }
+  // The data rows were taken at the final state, before the update: the store was empty then.
+  EXPECT_EQ(std::find(page.begin(), page.end(), "template-a=true@L+300"), page.end());
+  EXPECT_EQ(std::find(page.begin(), page.end(), "VendorConsents=755;@L+400"), page.end());
+}
+
+TEST_F(ConsentUpdates, TheDebugPagesDataRowsComeFromTheStoreAndTheParses) {
+  Start();
+  Update();
+  // A later start of the page (as after a restart of the panel) reads the data once, now.
+  FreshState::Reset();
+  capture.Clear();
+  auto regulated = std::make_shared<ProbeLookup>();
+  regulated->answer.SetResult(Area::EuropeEconomicArea);
+  DataUsageConsentManager::Config()->DataRegulationLookupService = engine::AssetRef<IGetAreaResultAsyncHandler>(regulated);
+  DataUsageConsentManager::PreInitialize();
+  ProbeCmpService::Inject();
+  ProbeCmpService::Instance().required = true;
+  PrivacyPolicy::Config()->SetMode(RedirectMode::OpenWebpage);
+  debug::OptionsPanel& panel = debug::OptionsPanel::Instance();
+  panel.Initialize();
+  DataUsageConsentDebugger::Instance().Initialize();
+  RunFrame();
+  panel.Find("DataUsageConsentManager", "ExpandOptions")->Press();
+  StartPrivacyAndConsent();
+  RunFrame();
+  ProbeCmpService::Instance().report(R::FailedToInitialize);  // the failed path parses the stored TC string
+  RunFrame();
+  RunFrame();
+  const std::vector<std::string> page = Page();
+  for (const char* row : {"template-a=true@L+300", "template-b=false@L+301", "VendorConsents=755;@L+400",
+                          "VendorLegitimateInterests=8;@L+401", "PurposeConsents=1;3;4;7;9;10;@L+402",
+                          "PurposeLegitimateInterests=2;7;@L+403"}) {
+    EXPECT_NE(std::find(page.begin(), page.end(), row), page.end()) << row;
+  }
 }
 
 }  // namespace
