@@ -55,25 +55,26 @@ engine::ApplicationSettings LevelContent() {
   fs::path levels = Folder() / "content" / "Resources" / "LevelPrefabs";
   if (!fs::exists(levels / "Big.json")) {
     fs::create_directories(levels);
-    engine::Json root = {{"id", 1}, {"name", "Big"}, {"children", engine::Json::array()}};
-    int id = 1;
+    engine::Json root = {{"name", "Big"}, {"children", engine::Json::array()}};
+    // Point i is a child of the root when it starts a group of ten, else of its group's first point.
+    auto pathOf = [](int i) {
+      int group = i - (i - 1) % 10;
+      std::string path = "Big/Point " + std::to_string(group);
+      return group == i ? path : path + "/Point " + std::to_string(i);
+    };
     engine::Json* group = nullptr;
     for (int i = 1; i < 500; ++i) {
-      int objectId = ++id;
-      int componentId = 10000 + objectId;
       engine::Json object = {
-          {"id", objectId},
           {"name", "Point " + std::to_string(i)},
           {"transform", {{"position", {i, 0, i % 7}}, {"rotation", {0, i % 360, 0}}}},
           {"components",
            {{{"type", "Waypoint"},
-             {"id", componentId},
              {"fields",
               {{"Wait", 0.25 * (i % 4)},
                {"LookAt", {1, 2, 3}},
                {"Label", "cover"},
-               {"Next", i < 499 ? engine::Json(objectId + 1) : engine::Json(nullptr)},
-               {"Previous", i > 1 ? engine::Json(componentId - 1) : engine::Json(nullptr)}}}}}}};
+               {"Next", i < 499 ? engine::Json(pathOf(i + 1)) : engine::Json(nullptr)},
+               {"Previous", i > 1 ? engine::Json(pathOf(i - 1) + ":Waypoint") : engine::Json(nullptr)}}}}}}};
       if ((i - 1) % 10 == 0) {
         root["children"].push_back(object);
         group = &root["children"].back();

@@ -64,7 +64,7 @@ std::shared_ptr<Asset> LoadText(const std::string& path) {
 std::shared_ptr<Asset> LoadParsed(const std::string& path, const detail::AssetRequest& request) {
   std::filesystem::path file = FileOf(path, ".json");
   if (!IsFile(file)) return nullptr;
-  std::string name = "Resources/" + path + ".json";
+  std::string name = detail::ResourceFileName(path);
   std::optional<std::string> text = detail::ReadTextFile(file);
   if (!text) {
     Log::Error(kContentTag, name + " can't be read; not loaded");
@@ -184,6 +184,12 @@ void ReportIssues(std::string_view file, const FieldReader& reader) {
       Log::Warning(kContentTag, line + "; skipped");
     }
   }
+}
+
+std::string ResourceFileName(std::string_view path) {
+  std::string name = "Resources/";
+  name += path;
+  return name + ".json";
 }
 
 std::filesystem::path ContentFile(std::string_view relative) {

@@ -103,7 +103,7 @@ bool FieldReader::ResolveObject(const Json& reference, SceneObject&) {
   return false;
 }
 
-bool FieldReader::ResolveComponent(const Json& reference, Component*&) {
+bool FieldReader::ResolveComponent(const Json& reference, const WantedComponent&, Component*&) {
   Skip("a reference to a component (" + reference.dump() + ") only means something inside an object file");
   return false;
 }

@@ -31,7 +31,7 @@
 //   - Field types: bool, integers, float, double, std::string, enums (numbers in JSON; names too when
 //     EnumNames<E> is specialised), Vector2/3, Quaternion, Color, std::vector, std::map and
 //     std::unordered_map with string keys, std::optional, records (structs with DeclareFields),
-//     SceneObject, Transform and Ref<T> (references inside an object file), AssetRef<T> (Resources.h).
+//     SceneObject, Transform and Ref<T> (references inside an object file), AssetRef<T> (BuiltinResources.h).
 //     Another type gets in by specialising FieldCodec<V>.
 //
 // Reading never throws and never half-sets a field: a value of the wrong JSON type fails the read
@@ -94,6 +94,24 @@ std::string SimpleTypeName() {
 // "a string", "a number", ... for messages about a JSON value.
 std::string_view JsonTypeName(const Json& value);
 
+// The kind of component a reference field takes (Ref<T>): T's name, and whether a registered
+// component type is a T. A registered type throws a null pointer of itself (RegisteredType::
+// throwPointer); a handler for T* catches it exactly when T is that type or one of its bases.
+struct WantedComponent {
+  std::string typeName;
+  bool (*isOne)(void (*throwPointer)()) = nullptr;
+};
+template <class T>
+bool CatchesAs(void (*throwPointer)()) {
+  try {
+    throwPointer();
+  } catch (T*) {
+    return true;
+  } catch (...) {
+  }
+  return false;
+}
+
 // Reads JSON into fields and keeps what went wrong, with the place (a JSON pointer) where it did.
 class FieldReader {
  public:
@@ -141,7 +159,7 @@ class FieldReader {
   // References to scene objects and components of the same file. The base knows no file: any
   // reference is skipped.
   virtual bool ResolveObject(const Json& reference, SceneObject& object);
-  virtual bool ResolveComponent(const Json& reference, Component*& component);
+  virtual bool ResolveComponent(const Json& reference, const WantedComponent& wanted, Component*& component);
 
  private:
   struct Segment {
@@ -925,7 +943,8 @@ struct FieldCodec<R> {
   }
 };
 
-// References to scene objects: the local id of an object or component of the same file, or null.
+// References to scene objects and components: inside an object file a name path or "#id" of the
+// same file (ObjectFile.h), or null.
 template <>
 struct FieldCodec<SceneObject> {
   static constexpr FieldKind kind = FieldKind::Object;
@@ -971,7 +990,7 @@ struct FieldCodec<Ref<T>> {
       return true;
     }
     Component* component = nullptr;
-    if (!reader.ResolveComponent(in, component)) return false;
+    if (!reader.ResolveComponent(in, WantedComponent{SimpleTypeName<T>(), &CatchesAs<T>}, component)) return false;
     T* typed = dynamic_cast<T*>(component);
     if (component && !typed) {
       reader.Skip("refers to a " + component->typeName() + ", not a " + SimpleTypeName<T>());

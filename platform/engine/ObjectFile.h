@@ -8,16 +8,38 @@
 //
 // The format (every member may be left out):
 //   { "objects": [                                                    the roots, in order
-//       { "id": 1, "name": "Level_3", "tag": "Untagged", "layer": 0, "active": true,
+//       { "name": "Level_3", "id": "level", "tag": "Untagged", "layer": 0, "active": true,
 //         "transform": { "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1] },
 //         "components": [
-//           { "type": "LevelBehaviour", "id": 2, "enabled": true, "fields": { "Boss": 3, "Config": "Config/Level" } } ],
-//         "children": [ { "id": 3, "name": "Boss" } ] } ] }
-// Ids are local to the file and shared by objects and components; reference fields hold them: a
-// SceneObject or Transform field the id of an object, a Ref<T> field the id of a component. Fields
-// holding AssetRef<T> name resources by path. The transform is local to the parent; rotation is
-// Euler degrees [x, y, z] or a quaternion [x, y, z, w]. Component types are looked up by name in
-// ComponentTypes, and their fields come from their field tables:
+//           { "type": "LevelBehaviour", "id": "rules", "enabled": true,
+//             "fields": { "Boss": "Level_3/Boss", "Config": "Config/Level" } } ],
+//         "children": [
+//           { "name": "Boss" },
+//           { "instance": "Enemies/Grunt", "name": "Guard", "transform": { "position": [4, 0, 2] },
+//             "overrides": { "Gun:Weapon": { "Damage": 30 }, "#brain": { "Target": "#level" } },
+//             "children": [ { "name": "Hat" } ] } ] } ] }
+//
+// References. A SceneObject or Transform field names an object; a Ref<T> field a component:
+//   "Level_3/Boss"       a name path: a root's name, then a child's name at each step
+//   "#rules"             the object or component the file gave that "id"
+//   "Level_3/Boss:Mover" the Mover on that object ("#boss:Mover" likewise); without ":Type" a
+//                        Ref<T> field takes the one component of the object that is a T
+// Ids are strings, local to the file, shared by objects and components. Names with "/" or ":"
+// can't be written in a path (give the object an id). Fields holding AssetRef<T> name resources by
+// path. The transform is local to the parent; rotation is Euler degrees [x, y, z] or a quaternion
+// [x, y, z, w].
+//
+// Instances. An object with "instance" is the first and only root of that object file (a resource
+// path) with its whole tree, nested instances included. Its own "name", "tag", "layer", "active"
+// and "transform" members (each transform member alone) replace the file's; "children" are added
+// below its root; "overrides" sets field values of components inside it, each named by a reference
+// taken from the instance's root: a path below it (":Text" is the root's Text, "Label:Text" its
+// child's) or an id the instanced file gave. References inside the instance stay inside it; the
+// outer file reaches into the instance by paths through it (ids stay private to their file), and
+// references in override values are the outer file's. An instance cycle is an Error.
+//
+// Component types are looked up by name in ComponentTypes, and their fields come from their field
+// tables:
 //
 //   class Spinner : public engine::Component {
 //    public:
@@ -30,9 +52,10 @@
 //   types.Component<Spinner>();   // one line in its library's RegisterTypes (LibraryTypes.h)
 //
 // Loading checks the whole file. Malformed JSON, an unknown component type, a value of the wrong
-// type or an id used twice is an Error naming the file and the place, and the file reads as none.
-// An unknown member or field, a layer out of range or a reference to an id the file doesn't have is
-// a Warning, and that value is skipped.
+// type, an id used twice, a reference that names nothing, something of the wrong kind or more than
+// one thing, and an instance that can't be made are Errors naming the file and the place, and the
+// file reads as none. An unknown member or field or a layer out of range is a Warning, and that
+// value is skipped.
 //
 // Instantiating builds the copy inside a construction batch (Engine::BeginConstruction): objects,
 // components and every field value first, then OnCreate and OnEnabled for all of it in file order.
@@ -70,14 +93,24 @@ class ObjectFile final : public Asset {
  private:
   friend struct ObjectFileAccess;
 
+  // What a reference names, found when the file was read.
+  struct Target {
+    int object = -1;     // index in objects_; -1: a live object outside the file (copies of live trees)
+    int component = -1;  // index in that object's components; -1: the object itself
+    ObjectId liveObject;
+    ComponentId liveComponent;
+  };
+  struct FieldValue {
+    const Field* field = nullptr;
+    Json value;
+    std::vector<std::pair<std::string, Target>> targets;  // each reference in `value`, by what it says
+  };
   struct ComponentRecord {
     const RegisteredType<Component>* type = nullptr;
-    long long id = 0;  // 0: none
     bool enabled = true;
-    std::vector<std::pair<const Field*, Json>> values;
+    std::vector<FieldValue> values;
   };
   struct ObjectRecord {
-    long long id = 0;
     std::string name = "SceneObject";
     std::string tag = "Untagged";
     int layer = 0;
@@ -92,9 +125,8 @@ class ObjectFile final : public Asset {
 
   std::vector<ObjectRecord> objects_;  // depth first, parents before children
   std::vector<int> roots_;
-  std::unordered_map<long long, int> objectIds_;                         // id -> object index
-  std::unordered_map<long long, std::pair<int, int>> componentIds_;      // id -> (object, component)
-  bool captured_ = false;  // references may name live objects outside the file
+  std::unordered_map<std::string, Target> ids_;  // the file's own ids
+  std::vector<Target> captures_;                 // references of a copy of a live tree
   std::string label_;
 };
 

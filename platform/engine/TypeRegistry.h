@@ -38,6 +38,9 @@ struct RegisteredType {
   const std::type_info* type = nullptr;
   const FieldTable* fields = nullptr;
   std::unique_ptr<Base> (*create)() = nullptr;
+  // Throws a null pointer of the type, so a reader can ask whether it is some base without an
+  // object of it (CatchesAs in Fields.h).
+  void (*throwPointer)() = nullptr;
 };
 
 template <class Base>
@@ -81,6 +84,7 @@ RegisteredType<Base>& TypeRegistry<Base>::EntryLocked(State& registry, const Fie
   entry.type = &typeid(T);
   entry.fields = &fields;
   entry.create = [] { return std::unique_ptr<Base>(detail::NewComponent<T>()); };  // components get their traits
+  entry.throwPointer = [] { throw static_cast<T*>(nullptr); };
   registry.byType.emplace(typeid(T), &entry);
   return entry;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/engine/LibraryTypes.h"
 #include "sdk/analytics/Ondrel.h"
+#include "sdk/analytics/OndrelConfig.h"
 #include "sdk/analytics/OndrelDebugger.h"
 #include "sdk/analytics/services/adjust/AdjustAnalyticsService.h"
 #include "sdk/analytics/services/admost/AdmostAnalyticsService.h"
@@ -15,6 +16,7 @@ namespace QuillmoorGames::OndrelModule {
 
 void RegisterTypes() {
   engine::RegisterLibrary("sdk_analytics", [](engine::LibraryTypes& types) {
+    types.Asset<OndrelConfig>();
     // Before the first scene: the debug page, and the start when the settings say AutoInitialize.
     types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "Ondrel::Inject", &Ondrel::Inject);
     types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "GameAnalytics::NullGameAnalyticsService::Inject",

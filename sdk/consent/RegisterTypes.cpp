@@ -1,6 +1,7 @@
 #include "sdk/consent/RegisterTypes.h"
 
 #include "platform/engine/LibraryTypes.h"
+#include "sdk/consent/DataUsageConsentConfig.h"
 #include "sdk/consent/DataUsageConsentManager.h"
 #include "sdk/consent/RegulationLookupServices.h"
 #include "sdk/consent/usercentrics/UsercentricsDataUsageConsentService.h"
@@ -11,7 +12,8 @@ namespace QuillmoorGames::DataUsageConsent {
 
 void RegisterTypes() {
   engine::RegisterLibrary("sdk_consent", [](engine::LibraryTypes& types) {
-    types.Asset<CorvaneRegulationLookupService>()
+    types.Asset<DataUsageConsentConfig>()
+        .Asset<CorvaneRegulationLookupService>()
         .Asset<GoogleRegulationLookupService>()
         .Asset<UsercentricsDataUsageConsentServiceConfig>()
         .Component<DetailedConsentView>()

@@ -4,6 +4,7 @@
 
 #include "platform/engine/LibraryTypes.h"
 #include "sdk/core/logging/LogManager.h"
+#include "sdk/core/logging/LoggerConfig.h"
 #include "sdk/core/managers/GlobalEventsManager.h"
 #include "sdk/core/managers/InternetConnectionManager.h"
 #include "sdk/core/managers/PauseStateManager.h"
@@ -14,6 +15,7 @@ namespace QuillmoorGames::Toskel {
 
 void RegisterTypes() {
   engine::RegisterLibrary("sdk_core", [](engine::LibraryTypes& types) {
+    types.Asset<QuillmoorGames::Utilities::LoggerConfig>().Asset<Utilities::DateTimeUtilityConfig>();
     // Queueing never makes the dispatcher (a worker must not), so the start-up makes it before
     // anything else can queue: the first load-time hook of the earliest phase.
     types.LoadHook(engine::LoadPhase::SubsystemRegistration, "MakeDispatcher",

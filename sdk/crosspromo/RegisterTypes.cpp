@@ -2,6 +2,7 @@
 
 #include "platform/engine/LibraryTypes.h"
 #include "sdk/crosspromo/Ashveld.h"
+#include "sdk/crosspromo/AshveldConfig.h"
 #include "sdk/crosspromo/samples/LoadRandomlyByButtonClick.h"
 #include "sdk/crosspromo/views/CrossPromoCard.h"
 
@@ -9,7 +10,8 @@ namespace QuillmoorGames::AshveldModule {
 
 void RegisterTypes() {
   engine::RegisterLibrary("sdk_crosspromo", [](engine::LibraryTypes& types) {
-    types.Component<Views::CrossPromoCard>()
+    types.Asset<AshveldConfig>()
+        .Component<Views::CrossPromoCard>()
         .Component<LoadRandomPromoByButtonClickSample::LoadRandomlyByButtonClick>();
     types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "Ashveld::Inject", &Ashveld::Inject);
   });

@@ -2,6 +2,7 @@
 
 #include "platform/engine/LibraryTypes.h"
 #include "sdk/inventory/Fendrel.h"
+#include "sdk/inventory/FendrelConfig.h"
 #include "sdk/inventory/FendrelDebugger.h"
 #include "sdk/inventory/Item.h"
 #include "sdk/inventory/ItemDatabase.h"
@@ -10,6 +11,7 @@ namespace QuillmoorGames::FendrelModule {
 
 void RegisterTypes() {
   engine::RegisterLibrary("sdk_inventory", [](engine::LibraryTypes& types) {
+    types.Asset<FendrelConfig>();
     types.Asset<Models::Item>();
     types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "Fendrel::Inject", &Fendrel::Inject);
     types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "ItemDatabase::Inject", &ItemDatabase::Inject);

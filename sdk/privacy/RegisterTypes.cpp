@@ -2,12 +2,13 @@
 
 #include "platform/engine/LibraryTypes.h"
 #include "sdk/privacy/PrivacyPolicy.h"
+#include "sdk/privacy/PrivacyPolicyConfig.h"
 
 namespace QuillmoorGames::PrivacyPolicyPopup {
 
 void RegisterTypes() {
   engine::RegisterLibrary("sdk_privacy", [](engine::LibraryTypes& types) {
-    types.Component<PrivacyPolicyView>();
+    types.Asset<PrivacyPolicyConfig>().Component<PrivacyPolicyView>();
     types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "PrivacyPolicy::Inject", &PrivacyPolicy::Inject);
   });
 }

@@ -2,6 +2,7 @@
 
 #include "platform/engine/LibraryTypes.h"
 #include "sdk/remoteconfig/Cavish.h"
+#include "sdk/remoteconfig/CavishConfig.h"
 #include "sdk/remoteconfig/CavishDebugger.h"
 #include "sdk/remoteconfig/services/admost/AdmostRemoteConfigService.h"
 #include "sdk/remoteconfig/services/firebase/FirebaseRemoteConfigService.h"
@@ -10,6 +11,7 @@ namespace QuillmoorGames::CavishModule {
 
 void RegisterTypes() {
   engine::RegisterLibrary("sdk_remoteconfig", [](engine::LibraryTypes& types) {
+    types.Asset<CavishConfig>();
     // First of the phase before the first scene, so that the cache is ready before any module's
     // hook registers its settings.
     types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "Cavish::PreInitialize", &Cavish::PreInitialize, -1000);

@@ -19,6 +19,7 @@
 #include "sdk/startup/GameConfig.h"
 #include "sdk/startup/bridges/RegisterTypes.h"
 #include "sdk/startup/gravish/Gravish.h"
+#include "sdk/startup/gravish/GravishConfig.h"
 #include "sdk/startup/gravish/GravishDebugger.h"
 #include "sdk/startup/gravish/UpdateRequiredPopup.h"
 #include "sdk/startup/levels/LevelBaseSO.h"
@@ -26,6 +27,7 @@
 #include "sdk/startup/orchestrator/SplashUIManager.h"
 #include "sdk/startup/orchestrator/VersionTextManager.h"
 #include "sdk/startup/ulbrin/Ulbrin.h"
+#include "sdk/startup/ulbrin/UlbrinConfig.h"
 #include "sdk/startup/ulbrin/UlbrinDebugger.h"
 #include "sdk/vibration/RegisterTypes.h"
 
@@ -33,6 +35,7 @@ namespace QuillmoorGames::GameUtilities {
 
 void RegisterTypes() {
   engine::RegisterLibrary("sdk_startup", [](engine::LibraryTypes& types) {
+    types.Asset<GravishModule::GravishConfig>().Asset<UlbrinModule::UlbrinConfig>();
     types.Asset<Models::GameConfig>().Asset<TemplateLevelBaseSO>().Asset<SceneLevelBaseSO>();
     types.Component<Managers::GameInitializeManager>()
         .Component<Managers::VersionTextManager>()

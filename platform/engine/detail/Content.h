@@ -22,6 +22,10 @@ void ReportIssues(std::string_view file, const FieldReader& reader);
 // A settings asset from its JSON object (SettingsAsset.cpp); none when the reader failed.
 std::shared_ptr<Asset> ReadSettings(const Json& in, const AssetRequest& request, FieldReader& reader);
 
+// The name of the file that holds the resource at `path`, as log lines give it
+// ("Resources/LevelPrefabs/Level_3.json").
+std::string ResourceFileName(std::string_view path);
+
 // A file of the current engine's content folder ("Scenes/Game.json"); empty when the engine has
 // no content folder, so that nothing is read from wherever the process happens to run.
 std::filesystem::path ContentFile(std::string_view relative);

@@ -40,10 +40,13 @@ class Mover : public Component {
 // Not registered: a copy leaves it out.
 class Marker : public Component {};
 
+// Registered, and no Mover.
+class Anchor : public Component {};
+
 class ObjectFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterLibrary("objects_test", [](LibraryTypes& types) { types.Component<Mover>(); });
+    RegisterLibrary("objects_test", [](LibraryTypes& types) { types.Component<Mover>().Component<Anchor>(); });
     wakeLog = &woken;
   }
   void TearDown() override { wakeLog = nullptr; }
@@ -153,23 +156,25 @@ TEST_F(ObjectFileTest, DamagedFilesNameThePlaceAndReadAsNone) {
        false,
        {{LogType::Error, "test.json at /objects/0/components/0/fields/Speed: expected a number, got a string; not loaded"}}},
       {"id used twice",
-       R"({"objects": [{"id": 1, "name": "A"}, {"id": 1, "name": "B"}]})",
+       R"({"objects": [{"id": "a", "name": "A"}, {"name": "B", "components": [{"type": "Mover", "id": "a"}]}]})",
        false,
-       {{LogType::Error, "test.json at /objects/1/id: id 1 is used twice; not loaded"}}},
-      {"reference that is not an id",
-       R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"Target": "B"}}]}]})",
+       {{LogType::Error, "test.json at /objects/1/components/0/id: id \"a\" is used twice; not loaded"}}},
+      {"numbered id",
+       R"({"objects": [{"id": 1, "name": "A"}]})",
        false,
-       {{LogType::Error, "test.json at /objects/0/components/0/fields/Target: expected the id of an object, got a string; not loaded"}}},
+       {{LogType::Error, "test.json at /objects/0/id: an id is a string without \"/\", \":\" or \"#\", got 1; not loaded"}}},
+      {"reference that is a number",
+       R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"Target": 2}}]}]})",
+       false,
+       {{LogType::Error, "test.json at /objects/0/components/0/fields/Target: expected the name path or \"#id\" of an object, got a whole number; not loaded"}}},
       {"no objects", R"({"things": []})", false, {{LogType::Error, "test.json at /: expected an object with a list of \"objects\"; not loaded"}}},
       {"values out of place",
-       R"({"objects": [{"id": 1, "name": "A", "layer": 40, "colour": "red", "components": [
-            {"type": "Mover", "id": 2, "fields": {"Target": 9, "Partner": 1, "Wings": 2, "Speed": 3}}]}]})",
+       R"({"objects": [{"id": "a", "name": "A", "layer": 40, "colour": "red", "components": [
+            {"type": "Mover", "id": "mover", "fields": {"Wings": 2, "Speed": 3}}]}]})",
        true,
        {{LogType::Warning, "test.json at /objects/0/colour: an object has no member \"colour\"; skipped"},
-        {LogType::Warning, "test.json at /objects/0/components/0/fields/Partner: id 1 names an object, not a component; skipped"},
-        {LogType::Warning, "test.json at /objects/0/components/0/fields/Target: the file has no object with id 9; skipped"},
-        {LogType::Warning, "test.json at /objects/0/components/0/fields/Wings: Mover has no field named \"Wings\"; skipped"},
-        {LogType::Warning, "test.json at /objects/0/layer: layer 40 is not between 0 and 31; skipped"}}},
+        {LogType::Warning, "test.json at /objects/0/layer: layer 40 is not between 0 and 31; skipped"},
+        {LogType::Warning, "test.json at /objects/0/components/0/fields/Wings: Mover has no field named \"Wings\"; skipped"}}},
   };
   for (const DamageCase& test : cases) {
     SCOPED_TRACE(test.name);
@@ -185,6 +190,143 @@ TEST_F(ObjectFileTest, DamagedFilesNameThePlaceAndReadAsNone) {
       EXPECT_FALSE(made.FindComponent<Mover>()->partner);
       EXPECT_FLOAT_EQ(made.FindComponent<Mover>()->speed, 3);
     }
+  }
+}
+
+TEST_F(ObjectFileTest, AReferenceThatNamesNothingOrTheWrongThingIsAnError) {
+  // A: a Mover and an Anchor; A/B: two Movers (one with an id); A/Twin twice; C: nothing. The
+  // reference is the field of a Mover on a third root.
+  const std::string objects = R"([
+      {"name": "A", "id": "a", "components": [{"type": "Mover"}, {"type": "Anchor"}], "children": [
+        {"name": "B", "components": [{"type": "Mover", "id": "first"}, {"type": "Mover"}]},
+        {"name": "Twin"}, {"name": "Twin"}]},
+      {"name": "C"}])";
+  struct Case {
+    const char* field;
+    const char* reference;
+    const char* problem;  // empty: it resolves
+  };
+  const std::vector<Case> cases = {
+      {"Target", "A/B", ""},
+      {"Target", "#a", ""},
+      {"Partner", "A", ""},
+      {"Partner", "#first", ""},
+      {"Partner", "A:Mover", ""},
+      {"Partner", "#a:Mover", ""},
+      {"Target", "A/Nobody", "\"A/Nobody\": \"A\" has no child named \"Nobody\""},
+      {"Target", "Nobody/B", "\"Nobody/B\": the file has no root named \"Nobody\""},
+      {"Target", "A//B", "\"A//B\": \"A\" has no child named \"\""},
+      {"Target", "", "\"\": an empty path names no object (null is none)"},
+      {"Target", "A/Twin", "\"A/Twin\": \"A\" has 2 children named \"Twin\"; give the one meant an id"},
+      {"Target", "#ghost", "\"#ghost\": the file has no id \"ghost\""},
+      {"Target", "#first", "\"#first\": \"#first\" names a component, not an object"},
+      {"Target", "A:Mover", "\"A:Mover\": a reference to an object names no component type"},
+      {"Partner", "C", "\"C\": \"C\" has no Mover"},
+      {"Partner", "A:Anchor", "\"A:Anchor\": Anchor is not a Mover"},
+      {"Partner", "A:Jetpack", "\"A:Jetpack\": \"A\" has no Jetpack"},
+      {"Partner", "A/B", "\"A/B\": \"B\" has 2 of Mover; give the one meant an id"},
+      {"Partner", "#first:Mover", "\"#first:Mover\": \"#first\" names a component, not an object"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string(test.field) + " " + test.reference);
+    log.Clear();
+    Json document = Json::parse(R"({"objects": )" + objects + "}");
+    document["objects"].push_back({{"name", "Probe"}, {"components", {{{"type", "Mover"}, {"fields", {{test.field, test.reference}}}}}}});
+    std::shared_ptr<ObjectFile> file = ObjectFile::Read(document, "test.json");
+    if (*test.problem) {
+      EXPECT_FALSE(file);
+      EXPECT_EQ(testing::LogLines(log), (std::vector<std::pair<LogType, std::string>>{
+                                            {LogType::Error, std::string("test.json at /objects/2/components/0/fields/") +
+                                                                 test.field + ": " + test.problem + "; not loaded"}}));
+    } else {
+      EXPECT_TRUE(file);
+      EXPECT_TRUE(log.entries().empty()) << log.messages().front();
+    }
+  }
+}
+
+TEST_F(ObjectFileTest, InstancesCopyTheirFileWithOverridesAndAddedChildren) {
+  std::shared_ptr<ObjectFile> file = Parse(R"({"objects": [
+      {"name": "Screen", "components": [{"type": "Mover", "fields": {"Target": "Screen/Play/Label", "Partner": "Screen/Quit"}}],
+       "children": [
+         {"instance": "Prefabs/Button", "name": "Play", "transform": {"position": [0, 5, 0]},
+          "overrides": {":Mover": {"Speed": 9, "Waypoints": ["Screen/Quit"]}, "#caption": {"Speed": 3}},
+          "children": [{"name": "Badge"}]},
+         {"instance": "Prefabs/Button", "name": "Quit", "active": false},
+         {"instance": "Prefabs/Dialog", "overrides": {"Cancel/Label:Mover": {"Speed": 8}}}]}]})");
+  ASSERT_TRUE(file);
+  EXPECT_TRUE(log.entries().empty()) << log.messages().front();
+  SceneObject screen = Instantiate(*file);
+  ASSERT_TRUE(screen);
+  auto moverAt = [&](const char* path) {
+    Transform found = screen.transform().Find(path);
+    return found ? found.sceneObject().FindComponent<Mover>() : nullptr;
+  };
+  Mover* play = moverAt("Play");
+  Mover* quit = moverAt("Quit");
+  ASSERT_TRUE(play && quit && moverAt("Play/Label") && moverAt("Quit/Label"));
+
+  // The override and the file: what is overridden changes, the rest is the file's.
+  EXPECT_FLOAT_EQ(play->speed, 9);
+  EXPECT_FLOAT_EQ(moverAt("Play/Label")->speed, 3);
+  EXPECT_FLOAT_EQ(quit->speed, 2);
+  EXPECT_FLOAT_EQ(moverAt("Quit/Label")->speed, 5);
+  EXPECT_EQ(play->sceneObject().transform().localPosition(), (Vector3{0, 5, 0}));
+  EXPECT_EQ(quit->sceneObject().transform().localPosition(), (Vector3{1, 2, 3}));
+  EXPECT_FALSE(quit->sceneObject().activeSelf());
+  EXPECT_TRUE(screen.transform().Find("Play/Badge"));
+
+  // References of the instanced file stay inside each copy; the outer file's reach into them.
+  EXPECT_EQ(play->target, moverAt("Play/Label")->sceneObject());
+  EXPECT_EQ(play->partner.get(), moverAt("Play/Label"));
+  EXPECT_EQ(quit->partner.get(), moverAt("Quit/Label"));
+  EXPECT_EQ(play->waypoints, (std::vector<Transform>{quit->transform()}));
+  EXPECT_EQ(screen.FindComponent<Mover>()->target, moverAt("Play/Label")->sceneObject());
+  EXPECT_EQ(screen.FindComponent<Mover>()->partner.get(), quit);
+
+  // Nested: the dialog's own override, and the outer one reaching through it.
+  EXPECT_FLOAT_EQ(moverAt("Dialog/Ok/Label")->speed, 7);
+  EXPECT_FLOAT_EQ(moverAt("Dialog/Cancel/Label")->speed, 8);
+  EXPECT_EQ(moverAt("Dialog/Ok")->partner.get(), moverAt("Dialog/Ok/Label"));
+  EXPECT_TRUE(log.entries().empty()) << log.messages().front();
+}
+
+TEST_F(ObjectFileTest, AnInstanceThatCantBeMadeIsAnError) {
+  struct Case {
+    const char* name;
+    const char* object;
+    std::vector<std::pair<LogType, std::string>> lines;
+  };
+  const std::vector<Case> cases = {
+      {"missing file", R"({"instance": "Prefabs/Nothing"})",
+       {{LogType::Error, "test.json at /objects/0/instance: \"Prefabs/Nothing\" names no resource; not loaded"}}},
+      {"not a resource path", R"({"instance": "../Prefabs/Button"})",
+       {{LogType::Error, "test.json at /objects/0/instance: expected the resource path of an object file, got \"../Prefabs/Button\"; not loaded"}}},
+      {"several roots", R"({"instance": "Prefabs/TwoRoots"})",
+       {{LogType::Error, "test.json at /objects/0/instance: \"Prefabs/TwoRoots\" holds 2 roots; an instance is of one; not loaded"}}},
+      {"itself", R"({"instance": "Prefabs/Self"})",
+       {{LogType::Error, "Resources/Prefabs/Self.json at /objects/0/instance: an instance cycle: Resources/Prefabs/Self.json -> Resources/Prefabs/Self.json; not loaded"},
+        {LogType::Error, "test.json at /objects/0/instance: \"Prefabs/Self\" is not an object file that loads; not loaded"}}},
+      {"cycle", R"({"instance": "Prefabs/CycleA"})",
+       {{LogType::Error, "Resources/Prefabs/CycleB.json at /objects/0/children/0/instance: an instance cycle: Resources/Prefabs/CycleA.json -> Resources/Prefabs/CycleB.json -> Resources/Prefabs/CycleA.json; not loaded"},
+        {LogType::Error, "Resources/Prefabs/CycleA.json at /objects/0/children/0/instance: \"Prefabs/CycleB\" is not an object file that loads; not loaded"},
+        {LogType::Error, "test.json at /objects/0/instance: \"Prefabs/CycleA\" is not an object file that loads; not loaded"}}},
+      {"override of an object", R"({"instance": "Prefabs/Button", "overrides": {"Label": {"Speed": 1}}})",
+       {{LogType::Error, "test.json at /objects/0/overrides/Label: \"Label\": names an object; a component is named \"path:Type\" or by its id; not loaded"}}},
+      {"override of nothing", R"({"instance": "Prefabs/Button", "overrides": {"Icon:Mover": {"Speed": 1}}})",
+       {{LogType::Error, "test.json at /objects/0/overrides/Icon:Mover: \"Icon:Mover\": \"Button\" has no child named \"Icon\"; not loaded"}}},
+      {"override of the wrong type", R"({"instance": "Prefabs/Button", "overrides": {"#caption": {"Speed": "fast"}}})",
+       {{LogType::Error, "test.json at /objects/0/overrides/#caption/Speed: expected a number, got a string; not loaded"}}},
+      {"an instance's members out of place", R"({"instance": "Prefabs/Button", "components": [], "overrides": {":Mover": {"Wings": 1}}})",
+       {{LogType::Warning, "test.json at /objects/0/components: an instance has no member \"components\"; skipped"},
+        {LogType::Warning, "test.json at /objects/0/overrides/:Mover/Wings: Mover has no field named \"Wings\"; skipped"}}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    log.Clear();
+    std::shared_ptr<ObjectFile> file = Parse(std::string(R"({"objects": [)") + test.object + "]}");
+    EXPECT_EQ(bool(file), test.lines.front().first == LogType::Warning);
+    EXPECT_EQ(testing::LogLines(log), test.lines);
   }
 }
 

@@ -1,0 +1,121 @@
+// Everything the game ships under content/ loads through the engine without a Warning or an Error:
+// settings assets, object files, texts, the scenes and their build list, and the vendor stand-ins'
+// behaviour files. The test binary runs the game's composition root, so every type it ships is known.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/engine/BuiltinResources.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ObjectFile.h"
+#include "platform/engine/Scenes.h"
+#include "platform/engine/SettingsAsset.h"
+#include "platform/standins/core/Behaviour.h"
+#include "sdk/core/testing/FreshState.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kContent = fs::path(SNIPER_SOURCE_DIR) / "content";
+
+std::optional<engine::Json> ParseFile(const fs::path& file) {
+  std::ifstream in(file);
+  engine::Json parsed = engine::Json::parse(in, nullptr, false);
+  if (parsed.is_discarded()) return std::nullopt;
+  return parsed;
+}
+
+// A resource ("Resources/Config/GameConfig.json"), loaded as what it says it is.
+void LoadResource(const fs::path& file, const std::string& relative) {
+  std::string path = relative.substr(std::string("Resources/").size());
+  path.erase(path.size() - file.extension().string().size());
+  if (file.extension() == ".txt") {
+    EXPECT_TRUE(engine::BuiltinResources::Load<engine::TextAsset>(path));
+    return;
+  }
+  std::optional<engine::Json> document = ParseFile(file);
+  ASSERT_TRUE(document) << "not valid JSON";
+  if (document->is_object() && document->contains("objects")) {
+    EXPECT_TRUE(engine::BuiltinResources::Load<engine::ObjectFile>(path));
+  } else {
+    EXPECT_TRUE(document->is_object() && document->contains("type")) << "a settings asset names its \"type\"";
+    EXPECT_TRUE(engine::BuiltinResources::Load<engine::SettingsAsset>(path));
+  }
+}
+
+void LoadScene(const fs::path& file, const std::string& relative) {
+  std::optional<engine::Json> document = ParseFile(file);
+  ASSERT_TRUE(document) << "not valid JSON";
+  if (file.filename() == "BuildList.json") {
+    for (int i = 0; i < engine::Scenes::buildListCount(); ++i) {
+      EXPECT_TRUE(fs::is_regular_file(kContent / (engine::Scenes::GetScenePathByBuildIndex(i))))
+          << engine::Scenes::GetScenePathByBuildIndex(i) << " is on the build list";
+    }
+    return;
+  }
+  EXPECT_NE(engine::Scenes::GetBuildIndex(file.stem().string()), -1) << "not on the build list";
+  EXPECT_TRUE(engine::ObjectFile::Read(*document, relative));
+}
+
+// Every operation entry of a behaviour file, read as its stand-in reads it.
+void ReadOperations(vendor::VendorName vendor, const engine::Json& behaviour, const engine::Json& at,
+                    const std::string& path) {
+  if (!at.is_object()) return;
+  for (const char* member : {"result", "message", "delaySeconds", "thread"}) {
+    if (at.contains(member)) {
+      vendor::ReadOperation(vendor, behaviour, path);
+      break;
+    }
+  }
+  for (const auto& [key, value] : at.items()) ReadOperations(vendor, behaviour, value, path.empty() ? key : path + "/" + key);
+}
+
+void LoadVendor(const fs::path& file) {
+  for (vendor::VendorName vendor : {vendor::kFirebase, vendor::kAdmost, vendor::kAdjust, vendor::kCorvane}) {
+    if (file.filename() != std::string(vendor.file) + ".json") continue;
+    engine::Json behaviour = vendor::LoadBehaviour(vendor);
+    EXPECT_FALSE(behaviour.empty());
+    ReadOperations(vendor, behaviour, behaviour, "");
+    return;
+  }
+  ADD_FAILURE() << "no vendor stand-in reads it";
+}
+
+TEST(Content, EveryShippedFileLoadsWithoutAWarning) {
+  QuillmoorGames::Toskel::testing::FreshState fresh;
+  engine::LogCapture log;
+  engine::ApplicationSettings settings;
+  settings.contentPath = kContent.string();
+  engine::Engine engine(settings);
+  int files = 0;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kContent)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string relative = entry.path().lexically_relative(kContent).generic_string();
+    SCOPED_TRACE(relative);
+    const std::size_t lines = log.entries().size();
+    ++files;
+    if (relative.starts_with("Resources/")) {
+      LoadResource(entry.path(), relative);
+    } else if (relative.starts_with("Scenes/")) {
+      LoadScene(entry.path(), relative);
+    } else if (relative.starts_with("Vendor/")) {
+      LoadVendor(entry.path());
+    } else {
+      ADD_FAILURE() << "nothing in the game reads a file there";
+    }
+    const std::vector<engine::LogEntry> entries = log.entries();
+    for (std::size_t i = lines; i < entries.size(); ++i) {
+      EXPECT_LT(entries[i].type, engine::LogType::Warning) << entries[i].tag << ": " << entries[i].message;
+    }
+  }
+  EXPECT_GT(files, 20);
+}
+
+}  // namespace
+}  // namespace app
