@@ -990,7 +990,8 @@ struct FieldCodec<Ref<T>> {
       return true;
     }
     Component* component = nullptr;
-    if (!reader.ResolveComponent(in, WantedComponent{SimpleTypeName<T>(), &CatchesAs<T>}, component)) return false;
+    static const WantedComponent wanted{SimpleTypeName<T>(), &CatchesAs<T>};
+    if (!reader.ResolveComponent(in, wanted, component)) return false;
     T* typed = dynamic_cast<T*>(component);
     if (component && !typed) {
       reader.Skip("refers to a " + component->typeName() + ", not a " + SimpleTypeName<T>());

@@ -3,6 +3,7 @@
 #include "platform/engine/ObjectFile.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <unordered_set>
 
@@ -120,22 +121,24 @@ struct ObjectFileAccess {
       while (true) {
         const std::size_t slash = path.find('/', start);
         const std::string_view name = path.substr(start, slash == std::string_view::npos ? slash : slash - start);
-        std::vector<int> matches;
+        int match = -1;
+        std::size_t matches = 0;
         const std::vector<int>& candidates = object < 0 ? file_.roots_ : children_[std::size_t(object)];
         for (int candidate : candidates) {
-          if (file_.objects_[std::size_t(candidate)].name == name) matches.push_back(candidate);
+          if (file_.objects_[std::size_t(candidate)].name != name) continue;
+          if (matches++ == 0) match = candidate;
         }
-        std::string where = object < 0 ? std::string("the file") : Quoted(file_.objects_[std::size_t(object)].name);
-        if (matches.empty()) {
-          problem = Quoted(text) + ": " + where + " has no " + (object < 0 ? "root" : "child") + " named " + Quoted(name);
+        auto where = [&] { return object < 0 ? std::string("the file") : Quoted(file_.objects_[std::size_t(object)].name); };
+        if (matches == 0) {
+          problem = Quoted(text) + ": " + where() + " has no " + (object < 0 ? "root" : "child") + " named " + Quoted(name);
           return false;
         }
-        if (matches.size() > 1) {
-          problem = Quoted(text) + ": " + where + " has " + std::to_string(matches.size()) + " " +
+        if (matches > 1) {
+          problem = Quoted(text) + ": " + where() + " has " + std::to_string(matches) + " " +
                     (object < 0 ? "roots" : "children") + " named " + Quoted(name) + "; give the one meant an id";
           return false;
         }
-        object = matches.front();
+        object = match;
         if (slash == std::string_view::npos) return true;
         start = slash + 1;
       }
@@ -150,7 +153,7 @@ struct ObjectFileAccess {
         const RegisteredType<Component>* candidate = record.components[c].type;
         if (type && candidate->name != *type) continue;
         named = candidate;
-        if (!wanted || wanted->isOne(candidate->throwPointer)) matches.push_back(int(c));
+        if (!wanted || IsOne(*candidate, *wanted)) matches.push_back(int(c));
       }
       const std::string what = type ? std::string(*type) : wanted->typeName;
       if (matches.empty()) {
@@ -170,13 +173,22 @@ struct ObjectFileAccess {
                                          std::string& problem) const {
       const RegisteredType<Component>* type =
           file_.objects_[std::size_t(found.object)].components[std::size_t(found.component)].type;
-      if (!wanted || wanted->isOne(type->throwPointer)) return found;
+      if (!wanted || IsOne(*type, *wanted)) return found;
       problem = Quoted(text) + ": " + type->name + " is not a " + wanted->typeName;
       return std::nullopt;
     }
 
+    // Asking throws an exception, so each answer is kept for the rest of the file.
+    bool IsOne(const RegisteredType<Component>& type, const WantedComponent& wanted) const {
+      auto key = std::make_pair(&type, &wanted);
+      auto known = isOne_.find(key);
+      if (known == isOne_.end()) known = isOne_.emplace(key, wanted.isOne(type.throwPointer)).first;
+      return known->second;
+    }
+
     const ObjectFile& file_;
     std::vector<std::vector<int>> children_;
+    mutable std::map<std::pair<const RegisteredType<Component>*, const WantedComponent*>, bool> isOne_;
   };
 
   // Reads a file: its structure first, then field values, whose references are checked against the
