@@ -86,7 +86,7 @@ struct CoinEvents {
 // What a write does before it stores: a coin write tells CoinChanged's listeners first.
 template <Index property, class T>
 void BeforeWrite(const T& value) {
-  if constexpr (property == Index::Coin) PlayerData::CoinChanged().Emit(PlayerData::Coin(), value);
+  if constexpr (property == Index::Coin) engine::EngineLocal<CoinEvents>::Get().changed.Emit(PlayerData::Coin(), value);
 }
 
 bool RefusedCrossPromoName(std::string_view name) {
@@ -129,7 +129,7 @@ void PlayerData::SetCrossPromoData(std::string_view name, int value) {
   Prefs().SetInt(name, value);
 }
 
-engine::Signal<void(int, int)>& PlayerData::CoinChanged() { return engine::EngineLocal<CoinEvents>::Get().changed; }
+engine::Sink<void(int, int)> PlayerData::CoinChanged() { return engine::EngineLocal<CoinEvents>::Get().changed; }
 
 std::span<const PlayerProperty> PlayerData::Properties() { return kProperties; }
 

@@ -65,7 +65,7 @@ class PlayerData {
   static void SetCrossPromoData(std::string_view name, int value);
 
   // Raised by every SetCoin before it stores: (the stored balance, the new balance).
-  static engine::Signal<void(int, int)>& CoinChanged();
+  static engine::Sink<void(int, int)> CoinChanged();
 
   // Every property in declaration order.
   static std::span<const PlayerProperty> Properties();

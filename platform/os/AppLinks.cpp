@@ -17,7 +17,7 @@ LinkState& State() { return engine::EngineLocal<LinkState>::Get(); }
 
 const std::string& AppLinks::launchUrl() { return State().launchUrl; }
 void AppLinks::SetLaunchUrl(std::string url) { State().launchUrl = std::move(url); }
-engine::Signal<void(const std::string&)>& AppLinks::Activated() { return State().activated; }
+engine::Sink<void(const std::string&)> AppLinks::Activated() { return State().activated; }
 
 void AppLinks::Activate(const std::string& url) {
   engine::Log::Info("OS", "link activated: " + url);

@@ -20,7 +20,7 @@ class AppLinks {
   static const std::string& launchUrl();
   static void SetLaunchUrl(std::string url);
   // Raised for every link the system hands the running app.
-  static engine::Signal<void(const std::string&)>& Activated();
+  static engine::Sink<void(const std::string&)> Activated();
   static void Activate(const std::string& url);
 };
 
