@@ -73,11 +73,14 @@ void ReadOperations(vendor::VendorName vendor, const engine::Json& behaviour, co
       break;
     }
   }
-  for (const auto& [key, value] : at.items()) ReadOperations(vendor, behaviour, value, path.empty() ? key : path + "/" + key);
+  for (const auto& [key, value] : at.items()) {
+    ReadOperations(vendor, behaviour, value, path.empty() ? key : path + "/" + key);
+  }
 }
 
 void LoadVendor(const fs::path& file) {
-  for (vendor::VendorName vendor : {vendor::kFirebase, vendor::kAdmost, vendor::kAdjust, vendor::kCorvane}) {
+  for (vendor::VendorName vendor :
+       {vendor::kFirebase, vendor::kAdmost, vendor::kAdjust, vendor::kCorvane, vendor::kAppLovin}) {
     if (file.filename() != std::string(vendor.file) + ".json") continue;
     engine::Json behaviour = vendor::LoadBehaviour(vendor);
     EXPECT_FALSE(behaviour.empty());
