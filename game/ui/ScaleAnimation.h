@@ -2,7 +2,7 @@
 // Rendal::Animations: a screen's opening and closing animations, as components placed beside the
 // view that plays them (AnimatedView's openAnimation and closeAnimation).
 //
-//   { "type": "ScaleAnimation", "id": 31, "fields": { "open": true, "duration": 0.12 } }
+//   { "type": "ScaleAnimation", "id": "open", "fields": { "open": true, "duration": 0.12 } }
 //
 // ScaleAnimation grows the content root in from nothing (open) or shrinks it out and hides it. It
 // runs on unscaled time unless useTimeScale is set, so a screen opens while the game is paused.

@@ -125,7 +125,7 @@ TEST(ReplayButtonTest, LoadsTheFullInterfaceScene) {
   std::filesystem::create_directories(content / "Scenes");
   std::ofstream(content / "Scenes/BuildList.json") << R"({ "scenes": ["Start", "UIFullScene"] })";
   std::ofstream(content / "Scenes/Start.json") << R"({ "objects": [] })";
-  std::ofstream(content / "Scenes/UIFullScene.json") << R"({ "objects": [ { "id": 1, "name": "Full" } ] })";
+  std::ofstream(content / "Scenes/UIFullScene.json") << R"({ "objects": [ { "name": "Full" } ] })";
   engine::ApplicationSettings settings;
   settings.contentPath = content.string();
   engine::Engine engine(settings);

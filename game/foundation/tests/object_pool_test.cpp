@@ -127,9 +127,9 @@ namespace {
 TEST(ObjectPoolFileTest, APoolInASceneFilePreCreatesItsTemplates) {
   engine::Engine engine;
   const engine::Json document = engine::Json::parse(R"({ "objects": [
-    { "id": 1, "name": "Bullet", "active": false },
-    { "id": 2, "name": "Pool", "components": [
-      { "type": "ObjectPool", "id": 3, "fields": { "_pool": [ { "Template": 1, "Size": 3 } ] } } ] } ] })");
+    { "name": "Bullet", "active": false },
+    { "name": "Pool", "components": [
+      { "type": "ObjectPool", "fields": { "_pool": [ { "Template": "Bullet", "Size": 3 } ] } } ] } ] })");
   std::shared_ptr<engine::ObjectFile> file = engine::ObjectFile::Read(document, "Pool.json");
   ASSERT_TRUE(file);
   const std::vector<SceneObject> roots = engine::InstantiateAll(*file, engine.activeScene());

@@ -97,8 +97,8 @@ namespace {
 TEST(RecordsTest, ItemSettingsAreReadPerKindFromTheSceneFile) {
   engine::Engine engine;
   engine::LogCapture log;
-  const engine::Json document = engine::Json::parse(R"({ "objects": [ { "id": 1, "name": "Items", "components": [
-    { "type": "ItemManager", "id": 2, "fields": { "itemSettings": {
+  const engine::Json document = engine::Json::parse(R"({ "objects": [ { "name": "Items", "components": [
+    { "type": "ItemManager", "fields": { "itemSettings": {
       "SniperGun": { "defaultWeaponId": "0", "defaultArmorId": "100", "rotationSpeed": 30 },
       "Grenade": { "defaultWeaponId": "9" } } } } ] } ] })");
   auto file = engine::ObjectFile::Read(document, "Items.json");

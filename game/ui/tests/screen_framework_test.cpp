@@ -296,15 +296,15 @@ TEST_F(ScreenTest, RegistryFindsExactTypesAndSkipsADuplicate) {
 
 TEST_F(ScreenTest, AScreenViewReadFromAnObjectFileOpensAndCloses) {
   const engine::Json document = engine::Json::parse(R"({ "objects": [
-    { "id": 1, "name": "DefeatView",
+    { "name": "DefeatView",
       "components": [
-        { "type": "AnimatedView", "id": 2, "fields": { "contentRoot": 10, "screenBlocker": 20,
-                                                       "backgroundBlocker": 30,
-                                                       "openAnimation": 3, "closeAnimation": 4 } },
-        { "type": "ScaleAnimation", "id": 3, "fields": { "open": true, "duration": 0.2 } },
-        { "type": "ScaleAnimation", "id": 4, "fields": { "duration": 0.1, "easeMode": "InBack" } } ],
-      "children": [ { "id": 10, "name": "Content" }, { "id": 20, "name": "Blocker", "active": false },
-                    { "id": 30, "name": "Backdrop", "active": false } ] } ] })");
+        { "type": "AnimatedView", "fields": { "contentRoot": "DefeatView/Content", "screenBlocker": "DefeatView/Blocker",
+                                                       "backgroundBlocker": "DefeatView/Backdrop",
+                                                       "openAnimation": "#open", "closeAnimation": "#close" } },
+        { "type": "ScaleAnimation", "id": "open", "fields": { "open": true, "duration": 0.2 } },
+        { "type": "ScaleAnimation", "id": "close", "fields": { "duration": 0.1, "easeMode": "InBack" } } ],
+      "children": [ { "name": "Content" }, { "name": "Blocker", "active": false },
+                    { "name": "Backdrop", "active": false } ] } ] })");
   std::shared_ptr<engine::ObjectFile> file = engine::ObjectFile::Read(document, "DefeatView.json");
   ASSERT_TRUE(file);
   SceneObject root = engine::Instantiate(*file);

@@ -139,7 +139,7 @@ TEST_F(SoundTest, SettingsKeepTheirRangesAndContentDescribesSources) {
   SoundListener::setVolume(2);
   EXPECT_EQ(SoundListener::volume(), 1);
 
-  const Json document = Json::parse(R"({ "objects": [ { "id": 1, "name": "Shell", "components": [
+  const Json document = Json::parse(R"({ "objects": [ { "name": "Shell", "components": [
       { "type": "SoundSource", "fields": { "clip": { "type": "SoundClip", "length": 0.4, "name": "Clink" },
                                            "volume": 0.5, "pitch": 0.8, "spatialBlend": 1, "loop": true,
                                            "mute": true, "playWhenEnabled": true } },

@@ -210,16 +210,16 @@ TEST_F(MoverTest, WalksOverItsAgentAroundWhatStandsInTheWay) {
 }
 
 TEST_F(MoverTest, LevelDataCarriesTheSurfacePathAndMoverWithItsEvents) {
-  auto file = ObjectFile::Read(Json::parse(R"({"objects": [{"id": 20, "name": "Level", "children": [
-    {"id": 1, "name": "Route", "components": [{"type": "WaypointPath", "id": 2, "fields": {"waypoints": [3, 4]}}],
-     "children": [{"id": 3, "name": "A", "transform": {"position": [1, 0, 0]}},
-                  {"id": 4, "name": "B", "transform": {"position": [1, 0, 2]}}]},
-    {"id": 5, "name": "Walker", "components": [
-      {"type": "Arrivals", "id": 6},
-      {"type": "WaypointMover", "id": 7, "fields": {"speed": 2, "loopType": "PingPong", "path": 2,
-        "events": [{"calls": [{"target": 5, "message": "Reached", "argument": "Int", "intValue": 10}]},
-                   {"calls": [{"target": 5, "message": "Reached", "argument": "Int", "intValue": 11}]}]}}]},
-    {"id": 8, "name": "Ground", "components": [{"type": "NavigationSurface", "id": 9, "fields": {"agentRadius": 0.3, "cellSize": 0.2}}]}
+  auto file = ObjectFile::Read(Json::parse(R"({"objects": [{"name": "Level", "children": [
+    {"name": "Route", "components": [{"type": "WaypointPath", "fields": {"waypoints": ["Level/Route/A", "Level/Route/B"]}}],
+     "children": [{"name": "A", "transform": {"position": [1, 0, 0]}},
+                  {"name": "B", "transform": {"position": [1, 0, 2]}}]},
+    {"name": "Walker", "components": [
+      {"type": "Arrivals"},
+      {"type": "WaypointMover", "fields": {"speed": 2, "loopType": "PingPong", "path": "Level/Route",
+        "events": [{"calls": [{"target": "Level/Walker", "message": "Reached", "argument": "Int", "intValue": 10}]},
+                   {"calls": [{"target": "Level/Walker", "message": "Reached", "argument": "Int", "intValue": 11}]}]}}]},
+    {"name": "Ground", "components": [{"type": "NavigationSurface", "fields": {"agentRadius": 0.3, "cellSize": 0.2}}]}
   ]}]})"), "test level");
   ASSERT_TRUE(file);
   Instantiate(*file);

@@ -123,12 +123,12 @@ TEST_F(MaterialTest, AnUnknownShaderKeepsItsNameAndSaysSo) {
 
 TEST_F(MaterialTest, ContentDescribesRenderersMeshesLightsAndCameras) {
   const Json document = Json::parse(R"({ "objects": [
-    { "id": 1, "name": "Barrel", "layer": 10, "components": [
+    { "name": "Barrel", "layer": 10, "components": [
         { "type": "MeshHolder", "fields": { "mesh": { "type": "Mesh",
             "vertices": [[0,0,0], [2,0,0], [0,4,0]], "uv0": [[0,0], [1,0], [0,1]], "triangles": [0, 1, 2] } } },
         { "type": "PlainRenderer", "fields": { "materials": ["Materials/OutlineMask", "Materials/OutlineFill"] } },
         { "type": "Light", "fields": { "kind": "Spot", "intensity": 2.5, "color": [1, 0.5, 0] } } ] },
-    { "id": 2, "name": "Scope", "components": [
+    { "name": "Scope", "components": [
         { "type": "Camera", "fields": { "fieldOfView": 27, "cullDistances": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 15],
                                         "main": true, "cullingMask": 1024 } } ] } ] })");
   LogCapture log;
