@@ -1,12 +1,14 @@
 // Everything the game ships under content/ loads through the engine without a Warning or an Error:
-// settings assets, object files, texts, the scenes and their build list, and the vendor stand-ins'
-// behaviour files. The test binary runs the game's composition root, so every type it ships is known.
+// settings assets, object files, texts, the scenes and their build list, the language files, and the
+// vendor stand-ins' behaviour files. The test binary runs the game's composition root, so every type it ships is known.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/BuiltinResources.h"
 #include "platform/engine/Engine.h"
@@ -16,6 +18,8 @@
 #include "platform/engine/SettingsAsset.h"
 #include "platform/standins/core/Behaviour.h"
 #include "sdk/core/testing/FreshState.h"
+#include "sdk/localization/DefaultLocalizeService.h"
+#include "sdk/localization/scriptables/LanguageConfig.h"
 
 namespace app {
 namespace {
@@ -46,6 +50,29 @@ void LoadResource(const fs::path& file, const std::string& relative) {
   } else {
     EXPECT_TRUE(document->is_object() && document->contains("type")) << "a settings asset names its \"type\"";
     EXPECT_TRUE(engine::BuiltinResources::Load<engine::SettingsAsset>(path));
+  }
+}
+
+// A shipped language file ("StreamingAssets/Languages/de.txt"): the localizer copies only the
+// languages the language settings give a digest, and reads each line as a key and its text.
+void LoadLanguageFile(const fs::path& file, const std::string& relative) {
+  namespace Localization = QuillmoorGames::Localization;
+  ASSERT_TRUE(relative.starts_with("StreamingAssets/Languages/") && file.extension() == ".txt")
+      << "nothing in the game reads a file there";
+  auto config = engine::BuiltinResources::Load<Localization::Scriptables::LanguageConfig>("Config/LanguageConfig");
+  ASSERT_TRUE(config);
+  EXPECT_TRUE(config->Md5Hashes.contains(file.stem().string())) << "the language settings give it no digest";
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string_view key;
+    std::string_view text;
+    EXPECT_NE(Localization::DefaultLocalizeService::ReadLine(line, key, text),
+              Localization::DefaultLocalizeService::LineKind::EmptyTranslation)
+        << "line " << number << " has no text: " << line;
   }
 }
 
@@ -107,6 +134,8 @@ TEST(Content, EveryShippedFileLoadsWithoutAWarning) {
       LoadResource(entry.path(), relative);
     } else if (relative.starts_with("Scenes/")) {
       LoadScene(entry.path(), relative);
+    } else if (relative.starts_with("StreamingAssets/")) {
+      LoadLanguageFile(entry.path(), relative);
     } else if (relative.starts_with("Vendor/")) {
       LoadVendor(entry.path());
     } else {

@@ -1,9 +1,17 @@
-// The cross-promotion tests' composition root: the SDK core and the cross-promotion module.
+// The cross-promotion tests' composition root: the SDK core, the remote settings the module hands its
+// settings to (with the libraries below them) and the cross-promotion module.
 #include "platform/engine/tests/RunTests.h"
+#include "sdk/consent/RegisterTypes.h"
 #include "sdk/core/RegisterTypes.h"
 #include "sdk/crosspromo/RegisterTypes.h"
+#include "sdk/privacy/RegisterTypes.h"
+#include "sdk/remoteconfig/RegisterTypes.h"
+#include "sdk/startup/bridges/RegisterTypes.h"
 
 int main(int argc, char** argv) {
   return engine::testing::RunTests(
-      argc, argv, {&QuillmoorGames::Toskel::RegisterTypes, &QuillmoorGames::AshveldModule::RegisterTypes});
+      argc, argv,
+      {&QuillmoorGames::Toskel::RegisterTypes, &QuillmoorGames::PrivacyPolicyPopup::RegisterTypes,
+       &QuillmoorGames::DataUsageConsent::RegisterTypes, &QuillmoorGames::Bridges::RegisterTypes,
+       &QuillmoorGames::CavishModule::RegisterTypes, &QuillmoorGames::AshveldModule::RegisterTypes});
 }
