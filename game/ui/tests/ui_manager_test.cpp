@@ -82,9 +82,9 @@ class UIManagerTest : public ::testing::Test {
     panel_.SetActive(false);
     // The hub map as a scene holds it: its continue button wired when the map is made.
     const auto mapFile = engine::ObjectFile::Read(engine::Json::parse(R"({ "objects": [
-      { "id": 1, "name": "Map", "active": false,
-        "components": [ { "type": "MapView", "id": 2, "fields": { "continueButton": 11 } } ],
-        "children": [ { "id": 10, "name": "Continue", "components": [ { "type": "Button", "id": 11 } ] } ] } ] })"),
+      { "name": "Map", "active": false,
+        "components": [ { "type": "MapView", "fields": { "continueButton": "Map/Continue:Button" } } ],
+        "children": [ { "name": "Continue", "components": [ { "type": "Button" } ] } ] } ] })"),
                                                   "Map.json");
     SceneObject map = engine::Instantiate(*mapFile);
     auto* mapView = map.FindComponent<Views::MapView>();
