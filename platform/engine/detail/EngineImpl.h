@@ -192,6 +192,25 @@ struct Engine::Impl {
   void RunStage(FrameStage stage);
 };
 
+// The tables of the engine whose frame runs (Engine::Current()), or null: what the handles read.
+inline Engine::Impl* CurrentImpl() {
+  Engine* engine = Engine::Current();
+  return engine ? &engine->impl() : nullptr;
+}
+// Every write that can move an object or change its layer counts here (PoseWrites.h).
+inline void CountPoseWrite() {
+  if (Engine::Impl* impl = CurrentImpl()) ++impl->poseWrites;
+}
+inline ObjectData* ObjectOf(ObjectId id) {
+  Engine::Impl* impl = CurrentImpl();
+  return impl ? impl->Object(id) : nullptr;
+}
+// What a dead handle's name reads as.
+inline const std::string& EmptyString() {
+  static const std::string empty;
+  return empty;
+}
+
 namespace detail {
 // The engine's own services, made by the engine's constructor in this order.
 void StartTasks(Engine& engine);

@@ -6,11 +6,6 @@
 namespace engine {
 namespace {
 
-Engine::Impl* CurrentImpl() {
-  Engine* engine = Engine::Current();
-  return engine ? &engine->impl() : nullptr;
-}
-
 bool Ready(const WaitState& wait, const TimeState& time, const Engine::Impl& impl) {
   // Waits checked once per frame never end in the frame they began.
   if (time.frameCount <= wait.frame) return false;
