@@ -1,6 +1,8 @@
 // The notification tests' composition root: the SDK core, the remote settings the module hands its
-// settings to (with the libraries below them) and the notification module.
+// settings to (with the libraries below them), the notification module and the analytics module
+// that notification taps are reported to.
 #include "platform/engine/tests/RunTests.h"
+#include "sdk/analytics/RegisterTypes.h"
 #include "sdk/consent/RegisterTypes.h"
 #include "sdk/core/RegisterTypes.h"
 #include "sdk/notifications/RegisterTypes.h"
@@ -13,5 +15,6 @@ int main(int argc, char** argv) {
       argc, argv,
       {&QuillmoorGames::Toskel::RegisterTypes, &QuillmoorGames::PrivacyPolicyPopup::RegisterTypes,
        &QuillmoorGames::DataUsageConsent::RegisterTypes, &QuillmoorGames::Bridges::RegisterTypes,
-       &QuillmoorGames::CavishModule::RegisterTypes, &QuillmoorGames::WistaneModule::RegisterTypes});
+       &QuillmoorGames::CavishModule::RegisterTypes, &QuillmoorGames::WistaneModule::RegisterTypes,
+       &QuillmoorGames::OndrelModule::RegisterTypes});
 }
