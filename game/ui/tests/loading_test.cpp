@@ -264,14 +264,16 @@ TEST_F(LoadingTest, TheSplashManagerOpensTheUpdatePopupWithItsCloseAction) {
 
   // The registry with the popup, as a loading scene would hold it.
   const engine::Json document = engine::Json::parse(R"({ "objects": [
-    { "id": 1, "name": "Splash Screens", "components": [ { "type": "SplashUIModule", "id": 2, "fields": { "viewModels": [4] } } ] },
-    { "id": 3, "name": "Update Popup",
+    { "name": "Splash Screens", "components": [ { "type": "SplashUIModule",
+                                                   "fields": { "viewModels": ["Update Popup:ForceOfferUpdateViewModel"] } } ] },
+    { "name": "Update Popup",
       "components": [
-        { "type": "ForceOfferUpdateViewModel", "id": 4, "fields": { "view": 5 } },
-        { "type": "ForceOfferUpdateView", "id": 5, "fields": { "contentRoot": 10, "openAnimation": 6, "closeAnimation": 7 } },
-        { "type": "ScaleAnimation", "id": 6, "fields": { "open": true, "duration": 0.1 } },
-        { "type": "ScaleAnimation", "id": 7, "fields": { "duration": 0.1 } } ],
-      "children": [ { "id": 10, "name": "Content" } ] } ] })");
+        { "type": "ForceOfferUpdateViewModel", "fields": { "view": "Update Popup:ForceOfferUpdateView" } },
+        { "type": "ForceOfferUpdateView", "fields": { "contentRoot": "Update Popup/Content", "openAnimation": "#open",
+                                                      "closeAnimation": "#close" } },
+        { "type": "ScaleAnimation", "id": "open", "fields": { "open": true, "duration": 0.1 } },
+        { "type": "ScaleAnimation", "id": "close", "fields": { "duration": 0.1 } } ],
+      "children": [ { "name": "Content" } ] } ] })");
   std::shared_ptr<engine::ObjectFile> file = engine::ObjectFile::Read(document, "SplashScreens.json");
   ASSERT_TRUE(file);
   engine::InstantiateAll(*file, engine::Scenes::GetActiveScene());
