@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +18,10 @@
 #include "platform/engine/Scenes.h"
 #include "platform/engine/SettingsAsset.h"
 #include "platform/standins/core/Behaviour.h"
+#include "platform/engine/JsonUtility.h"
 #include "sdk/core/testing/FreshState.h"
+#include "sdk/crosspromo/AshveldUtility.h"
+#include "sdk/crosspromo/models/ModuleData.h"
 #include "sdk/localization/DefaultLocalizeService.h"
 #include "sdk/localization/scriptables/LanguageConfig.h"
 
@@ -55,10 +59,9 @@ void LoadResource(const fs::path& file, const std::string& relative) {
 
 // A shipped language file ("StreamingAssets/Languages/de.txt"): the localizer copies only the
 // languages the language settings give a digest, and reads each line as a key and its text.
-void LoadLanguageFile(const fs::path& file, const std::string& relative) {
+void LoadLanguageFile(const fs::path& file) {
   namespace Localization = QuillmoorGames::Localization;
-  ASSERT_TRUE(relative.starts_with("StreamingAssets/Languages/") && file.extension() == ".txt")
-      << "nothing in the game reads a file there";
+  ASSERT_TRUE(file.extension() == ".txt") << "nothing in the game reads a file there";
   auto config = engine::BuiltinResources::Load<Localization::Scriptables::LanguageConfig>("Config/LanguageConfig");
   ASSERT_TRUE(config);
   EXPECT_TRUE(config->Md5Hashes.contains(file.stem().string())) << "the language settings give it no digest";
@@ -76,6 +79,14 @@ void LoadLanguageFile(const fs::path& file, const std::string& relative) {
   }
 }
 
+// The cross-promotion module's list of the media it ships, read as the module reads it.
+void LoadCrossPromotionCache(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  QuillmoorGames::AshveldModule::Models::LocalCache cache;
+  EXPECT_TRUE(engine::JsonUtility::FromJsonOverwrite(text, cache));
+}
+
 void LoadScene(const fs::path& file, const std::string& relative) {
   std::optional<engine::Json> document = ParseFile(file);
   ASSERT_TRUE(document) << "not valid JSON";
@@ -86,7 +97,10 @@ void LoadScene(const fs::path& file, const std::string& relative) {
     }
     return;
   }
-  EXPECT_NE(engine::Scenes::GetBuildIndex(file.stem().string()), -1) << "not on the build list";
+  // A developer's test scene ("TolvaneTest") is opened by its path; every other scene by the list.
+  if (!file.stem().string().ends_with("Test")) {
+    EXPECT_NE(engine::Scenes::GetBuildIndex(file.stem().string()), -1) << "not on the build list";
+  }
   EXPECT_TRUE(engine::ObjectFile::Read(*document, relative));
 }
 
@@ -134,8 +148,10 @@ TEST(Content, EveryShippedFileLoadsWithoutAWarning) {
       LoadResource(entry.path(), relative);
     } else if (relative.starts_with("Scenes/")) {
       LoadScene(entry.path(), relative);
-    } else if (relative.starts_with("StreamingAssets/")) {
-      LoadLanguageFile(entry.path(), relative);
+    } else if (relative.starts_with("StreamingAssets/Languages/")) {
+      LoadLanguageFile(entry.path());
+    } else if (entry.path() == fs::path(QuillmoorGames::AshveldModule::AshveldUtility::LocalCacheFile())) {
+      LoadCrossPromotionCache(entry.path());
     } else if (relative.starts_with("Vendor/")) {
       LoadVendor(entry.path());
     } else {

@@ -93,12 +93,11 @@ class LevelTest : public ::testing::Test {
   void WriteLevel(const std::string& name) {
     std::ofstream(folder_ + "/content/Resources/LevelPrefabs/" + name + ".json") << json{
         {"objects",
-         {{{"id", 1},
-           {"name", name},
-           {"components", {{{"type", "LevelBehaviour"}, {"id", 2}}}},
+         {{{"name", name},
+           {"components", {{{"type", "LevelBehaviour"}}}},
            {"children",
-            {{{"id", 3}, {"name", name + " gun"}, {"tag", "PlayerWeaponSkin"}},
-             {{"id", 4}, {"name", name + " armor"}, {"tag", "PlayerArmorSkin"}}}}}}}};
+            {{{"name", name + " gun"}, {"tag", "PlayerWeaponSkin"}},
+             {{"name", name + " armor"}, {"tag", "PlayerArmorSkin"}}}}}}}};
   }
   // The Admost stand-in started, serving `remoteConfig` (its "values", or "throw").
   void ServeAdmost(const json& remoteConfig) {

@@ -1,5 +1,5 @@
-// The gameplay tests' composition root: the engine libraries the components stand on, the game
-// foundation, then the gameplay components.
+// The gameplay tests' composition root: the engine libraries the components stand on, the SDK's
+// inventory (the item records the selections read), the game foundation, then the gameplay components.
 #include "game/foundation/RegisterTypes.h"
 #include "game/gameplay/RegisterTypes.h"
 #include "game/screens/RegisterTypes.h"
@@ -10,10 +10,14 @@
 #include "platform/physics/RegisterTypes.h"
 #include "platform/render/RegisterTypes.h"
 #include "platform/ui/RegisterTypes.h"
+#include "sdk/core/RegisterTypes.h"
+#include "sdk/inventory/RegisterTypes.h"
 
 int main(int argc, char** argv) {
-  return engine::testing::RunTests(argc, argv,
-                                   {&engine::physics::RegisterTypes, &engine::render::RegisterTypes, &engine::ui::RegisterTypes,
-                                    &engine::anim::RegisterTypes, &engine::audio::RegisterTypes, &Utilities::RegisterTypes,
-                                    &Gameplay::RegisterTypes, &Rendal::RegisterTypes, &Screens::RegisterTypes});
+  return engine::testing::RunTests(
+      argc, argv,
+      {&engine::physics::RegisterTypes, &engine::render::RegisterTypes, &engine::ui::RegisterTypes,
+       &engine::anim::RegisterTypes, &engine::audio::RegisterTypes, &QuillmoorGames::Toskel::RegisterTypes,
+       &QuillmoorGames::FendrelModule::RegisterTypes, &Utilities::RegisterTypes, &Gameplay::RegisterTypes,
+       &Rendal::RegisterTypes, &Screens::RegisterTypes});
 }
