@@ -30,31 +30,28 @@ using engine::Json;
 // a body and 3 parts with box colliders, and the skins: 2,003 objects.
 std::string LevelText(const char* propType) {
   Json children = Json::array();
-  long long id = 10;
   for (int room = 0; room < 40; ++room) {
     Json props = Json::array();
     for (int prop = 0; prop < 46; ++prop) {
-      props.push_back({{"id", id++},
-                       {"name", "Prop"},
+      props.push_back({{"name", "Prop"},
                        {"transform", {{"position", {prop % 8 * 2, 0, prop / 8 * 2}}}},
-                       {"components", {{{"type", propType}, {"id", id++}}}}});
+                       {"components", {{{"type", propType}}}}});
     }
-    children.push_back({{"id", id++}, {"name", "Room"}, {"transform", {{"position", {room * 20, 0, 0}}}},
+    children.push_back({{"name", "Room"}, {"transform", {{"position", {room * 20, 0, 0}}}},
                         {"children", props}});
   }
   for (int enemy = 0; enemy < 30; ++enemy) {
     Json parts = Json::array();
     for (const char* part : {"Head", "Body", "Legs"}) {
-      parts.push_back({{"id", id++}, {"name", part}, {"components", {{{"type", "BoxShape"}, {"id", id++}}}}});
+      parts.push_back({{"name", part}, {"components", {{{"type", "BoxShape"}}}}});
     }
-    children.push_back({{"id", id++},
-                        {"name", "Enemy"},
-                        {"components", {{{"type", "Animator"}, {"id", id++}}, {{"type", "SoundSource"}, {"id", id++}}}},
+    children.push_back({{"name", "Enemy"},
+                        {"components", {{{"type", "Animator"}}, {{"type", "SoundSource"}}}},
                         {"children", parts}});
   }
-  children.push_back({{"id", 3}, {"name", "WeaponSkin"}, {"tag", "PlayerWeaponSkin"}});
-  children.push_back({{"id", 4}, {"name", "ArmorSkin"}, {"tag", "PlayerArmorSkin"}});
-  Json level = {{"id", 1}, {"name", "BenchLevel"}, {"components", {{{"type", "LevelBehaviour"}, {"id", 2}}}},
+  children.push_back({{"name", "WeaponSkin"}, {"tag", "PlayerWeaponSkin"}});
+  children.push_back({{"name", "ArmorSkin"}, {"tag", "PlayerArmorSkin"}});
+  Json level = {{"name", "BenchLevel"}, {"components", {{{"type", "LevelBehaviour"}}}},
                 {"children", children}};
   return Json{{"objects", {level}}}.dump();
 }

@@ -1,14 +1,25 @@
-// The AppLovin service tests' composition root: the inventory's item records, the consent
-// settings' lookups, the ads module and the service's settings asset.
+// The AppLovin service tests' composition root: what the ads tests register (the SDK core, the
+// consent settings' lookups, remote settings and analytics with the libraries below them, the
+// inventory's item records, the ads module), then the service's settings asset.
 #include "platform/engine/tests/RunTests.h"
 #include "sdk/ads-applovin/RegisterTypes.h"
 #include "sdk/ads/RegisterTypes.h"
+#include "sdk/analytics/RegisterTypes.h"
 #include "sdk/consent/RegisterTypes.h"
+#include "sdk/core/RegisterTypes.h"
 #include "sdk/inventory/RegisterTypes.h"
+#include "sdk/notifications/RegisterTypes.h"
+#include "sdk/privacy/RegisterTypes.h"
+#include "sdk/remoteconfig/RegisterTypes.h"
+#include "sdk/startup/bridges/RegisterTypes.h"
 
 int main(int argc, char** argv) {
   return engine::testing::RunTests(
       argc, argv,
-      {&QuillmoorGames::FendrelModule::RegisterTypes, &QuillmoorGames::DataUsageConsent::RegisterTypes,
-       &QuillmoorGames::TolvaneModule::RegisterTypes, &QuillmoorGames::TolvaneModule::Services::Applovin::RegisterTypes});
+      {&QuillmoorGames::Toskel::RegisterTypes, &QuillmoorGames::PrivacyPolicyPopup::RegisterTypes,
+       &QuillmoorGames::DataUsageConsent::RegisterTypes, &QuillmoorGames::Bridges::RegisterTypes,
+       &QuillmoorGames::CavishModule::RegisterTypes, &QuillmoorGames::WistaneModule::RegisterTypes,
+       &QuillmoorGames::FendrelModule::RegisterTypes, &QuillmoorGames::OndrelModule::RegisterTypes,
+       &QuillmoorGames::TolvaneModule::RegisterTypes,
+       &QuillmoorGames::TolvaneModule::Services::Applovin::RegisterTypes});
 }
