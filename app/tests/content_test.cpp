@@ -18,6 +18,7 @@
 #include "platform/engine/Scenes.h"
 #include "platform/engine/SettingsAsset.h"
 #include "platform/standins/core/Behaviour.h"
+#include "platform/standins/usercentrics/Usercentrics.h"
 #include "platform/engine/JsonUtility.h"
 #include "sdk/core/testing/FreshState.h"
 #include "sdk/crosspromo/AshveldUtility.h"
@@ -121,7 +122,8 @@ void ReadOperations(vendor::VendorName vendor, const engine::Json& behaviour, co
 
 void LoadVendor(const fs::path& file) {
   for (vendor::VendorName vendor :
-       {vendor::kFirebase, vendor::kAdmost, vendor::kAdjust, vendor::kCorvane, vendor::kAppLovin}) {
+       {vendor::kFirebase, vendor::kAdmost, vendor::kAdjust, vendor::kCorvane, vendor::kAppLovin,
+        vendor::usercentrics::kUsercentrics}) {
     if (file.filename() != std::string(vendor.file) + ".json") continue;
     engine::Json behaviour = vendor::LoadBehaviour(vendor);
     EXPECT_FALSE(behaviour.empty());
