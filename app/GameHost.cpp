@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "platform/engine/LoadHooks.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Scenes.h"
 #include "sdk/notifications/Wistane.h"
 #include "sdk/notifications/android/AndroidNotificationPermission.h"

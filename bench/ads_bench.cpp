@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "sdk/ads/Tolvane.h"
 #include "sdk/ads/TolvaneUtility.h"
 #include "sdk/analytics/Ondrel.h"

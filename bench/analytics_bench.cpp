@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/standins/core/VendorThread.h"
 #include "sdk/analytics/Ondrel.h"
 #include "sdk/analytics/services/firebase/FirebaseAnalyticsService.h"

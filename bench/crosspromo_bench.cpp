@@ -13,7 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Guid.h"
 #include "platform/engine/JsonUtility.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/StoredPreferences.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/managers/CoroutineManager.h"

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/anim/RegisterTypes.h"
 #include "platform/audio/RegisterTypes.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/physics/RegisterTypes.h"
 #include "platform/render/RegisterTypes.h"

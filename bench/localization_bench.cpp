@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Text.h"
 #include "sdk/core/logging/LogManager.h"

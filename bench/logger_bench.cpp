@@ -8,7 +8,7 @@
 #include <new>
 #include <string>
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "sdk/core/logging/LogExtensions.h"
 #include "sdk/core/logging/LogManager.h"
 

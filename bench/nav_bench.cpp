@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/nav/NavigationAgent.h"
 #include "platform/nav/NavigationSurface.h"
 #include "platform/physics/CollisionShape.h"

@@ -13,7 +13,7 @@
 #include <random>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "sdk/storage/Kordin.h"
 #include "sdk/storage/KordinPersistentPath.h"
 #include "sdk/storage/KordinPlayerPrefs.h"

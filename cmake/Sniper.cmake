@@ -60,3 +60,23 @@ function(sniper_folder_library name)
     sniper_tests(${name}_tests SOURCES ${tests} DEPS ${name})
   endif()
 endfunction()
+
+#   sniper_header_check(LIBRARY)
+#       Compiles each public header of the current folder (its *.h, not detail/ or tests/) alone in
+#       a file of its own, so that a header that leans on what its includer happened to include
+#       first fails the build. The check is the object library LIBRARY_headers.
+function(sniper_header_check library)
+  if(NOT SNIPER_TESTS)
+    return()
+  endif()
+  file(GLOB headers RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(sources "")
+  foreach(header IN LISTS headers)
+    string(MAKE_C_IDENTIFIER "${header}" name)
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/header_check/${name}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${header}\"\n")
+    list(APPEND sources ${source})
+  endforeach()
+  add_library(${library}_headers OBJECT ${sources})
+  target_link_libraries(${library}_headers PRIVATE ${library})
+endfunction()

@@ -13,7 +13,7 @@
 
 #include "platform/engine/BuiltinResources.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/engine/Scenes.h"
 #include "platform/engine/SettingsAsset.h"

@@ -15,10 +15,10 @@
 
 #include "app/GameHost.h"
 #include "platform/engine/Input.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Scenes.h"
 #include "platform/engine/StoredPreferences.h"
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "platform/os/Notifications.h"
 #include "platform/os/Phone.h"
 #include "platform/standins/adjust/Adjust.h"

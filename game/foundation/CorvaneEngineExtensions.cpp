@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/foundation/Utilities.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/Camera.h"
 
 namespace Utilities {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace Utilities {
 

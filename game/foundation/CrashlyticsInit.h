@@ -7,7 +7,7 @@
 // the status. An answer that arrives after the component was destroyed is dropped.
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "platform/standins/firebase/FirebaseApp.h"
 
 namespace Utilities {

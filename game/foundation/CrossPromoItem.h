@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/engine/BuiltinResources.h"
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "platform/engine/SettingsAsset.h"
 #include "platform/render/Texture.h"
 

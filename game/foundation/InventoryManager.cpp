@@ -5,7 +5,7 @@
 
 #include "game/foundation/ItemData.h"
 #include "game/foundation/PlayerData.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "sdk/inventory/Fendrel.h"
 
 namespace Managers {

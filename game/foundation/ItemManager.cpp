@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace Managers {
 

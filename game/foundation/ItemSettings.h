@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/foundation/ItemData.h"
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 
 namespace Models {
 

@@ -3,7 +3,7 @@
 #include "game/foundation/InventoryManager.h"
 #include "game/foundation/PlayerData.h"
 #include "platform/engine/EngineLocal.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace Models {
 

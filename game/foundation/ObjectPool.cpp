@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/foundation/ObjectPoolExtensions.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/ObjectFile.h"
 
 namespace Utilities {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "game/foundation/SingletonBehaviour.h"
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
 

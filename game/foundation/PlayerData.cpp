@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "platform/engine/EngineLocal.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/StoredPreferences.h"
 
 namespace Models {

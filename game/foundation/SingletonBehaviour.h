@@ -24,8 +24,8 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLocal.h"
-#include "platform/engine/Fields.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/ObjectFieldCodecs.h"
+#include "platform/base/Log.h"
 
 namespace Utilities {
 

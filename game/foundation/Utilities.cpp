@@ -1,7 +1,7 @@
 #include "game/foundation/Utilities.h"
 
 #include "platform/engine/Application.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace Utilities {
 

@@ -1,6 +1,6 @@
 #include "game/ui/LocalizationManager.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

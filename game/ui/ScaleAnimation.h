@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/tween/Ease.h"
 

@@ -37,7 +37,7 @@
 #include "game/ui/ScaleAnimation.h"
 #include "game/ui/UIModule.h"
 #include "platform/audio/Sound.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/standins/admost/Admost.h"
 #include "platform/standins/firebase/RemoteConfig.h"
 #include "platform/tween/UiTweens.h"

@@ -1,6 +1,6 @@
 #include "game/ui/UIModule.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace Rendal::Core::detail {
 

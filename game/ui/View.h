@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 
 namespace Rendal::Core {
 

@@ -20,7 +20,7 @@
 
 #include "game/ui/View.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/engine/Signal.h"
 
 namespace Rendal::Core {

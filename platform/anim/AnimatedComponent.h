@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 
 namespace engine::anim {
 

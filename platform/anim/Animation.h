@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/anim/AnimatedComponent.h"
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 
 namespace engine::anim {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "platform/engine/SettingsAsset.h"
 
 namespace engine::anim {

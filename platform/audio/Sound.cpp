@@ -6,7 +6,7 @@
 #include "platform/engine/ComponentList.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLocal.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine::audio {
 namespace {

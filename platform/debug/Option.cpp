@@ -5,8 +5,8 @@
 #include <charconv>
 #include <exception>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/Task.h"
+#include "platform/base/Log.h"
+#include "platform/async/Task.h"
 
 namespace debug {
 namespace {

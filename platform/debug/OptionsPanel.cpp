@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/engine/EngineLocal.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace debug {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 extern char** environ;
 

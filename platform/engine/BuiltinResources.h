@@ -20,7 +20,7 @@
 #include <string_view>
 #include <typeinfo>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace engine {

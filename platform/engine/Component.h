@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Lifetime.h"
+#include "platform/async/Lifetime.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
 

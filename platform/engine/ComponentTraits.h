@@ -90,6 +90,17 @@ T* NewComponent(Args&&... args) {
   return made;
 }
 
+}  // namespace detail
+
+// The component registry's factory (platform/serialization/TypeRegistry.h) makes components
+// through NewComponent too, so that object files' components carry their traits.
+template <class T>
+Component* MakeRegistered(Component*, std::type_identity<T>) {
+  return detail::NewComponent<T>();
+}
+
+namespace detail {
+
 // Whether a component is a T, asked of its type's list once per type (main thread).
 template <class T>
 bool IsA(const Component& component) {

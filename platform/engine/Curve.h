@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 
 namespace engine {
 

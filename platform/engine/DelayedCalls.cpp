@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/engine/EngineLocal.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Messages.h"
 #include "platform/engine/Time.h"
 

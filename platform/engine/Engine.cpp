@@ -2,14 +2,14 @@
 
 #include "platform/engine/Engine.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <cstdlib>
 
-#include "platform/engine/Log.h"
+#include "platform/async/Task.h"
+#include "platform/base/Log.h"
+#include "platform/engine/EngineLocal.h"
 #include "platform/engine/detail/EngineImpl.h"
 
 namespace engine {
@@ -23,22 +23,36 @@ std::vector<Engine*>& EngineStack() {
   return stack;
 }
 
+// The engine's share of its task scheduler: made with the engine, it hooks the drain into the
+// frame loop and shuts the scheduler down when the engine destroys it.
+class SchedulerLink {
+ public:
+  explicit SchedulerLink(Engine& engine)
+      : scheduler_(detail::MakeTaskScheduler([&engine] { return engine.time().realSecondsSinceStart; })),
+        drain_(engine.AddSystem(FrameStage::Tasks, 0, [scheduler = scheduler_.get()] { detail::DrainTasks(*scheduler); })) {}
+  SchedulerLink(SchedulerLink&&) = default;
+  ~SchedulerLink() {
+    if (scheduler_) detail::ShutDownTasks(*scheduler_);
+  }
+  const std::shared_ptr<detail::TaskScheduler>& scheduler() const { return scheduler_; }
+
+ private:
+  std::shared_ptr<detail::TaskScheduler> scheduler_;
+  SystemHandle drain_;
+};
+
+std::shared_ptr<detail::TaskScheduler> CurrentEnginesScheduler() {
+  Engine* engine = Engine::Current();
+  return engine ? EngineLocal<SchedulerLink>::Get(*engine).scheduler() : nullptr;
+}
+
 }  // namespace
 
-std::uint32_t detail::NextGeneration() {
-  static std::atomic<std::uint32_t> next{0};
-  std::uint32_t generation = ++next;
-  while (generation == 0) generation = ++next;  // after four billion slots taken
-  return generation;
+void detail::StartTasks(Engine& engine) {
+  SetTaskSchedulerSource(&CurrentEnginesScheduler);
+  EngineLocal<SchedulerLink>::Get(engine);
 }
 
-std::string TypeName(const std::type_info& type) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : type.name();
-  std::free(demangled);
-  return name;
-}
 
 Engine::Engine(ApplicationSettings settings) : impl_(std::make_unique<Impl>(*this)), application_(std::move(settings)) {
   EngineStack().push_back(this);

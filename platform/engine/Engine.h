@@ -35,6 +35,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/base/TypeName.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/FrameStage.h"
@@ -181,8 +182,5 @@ std::vector<T*> FindAllOfType(bool includeInactive = false) {
   Engine* engine = Engine::Current();
   return engine ? engine->FindAllOfType<T>(includeInactive) : std::vector<T*>{};
 }
-
-// A readable type name for log lines ("game::Gun").
-std::string TypeName(const std::type_info& type);
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

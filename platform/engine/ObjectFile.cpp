@@ -9,7 +9,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/LibraryTypes.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/detail/Content.h"
 #include "platform/engine/detail/EngineImpl.h"
 
@@ -199,7 +199,7 @@ struct ObjectFileAccess {
     const Resolver* resolver = nullptr;    // set once the tree stands
     LookupScope scope;
 
-    bool ResolveObject(const Json& reference, SceneObject&) override { return Resolve(reference, nullptr); }
+    bool ResolveObject(const Json& reference, ObjectId&) override { return Resolve(reference, nullptr); }
     bool ResolveComponent(const Json& reference, const WantedComponent& wanted, Component*&) override {
       return Resolve(reference, &wanted);
     }
@@ -236,16 +236,16 @@ struct ObjectFileAccess {
 
     const FieldValue* value = nullptr;
 
-    bool ResolveObject(const Json& reference, SceneObject& object) override {
+    bool ResolveObject(const Json& reference, ObjectId& object) override {
       std::optional<Target> target = TargetOf(reference, nullptr);
       if (!target) return false;
       if (target->object < 0) {
-        object = SceneObject(target->liveObject);
+        object = target->liveObject;
         return true;
       }
       int index = target->object - first_;
       if (index < 0 || index >= int(objects_.size())) return Outside(reference);
-      object = objects_[std::size_t(index)];
+      object = objects_[std::size_t(index)].id();
       return true;
     }
 
@@ -297,11 +297,11 @@ struct ObjectFileAccess {
     std::unordered_map<ObjectId, int> objects;
     std::unordered_map<ComponentId, std::pair<int, int>> components;
 
-    Json ObjectReference(SceneObject object) override {
-      auto found = objects.find(object.id());
+    Json ObjectReference(ObjectId object) override {
+      auto found = objects.find(object);
       Target target;
       if (found == objects.end()) {
-        target.liveObject = object.id();
+        target.liveObject = object;
       } else {
         target.object = found->second;
       }

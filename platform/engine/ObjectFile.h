@@ -69,7 +69,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/BuiltinResources.h"
 #include "platform/engine/Scene.h"

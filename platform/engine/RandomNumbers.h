@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 // Routines: starting, resuming by wait kind, stopping and ending.
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/detail/EngineImpl.h"
 
 namespace engine {

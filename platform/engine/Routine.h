@@ -32,7 +32,7 @@
 #include <functional>
 #include <utility>
 
-#include "platform/engine/Handle.h"
+#include "platform/base/Handle.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Handle.h"
+#include "platform/base/Handle.h"
 
 namespace engine {
 

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/engine/SceneObject.h"
 
 namespace engine {

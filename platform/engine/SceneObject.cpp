@@ -2,7 +2,7 @@
 
 #include "platform/engine/SceneObject.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/detail/EngineImpl.h"
 
 namespace engine {

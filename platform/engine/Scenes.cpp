@@ -9,7 +9,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLocal.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/engine/detail/Content.h"
 #include "platform/engine/detail/EngineImpl.h"

@@ -21,7 +21,7 @@
 // T by use from then on, so plain assets need no registration of their own; but a file can name
 // only types their library registered.
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "platform/engine/BuiltinResources.h"
 #include "platform/engine/TypeRegistry.h"
 

@@ -1,6 +1,6 @@
 #include "platform/nav/NavigationAgent.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/nav/NavigationSurface.h"
 #include "platform/nav/detail/NavigationWorld.h"
 #include "platform/nav/detail/SurfaceMesh.h"

@@ -24,8 +24,8 @@
 #include <limits>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/ObjectFieldCodecs.h"
+#include "platform/base/Math.h"
 
 namespace engine::nav {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine::nav {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/physics/CollisionShape.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/nav/detail/NavigationWorld.h"

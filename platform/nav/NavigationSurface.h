@@ -23,8 +23,8 @@
 #include <optional>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/ObjectFieldCodecs.h"
+#include "platform/base/Math.h"
 #include "platform/nav/NavigationPath.h"
 
 namespace engine::nav {

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "platform/engine/EngineLocal.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/nav/NavigationAgent.h"
 #include "platform/nav/NavigationSurface.h"

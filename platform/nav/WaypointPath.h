@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/engine/SceneObject.h"
 
 namespace engine::nav {

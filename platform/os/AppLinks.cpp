@@ -1,7 +1,7 @@
 #include "platform/os/AppLinks.h"
 
 #include "platform/engine/EngineLocal.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace os {
 namespace {

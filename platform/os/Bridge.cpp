@@ -3,7 +3,7 @@
 #include "platform/os/Bridge.h"
 
 #include "platform/engine/Application.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/os/Phone.h"
 
 namespace os {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/os/Phone.h"
 
 namespace os {

@@ -7,8 +7,8 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/EngineLocal.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Task.h"
+#include "platform/base/Log.h"
+#include "platform/async/Task.h"
 
 namespace os {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/EngineLocal.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/engine/Time.h"
 

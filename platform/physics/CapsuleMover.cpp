@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/detail/WorldState.h"

@@ -23,8 +23,8 @@
 #include <memory>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/ObjectFieldCodecs.h"
+#include "platform/base/Math.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/physics/CollisionShape.h"
 

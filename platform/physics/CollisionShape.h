@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/ObjectFieldCodecs.h"
+#include "platform/base/Math.h"
 
 class btCollisionShape;
 

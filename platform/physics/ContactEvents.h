@@ -18,7 +18,7 @@
 // first step two solid shapes touch, with one contact point and its normal.
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 #include "platform/engine/SceneObject.h"
 
 namespace engine::physics {

@@ -4,7 +4,7 @@
 
 #include <unordered_map>
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/physics/CollisionShape.h"
 #include "platform/physics/ContactEvents.h"
 #include "platform/physics/PhysicsBody.h"

@@ -11,7 +11,7 @@
 
 
 #include "platform/engine/EngineLocal.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/CollisionShape.h"
 #include "platform/physics/PhysicsBody.h"

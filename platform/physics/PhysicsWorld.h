@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/physics/Layers.h"
 

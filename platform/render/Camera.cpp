@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/detail/FramePass.h"

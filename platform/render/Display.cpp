@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/engine/EngineLocal.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine::render {
 namespace {

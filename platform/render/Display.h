@@ -7,7 +7,7 @@
 //   engine::render::Display::setSafeArea({{0, 80}, {1080, 1760}});   // below a notch, above a bar
 //   engine::render::Display::ResizeScalableBuffers(0.9f, 0.9f);   // draw the scalable buffers at 90 %
 
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine::render {
 

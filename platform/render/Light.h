@@ -14,8 +14,8 @@
 #include <utility>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/ObjectFieldCodecs.h"
+#include "platform/base/Math.h"
 
 namespace engine::render {
 

@@ -3,7 +3,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine::render {
 namespace {

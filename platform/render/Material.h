@@ -26,7 +26,7 @@
 #include <string_view>
 
 #include "platform/engine/BuiltinResources.h"
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "platform/engine/SettingsAsset.h"
 #include "platform/render/Texture.h"
 

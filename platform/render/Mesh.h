@@ -21,8 +21,8 @@
 
 #include "platform/engine/BuiltinResources.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
-#include "platform/engine/Math.h"
+#include "platform/serialization/FieldCodecs.h"
+#include "platform/base/Math.h"
 #include "platform/engine/SettingsAsset.h"
 
 namespace engine::render {

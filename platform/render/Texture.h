@@ -6,7 +6,7 @@
 //   content/Resources/Sprites/Coin.json:     { "texture": "Textures/Atlas", "size": [64, 64] }
 
 #include "platform/engine/BuiltinResources.h"
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "platform/engine/SettingsAsset.h"
 
 namespace engine::render {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine::tween {
 namespace {

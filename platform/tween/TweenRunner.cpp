@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/engine/EngineLocal.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine::tween::detail {
 namespace {

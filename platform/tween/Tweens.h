@@ -15,7 +15,7 @@
 #include <type_traits>
 
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 #include "platform/tween/Tween.h"
 
 namespace engine::tween {

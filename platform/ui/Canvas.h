@@ -15,7 +15,7 @@
 //   ui::GroupState state = ui::EffectiveGroup(button.sceneObject());
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine {
 template <class T>

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine::ui {
 

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine {
 template <class T>

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 
 namespace engine::ui {
 namespace {

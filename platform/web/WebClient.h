@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "platform/web/WebRequest.h"
 
 namespace engine {

@@ -25,7 +25,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Lifetime.h"
+#include "platform/async/Lifetime.h"
 #include "platform/engine/Signal.h"
 #include "sdk/ads-applovin/ApplovinMediationServiceConfig.h"
 #include "sdk/ads/MediationService.h"

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "platform/engine/SettingsAsset.h"
 #include "platform/standins/applovin/MaxSdk.h"
 #include "sdk/ads/IMediationService.h"

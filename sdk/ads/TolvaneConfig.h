@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "platform/engine/BuiltinResources.h"
 #include "sdk/analytics/extensions/UtilityExtensions.h"
 #include "sdk/core/module/ModuleConfig.h"

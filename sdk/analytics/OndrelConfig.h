@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "sdk/analytics/extensions/UtilityExtensions.h"
 #include "sdk/analytics/models/AnalyticsEvent.h"
 #include "sdk/core/module/ModuleConfig.h"

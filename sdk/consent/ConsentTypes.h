@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 
 namespace QuillmoorGames::DataUsageConsent {
 

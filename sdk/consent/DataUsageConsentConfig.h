@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/engine/BuiltinResources.h"
 #include "platform/engine/SettingsAsset.h"

@@ -41,7 +41,7 @@
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Signal.h"
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "sdk/consent/ConsentTypes.h"
 #include "sdk/consent/DataUsageConsentConfig.h"
 #include "sdk/consent/IDataUsageConsentService.h"

@@ -8,9 +8,9 @@
 // The consent module starts it at subsystem registration and races it against 7000 ms when the
 // start-up chain reaches consent.
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "platform/engine/SettingsAsset.h"
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "sdk/consent/ConsentTypes.h"
 
 namespace QuillmoorGames::DataUsageConsent {

@@ -22,7 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "sdk/consent/IGetAreaResultAsyncHandler.h"
 
 namespace QuillmoorGames::DataUsageConsent {

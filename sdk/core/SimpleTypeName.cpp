@@ -5,7 +5,7 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 
 namespace QuillmoorGames {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "sdk/core/module/ModuleConfig.h"
 #include "sdk/crosspromo/models/CrossPromo.h"
 

@@ -9,7 +9,7 @@
 #include "platform/engine/BuiltinResources.h"
 #include "platform/engine/Guid.h"
 #include "platform/engine/JsonUtility.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/web/WebClient.h"
 
 namespace QuillmoorGames::AshveldModule {

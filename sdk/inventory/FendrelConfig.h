@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "platform/engine/BuiltinResources.h"
 #include "sdk/core/module/ModuleConfig.h"
 #include "sdk/inventory/Item.h"

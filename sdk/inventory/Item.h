@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "platform/engine/SettingsAsset.h"
 
 namespace QuillmoorGames::FendrelModule::Models {

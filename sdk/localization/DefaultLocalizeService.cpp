@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "sdk/core/logging/LogExtensions.h"
 #include "sdk/localization/Pellinor.h"
 #include "sdk/localization/detail/Formatting.h"

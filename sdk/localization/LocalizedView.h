@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/ui/Text.h"
 #include "sdk/core/Subject.h"
 #include "sdk/localization/LocalizedViewBase.h"

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/ui/Graphic.h"
 #include "sdk/localization/LocalizedView.h"
 

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "sdk/core/module/ModuleConfig.h"
 
 namespace QuillmoorGames::WistaneModule {

@@ -34,7 +34,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "sdk/core/debug/ModuleDebugger.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/managers/TimeoutManager.h"

@@ -15,10 +15,10 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/engine/BuiltinResources.h"
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "sdk/core/module/ModuleConfig.h"
 
 namespace QuillmoorGames::PrivacyPolicyPopup {

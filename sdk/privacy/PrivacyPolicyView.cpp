@@ -4,7 +4,7 @@
 // the module bases.
 #include "sdk/privacy/PrivacyPolicy.h"
 
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "sdk/core/managers/GlobalEventsManager.h"
 #include "sdk/core/singletons/ClassState.h"
 

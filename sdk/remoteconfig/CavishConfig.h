@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "platform/engine/BuiltinResources.h"
 #include "sdk/core/module/ModuleConfig.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "platform/engine/SettingsAsset.h"
 #include "sdk/core/module/RemoteSettingAttribute.h"
 #include "sdk/storage/StoredValue.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "sdk/core/contracts/IAsyncInitialize.h"
 #include "sdk/storage/StoredValue.h"
 

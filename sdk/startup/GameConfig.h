@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "platform/engine/SettingsAsset.h"
 
 namespace QuillmoorGames::GameUtilities::Models {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/StoredPreferences.h"
 #include "platform/engine/Time.h"
 #include "sdk/core/SimpleTypeName.h"

@@ -43,7 +43,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "sdk/storage/KordinError.h"
 #include "sdk/storage/KordinValue.h"
 #include "sdk/storage/StoredValue.h"

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "platform/engine/SettingsAsset.h"
 
 namespace QuillmoorGames::KordinModule {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "sdk/storage/KordinUtils.h"
 
 namespace QuillmoorGames::KordinModule {

@@ -1,6 +1,6 @@
 #include "sdk/storage/KordinPlayerPrefs.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/StoredPreferences.h"
 #include "sdk/storage/Base64.h"
 

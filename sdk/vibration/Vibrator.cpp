@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "platform/engine/Time.h"
 #include "platform/os/Phone.h"
 #include "sdk/core/managers/CoroutineManager.h"

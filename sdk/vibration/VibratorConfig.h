@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "sdk/core/module/ModuleConfig.h"
 #include "sdk/vibration/VibrationTypes.h"
 #include "sdk/vibration/detail/EnumKeyedMap.h"

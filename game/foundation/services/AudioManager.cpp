@@ -5,7 +5,7 @@
 
 #include "game/foundation/ListExtensions.h"
 #include "game/foundation/PlayerData.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace Managers {
 namespace {

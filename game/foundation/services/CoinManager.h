@@ -14,7 +14,7 @@
 #include <string>
 
 #include "game/foundation/SingletonBehaviour.h"
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/tween/Ease.h"
 

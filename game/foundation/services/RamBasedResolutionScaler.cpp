@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/engine/EngineLocal.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/os/Bridge.h"
 #include "platform/render/Display.h"
 

@@ -8,7 +8,7 @@
 // starts with applyOnCreate off. The once-per-run mark is kept per engine.
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 
 class RamBasedResolutionScaler : public engine::Component {
  public:

@@ -2,7 +2,7 @@
 // ReplayButton: a button of a scene can call Replay, which loads the scene "UIFullScene".
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 
 class ReplayButton : public engine::Component {
  public:

@@ -3,7 +3,7 @@
 // game time) until its first collision, which stops it for good.
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/physics/ContactEvents.h"
 
 namespace Miscellaneous {

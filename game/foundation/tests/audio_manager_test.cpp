@@ -8,7 +8,7 @@
 #include "game/foundation/PlayerData.h"
 #include "game/foundation/services/VibrationManager.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/os/Phone.h"
 
 namespace {

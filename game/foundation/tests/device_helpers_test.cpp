@@ -11,7 +11,7 @@
 #include "game/foundation/services/ReplayButton.h"
 #include "game/foundation/services/Rotator.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Scenes.h"
 #include "platform/os/Phone.h"
 #include "platform/physics/CollisionShape.h"

@@ -14,7 +14,7 @@
 #include "game/foundation/ListExtensions.h"
 #include "game/foundation/Utilities.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/standins/firebase/Crashlytics.h"
 

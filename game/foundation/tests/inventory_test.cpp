@@ -10,7 +10,7 @@
 #include "game/foundation/LootBoxData.h"
 #include "game/foundation/PlayerData.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/StoredPreferences.h"
 #include "sdk/core/testing/FreshState.h"
 #include "sdk/inventory/Fendrel.h"

@@ -4,7 +4,7 @@
 
 #include "game/foundation/ObjectPoolExtensions.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/ObjectFile.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "game/foundation/ManualRemoteConfigSettings.h"
 #include "platform/engine/BuiltinResources.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/ObjectFile.h"
 #include "sdk/core/module/RemoteConfigRegistration.h"
 #include "sdk/core/module/RemoteSettingAttribute.h"

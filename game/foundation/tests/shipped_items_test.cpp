@@ -10,7 +10,7 @@
 #include "game/foundation/ItemData.h"
 #include "game/foundation/PlayerData.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "sdk/core/testing/FreshState.h"
 #include "sdk/inventory/ItemDatabase.h"
 

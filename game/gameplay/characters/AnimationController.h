@@ -15,7 +15,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 
 namespace Controller {
 

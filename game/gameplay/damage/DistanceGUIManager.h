@@ -8,7 +8,7 @@
 // Main thread only.
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 
 class DistanceGUIManager : public engine::Component {
  public:

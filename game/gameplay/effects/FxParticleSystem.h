@@ -6,7 +6,7 @@
 //   if (FxParticleSystem* trail = FxParticleSystem::Instance()) trail->goldenBullet = bullet.sceneObject();
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/engine/SceneObject.h"
 
 class FxParticleSystem : public engine::Component {

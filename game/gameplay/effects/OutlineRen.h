@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/ObjectFieldCodecs.h"
+#include "platform/base/Math.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"

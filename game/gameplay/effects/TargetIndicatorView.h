@@ -6,8 +6,8 @@
 // target it hides. It works after every frame's updates, from its fields alone.
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/ObjectFieldCodecs.h"
+#include "platform/base/Math.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"

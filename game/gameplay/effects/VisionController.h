@@ -6,7 +6,7 @@
 
 #include "game/foundation/SingletonBehaviour.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 
 class VisionController : public Utilities::SingletonBehaviour<VisionController> {
  public:

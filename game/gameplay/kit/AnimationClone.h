@@ -4,7 +4,7 @@
 
 #include "platform/anim/Animation.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 
 class AnimationClone : public engine::Component {
  public:

@@ -3,7 +3,7 @@
 // hierarchy, filled in when it starts.
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 
 class AsRagdollReplace : public engine::Component {
  public:

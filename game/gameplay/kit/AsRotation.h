@@ -3,7 +3,7 @@
 // (per frame, not per second: the turn does not follow the frame time).
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 
 class AsRotation : public engine::Component {
  public:

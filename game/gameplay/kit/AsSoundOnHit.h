@@ -8,7 +8,7 @@
 
 #include "platform/audio/Sound.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 
 class AsSoundOnHit : public engine::Component {
  public:

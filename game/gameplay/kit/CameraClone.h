@@ -5,7 +5,7 @@
 // distance of 15 on layer 10 and the far plane on every other.
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/render/Camera.h"
 
 class CameraClone : public engine::Component {

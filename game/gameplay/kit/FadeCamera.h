@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/engine/MessageList.h"
 #include "platform/engine/Signal.h"
 #include "platform/render/Camera.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/ui/RectTransform.h"
 
 namespace Miscellaneous {

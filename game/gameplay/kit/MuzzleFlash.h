@@ -3,7 +3,7 @@
 // once it is below 0.05.
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/render/Light.h"
 
 class MuzzleFlash : public engine::Component {

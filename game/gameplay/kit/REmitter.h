@@ -5,7 +5,7 @@
 // once) starts the next cycle once it is ready, so one cycle runs at a time.
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/engine/MessageList.h"
 #include "platform/engine/Routine.h"
 #include "platform/render/Particles.h"

@@ -3,7 +3,7 @@
 // at `startingVelocity`.
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/physics/PhysicsBody.h"
 
 class RagdollForce : public engine::Component {

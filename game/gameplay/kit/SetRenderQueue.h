@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 
 class SetRenderQueue : public engine::Component {
  public:

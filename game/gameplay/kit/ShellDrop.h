@@ -10,7 +10,7 @@
 #include "platform/audio/Sound.h"
 #include "platform/engine/BuiltinResources.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/physics/ContactEvents.h"
 

@@ -3,7 +3,7 @@
 // `height`; no easing.
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 
 class SmoothFollowTarget : public engine::Component {
  public:

@@ -8,7 +8,7 @@
 #include "game/foundation/Utilities.h"
 #include "game/gameplay/level/LevelManager.h"
 #include "game/gameplay/tutorial/TutorialManager.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/RecordText.h"
 #include "platform/standins/admost/Admost.h"
 #include "platform/standins/firebase/RemoteConfig.h"

@@ -7,7 +7,7 @@
 
 #include "game/gameplay/level/LevelBehaviour.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 
 namespace Miscellaneous {
 

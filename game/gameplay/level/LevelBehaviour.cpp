@@ -13,7 +13,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIModule.h"
 #include "platform/anim/Animator.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/RandomNumbers.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Graphic.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 
 namespace Managers {
 

@@ -17,7 +17,7 @@
 #include "game/ui/VisionScene.h"
 #include "platform/engine/BuiltinResources.h"
 #include "platform/engine/EngineLocal.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/os/Phone.h"
 #include "platform/standins/admost/Admost.h"
 #include "sdk/ads/BannerAd.h"

@@ -20,8 +20,8 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Curve.h"
-#include "platform/engine/Fields.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/ObjectFieldCodecs.h"
+#include "platform/base/Math.h"
 #include "platform/physics/CapsuleMover.h"
 
 enum class MovementTransferOnJump { None = 0, InitTransfer = 1, PermaTransfer = 2, PermaLocked = 3 };

@@ -12,7 +12,7 @@
 #include "game/gameplay/effects/VisionController.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/RandomNumbers.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"

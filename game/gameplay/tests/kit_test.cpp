@@ -19,7 +19,7 @@
 #include "game/gameplay/kit/SetRenderQueue.h"
 #include "game/gameplay/kit/ShellDrop.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/RandomNumbers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/engine/Time.h"

@@ -28,7 +28,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/BuiltinResources.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/engine/Time.h"
 #include "platform/os/Phone.h"

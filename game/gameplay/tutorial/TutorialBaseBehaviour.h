@@ -3,7 +3,7 @@
 // tutorial manager under the in-game panel: its own start and end.
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 
 namespace Behaviours::Tutorial {
 

@@ -4,7 +4,7 @@
 #include "game/gameplay/level/LevelManager.h"
 #include "game/gameplay/tutorial/TutorialBaseBehaviour.h"
 #include "game/ui/UIManager.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace Managers {
 

@@ -2,7 +2,7 @@
 
 #include "game/screens/topbar/TopBarViewModel.h"
 #include "game/ui/UIModule.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace ViewModels {
 

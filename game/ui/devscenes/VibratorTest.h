@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/engine/Signal.h"
 #include "platform/ui/Selectable.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/debug/OptionsPanel.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Memory.h"
 #include "platform/standins/corvane/CorvaneServices.h"
 #include "sdk/ads/Tolvane.h"

@@ -15,9 +15,9 @@
 // builds without the orchestrator; this game does not call it. Main thread.
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/engine/Signal.h"
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "platform/ui/Selectable.h"
 
 namespace Controller {

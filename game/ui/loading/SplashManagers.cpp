@@ -2,7 +2,7 @@
 
 #include "game/ui/UIModule.h"
 #include "game/ui/loading/ForceOfferUpdate.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace Managers {
 

@@ -5,7 +5,7 @@
 
 #include "game/ui/LocalizationManager.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "game/ui/ViewModel.h"
 #include "game/ui/VisionScene.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/ObjectFile.h"
 
 namespace {

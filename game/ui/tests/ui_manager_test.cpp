@@ -31,7 +31,7 @@
 #include "game/ui/UIModule.h"
 #include "platform/engine/BuiltinResources.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/standins/core/VendorThread.h"
 #include "platform/standins/firebase/RemoteConfig.h"

@@ -9,7 +9,7 @@
 
 #include "platform/audio/Sound.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/engine/Signal.h"
 #include "platform/ui/Selectable.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/WidgetEvent.h"

@@ -5,7 +5,7 @@
 
 #include "platform/audio/Sound.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/engine/Time.h"
 

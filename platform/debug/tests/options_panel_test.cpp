@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace debug {
 namespace {

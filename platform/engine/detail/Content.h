@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "platform/engine/BuiltinResources.h"
 
 namespace engine::detail {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/SettingsAsset.h"
 
 namespace engine::testing {

@@ -1,4 +1,4 @@
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/engine/Lifetime.h"
+#include "platform/async/Lifetime.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Task.h"
+#include "platform/base/Log.h"
+#include "platform/async/Task.h"
 
 namespace engine {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/engine/DelayedCalls.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 #include <map>
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/engine/LibraryTypes.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Memory.h"
 #include "platform/engine/tests/TestAssets.h"
 

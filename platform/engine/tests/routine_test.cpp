@@ -2,7 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/LibraryTypes.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

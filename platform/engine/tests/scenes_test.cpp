@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/LibraryTypes.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/engine/tests/TestAssets.h"
 

@@ -1,4 +1,4 @@
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

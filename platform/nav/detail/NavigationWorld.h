@@ -6,7 +6,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/FrameStage.h"
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine::nav {
 class NavigationAgent;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 #include "platform/nav/detail/PathGraph.h"
 
 namespace engine::nav::detail {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/os/Bridge.h"
 
 namespace os {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 #include "platform/engine/SceneObject.h"
 
 namespace engine::physics {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 #include "platform/physics/CollisionShape.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/detail/Contacts.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/tests/RenderFixture.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/engine/BuiltinResources.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"

@@ -9,8 +9,8 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLocal.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Task.h"
+#include "platform/base/Log.h"
+#include "platform/async/Task.h"
 #include "platform/os/Network.h"
 #include "platform/standins/applovin/MaxSdkTesting.h"
 #include "platform/standins/core/VendorThread.h"

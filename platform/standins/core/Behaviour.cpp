@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "platform/engine/Application.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace vendor {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLocal.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace vendor {
 namespace detail {

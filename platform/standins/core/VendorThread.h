@@ -22,7 +22,7 @@
 #include <thread>
 #include <type_traits>
 
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "platform/standins/core/Behaviour.h"
 
 namespace vendor {

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "platform/engine/EngineLocal.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/standins/core/VendorThread.h"
 
 namespace vendor::corvane {

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "platform/standins/core/Behaviour.h"
 
 namespace vendor::corvane {

@@ -4,7 +4,7 @@
 
 #include <typeinfo>
 
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/standins/firebase/detail/FirebaseState.h"
 
 namespace vendor::firebase {

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "platform/engine/EngineLocal.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/standins/firebase/detail/FirebaseState.h"
 
 namespace vendor::firebase {

@@ -28,7 +28,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "platform/standins/firebase/FirebaseApp.h"
 
 namespace vendor::firebase {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "UiFixture.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Selectable.h"

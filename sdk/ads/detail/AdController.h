@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Lifetime.h"
+#include "platform/async/Lifetime.h"
 #include "platform/engine/Signal.h"
 #include "sdk/ads/IAdLoadRetryHandler.h"
 #include "sdk/ads/TolvaneUtility.h"

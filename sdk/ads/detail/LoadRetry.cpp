@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "sdk/ads/detail/ServiceAds.h"
 #include "sdk/core/managers/CoroutineManager.h"
 #include "sdk/core/managers/InternetConnectionManager.h"

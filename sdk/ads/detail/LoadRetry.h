@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine/Lifetime.h"
+#include "platform/async/Lifetime.h"
 #include "sdk/ads/IAdLoadRetryHandler.h"
 
 namespace QuillmoorGames::TolvaneModule::detail {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "sdk/ads/IAd.h"
 #include "sdk/ads/IAdHandler.h"
 #include "sdk/ads/MediationService.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "sdk/analytics/extensions/UtilityExtensions.h"
 #include "sdk/analytics/models/ConversionValue.h"
 

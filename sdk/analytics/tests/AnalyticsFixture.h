@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Time.h"
 #include "sdk/analytics/AnalyticsService.h"
 #include "sdk/analytics/Ondrel.h"

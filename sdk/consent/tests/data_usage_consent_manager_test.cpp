@@ -14,7 +14,7 @@
 #include "platform/engine/LibraryTypes.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/engine/StoredPreferences.h"
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "platform/engine/TypeRegistry.h"
 #include "sdk/consent/ConsentPromptViewBase.h"
 #include "sdk/consent/DataUsageConsentManager.h"

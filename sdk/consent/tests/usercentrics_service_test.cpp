@@ -10,7 +10,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/standins/core/Behaviour.h"
 #include "platform/standins/core/VendorThread.h"
 #include "platform/standins/usercentrics/Usercentrics.h"

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "platform/engine/Signal.h"
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "platform/standins/usercentrics/Usercentrics.h"
 #include "sdk/consent/DataUsageConsentManager.h"
 #include "sdk/consent/IDataUsageConsentService.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "platform/engine/SettingsAsset.h"
 #include "sdk/consent/IDataUsageConsentService.h"
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/engine/Application.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "sdk/consent/DataUsageConsentManager.h"
 #include "sdk/core/logging/CompositeFormat.h"
 #include "sdk/core/logging/LogManager.h"

@@ -1,8 +1,8 @@
 #include "sdk/consent/views/DetailedConsentView.h"
 
 #include "platform/engine/Application.h"
-#include "platform/engine/Fields.h"
-#include "platform/engine/Log.h"
+#include "platform/serialization/FieldCodecs.h"
+#include "platform/base/Log.h"
 #include "sdk/consent/DataUsageConsentManager.h"
 #include "sdk/core/logging/CompositeFormat.h"
 #include "sdk/privacy/PrivacyPolicy.h"

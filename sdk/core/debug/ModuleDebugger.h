@@ -40,8 +40,8 @@
 
 #include "platform/debug/Option.h"
 #include "platform/debug/OptionContainer.h"
-#include "platform/engine/Fields.h"
-#include "platform/engine/Lifetime.h"
+#include "platform/serialization/FieldCodecs.h"
+#include "platform/async/Lifetime.h"
 #include "platform/engine/Signal.h"
 #include "sdk/core/SimpleTypeName.h"
 #include "sdk/core/module/ModuleConfig.h"

@@ -3,7 +3,7 @@
 #include <typeinfo>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "sdk/core/logging/LogManager.h"
 
 namespace QuillmoorGames::Utilities {

@@ -8,7 +8,7 @@
 // token (engine::Delay(seconds, CoroutineManager::Instance()->destroyCancellationToken())). After
 // the application began to quit there is no manager: Start gives an empty handle and starts nothing.
 
-#include "platform/engine/Cancellation.h"
+#include "platform/async/Cancellation.h"
 #include "platform/engine/Routine.h"
 #include "sdk/core/singletons/SingletonBehaviour.h"
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace QuillmoorGames::Toskel::Managers {
 

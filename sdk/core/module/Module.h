@@ -32,7 +32,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "sdk/core/module/ModuleConfig.h"
 #include "sdk/core/module/QVUtility.h"
 #include "sdk/core/module/RemoteConfigRegistration.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "platform/engine/BuiltinResources.h"
 #include "platform/engine/SettingsAsset.h"
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "platform/engine/SettingsAsset.h"
 #include "sdk/core/logging/ILog.h"
 

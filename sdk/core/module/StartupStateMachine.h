@@ -32,7 +32,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Lifetime.h"
+#include "platform/async/Lifetime.h"
 #include "platform/engine/Signal.h"
 #include "platform/os/Network.h"
 #include "sdk/core/Subject.h"

@@ -19,7 +19,7 @@
 
 #include <functional>
 
-#include "platform/engine/Lifetime.h"
+#include "platform/async/Lifetime.h"
 #include "sdk/core/Subject.h"
 #include "sdk/core/contracts/IAsyncInitialize.h"
 #include "sdk/core/singletons/detail/FirstResult.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace QuillmoorGames::Toskel::testing {
 

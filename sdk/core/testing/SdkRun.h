@@ -20,7 +20,7 @@
 #include <utility>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/os/Phone.h"
 #include "sdk/core/managers/InternetConnectionManager.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/os/Phone.h"
 #include "sdk/core/debug/ModuleDebugger.h"

@@ -9,8 +9,8 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/LoadHooks.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Task.h"
+#include "platform/base/Log.h"
+#include "platform/async/Task.h"
 #include "sdk/core/testing/FreshState.h"
 #include "sdk/core/tests/SntpResponder.h"
 #include "sdk/core/utilities/DateTimeUtility.h"

@@ -8,7 +8,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/LoadHooks.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "sdk/core/testing/FreshState.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
 

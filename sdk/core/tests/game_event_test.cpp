@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "sdk/core/utilities/GameEvent.h"
 
 namespace QuillmoorGames::Toskel::Utilities {

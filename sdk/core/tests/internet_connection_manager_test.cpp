@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/os/Phone.h"
 #include "sdk/core/managers/InternetConnectionManager.h"
 #include "sdk/core/testing/FreshState.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "sdk/core/logging/LogExtensions.h"
 #include "sdk/core/logging/LogManager.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "sdk/core/singletons/AsyncSingleton.h"
 #include "sdk/core/singletons/AsyncSingletonBehaviour.h"
 #include "sdk/core/singletons/ClassState.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "sdk/core/managers/TimeoutManager.h"
 #include "sdk/core/testing/FreshState.h"
 

@@ -22,7 +22,7 @@
 #include <functional>
 
 #include "platform/engine/Routine.h"
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "sdk/core/singletons/SingletonBehaviour.h"
 
 namespace QuillmoorGames::Toskel::Utilities {

@@ -23,7 +23,7 @@
 #include <string>
 
 #include "platform/engine/SettingsAsset.h"
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "sdk/core/utilities/detail/Sntp.h"
 
 namespace QuillmoorGames::Toskel::Utilities {

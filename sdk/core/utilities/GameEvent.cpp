@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace QuillmoorGames::Toskel::Utilities {
 

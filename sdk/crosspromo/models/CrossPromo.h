@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 
 namespace QuillmoorGames::AshveldModule::Models {
 

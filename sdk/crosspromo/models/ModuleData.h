@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 
 namespace QuillmoorGames::AshveldModule::Models {
 

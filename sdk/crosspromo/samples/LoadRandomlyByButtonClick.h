@@ -3,7 +3,7 @@
 // clears the card's key and pinned choice and loads it; each press of `load` loads it again.
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/engine/Signal.h"
 #include "platform/ui/Selectable.h"
 #include "sdk/crosspromo/views/CrossPromoCard.h"

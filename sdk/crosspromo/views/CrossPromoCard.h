@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/engine/Signal.h"
 #include "sdk/core/contracts/InitializationResult.h"
 

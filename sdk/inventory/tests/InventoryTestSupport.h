@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/StoredPreferences.h"
 #include "sdk/core/testing/FreshState.h"
 #include "sdk/inventory/Fendrel.h"

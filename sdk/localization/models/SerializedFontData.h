@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 
 namespace QuillmoorGames::Localization::Models {
 

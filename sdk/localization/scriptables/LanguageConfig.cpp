@@ -1,7 +1,7 @@
 #include "sdk/localization/scriptables/LanguageConfig.h"
 
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "sdk/localization/Extensions.h"
 
 namespace QuillmoorGames::Localization::Scriptables {

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "sdk/localization/Pellinor.h"
 #include "sdk/localization/scriptables/LanguageConfig.h"
 

@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Time.h"
 #include "sdk/core/testing/SdkRun.h"
 #include "sdk/core/tests/ProbeModules.h"

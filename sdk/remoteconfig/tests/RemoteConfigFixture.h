@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/StoredPreferences.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/TypeRegistry.h"

@@ -18,7 +18,7 @@
 
 #include <memory>
 
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "sdk/core/logging/Logger.h"
 #include "sdk/core/logging/LoggerConfig.h"
 #include "sdk/core/module/SDKBridge.h"

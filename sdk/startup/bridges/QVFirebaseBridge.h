@@ -28,7 +28,7 @@
 #include <string_view>
 
 #include "platform/engine/Signal.h"
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "platform/standins/firebase/FirebaseApp.h"
 #include "sdk/core/logging/Logger.h"
 #include "sdk/core/logging/LoggerConfig.h"

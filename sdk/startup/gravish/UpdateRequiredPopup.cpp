@@ -5,8 +5,8 @@
 #include "sdk/startup/gravish/Gravish.h"
 
 #include "platform/engine/Application.h"
-#include "platform/engine/Fields.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/ObjectFieldCodecs.h"
+#include "platform/base/Log.h"
 #include "sdk/core/managers/GlobalEventsManager.h"
 #include "sdk/core/singletons/ClassState.h"
 

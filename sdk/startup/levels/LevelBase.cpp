@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/engine/Scenes.h"
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/managers/CoroutineManager.h"
 #include "sdk/core/singletons/ClassState.h"

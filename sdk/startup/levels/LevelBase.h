@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/engine/BuiltinResources.h"
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "platform/engine/SettingsAsset.h"
 #include "sdk/startup/levels/LevelBase.h"
 

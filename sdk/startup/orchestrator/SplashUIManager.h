@@ -4,7 +4,7 @@
 // following; the button stays hidden. Registered as "GameUtilities.SplashUIManager". Main thread.
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/engine/Signal.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/ui/Text.h"
 
 namespace QuillmoorGames::GameUtilities::Managers {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/module/QVUtility.h"
 #include "sdk/core/module/RemoteSettingAttribute.h"

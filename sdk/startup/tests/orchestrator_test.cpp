@@ -11,7 +11,7 @@
 
 #include "platform/debug/OptionsPanel.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Scenes.h"
 #include "platform/os/Phone.h"
 #include "sdk/core/managers/InternetConnectionManager.h"

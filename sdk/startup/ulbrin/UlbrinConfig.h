@@ -3,7 +3,7 @@
 // on, and whether the game ends the start-up measurement itself (CustomStartupTracking) instead of
 // the first change of the active scene. The tracker never needs the network; nothing is remote.
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "sdk/core/module/ModuleConfig.h"
 
 namespace QuillmoorGames::UlbrinModule {

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "sdk/core/managers/GlobalEventsManager.h"
 #include "sdk/core/managers/PauseStateManager.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"

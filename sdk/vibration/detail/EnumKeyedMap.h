@@ -8,7 +8,7 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 
 namespace engine {
 

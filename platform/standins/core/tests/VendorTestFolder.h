@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace vendor::testing {
 

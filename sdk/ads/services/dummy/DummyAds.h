@@ -24,8 +24,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Lifetime.h"
-#include "platform/engine/Task.h"
+#include "platform/async/Lifetime.h"
+#include "platform/async/Task.h"
 #include "sdk/ads/detail/AdSignals.h"
 #include "sdk/ads/services/dummy/DummyMediationServiceConfig.h"
 #include "sdk/core/logging/ILog.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "platform/engine/SettingsAsset.h"
 #include "sdk/ads/IMediationService.h"
 

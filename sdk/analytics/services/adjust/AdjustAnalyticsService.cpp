@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/StoredPreferences.h"
 #include "platform/os/AppLinks.h"
 #include "sdk/analytics/OndrelUtility.h"

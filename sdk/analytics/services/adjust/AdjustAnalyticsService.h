@@ -24,10 +24,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Cancellation.h"
-#include "platform/engine/Lifetime.h"
+#include "platform/async/Cancellation.h"
+#include "platform/async/Lifetime.h"
 #include "platform/engine/Signal.h"
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "platform/standins/adjust/Adjust.h"
 #include "sdk/analytics/AnalyticsService.h"
 #include "sdk/analytics/services/adjust/AdjustAnalyticsServiceConfig.h"

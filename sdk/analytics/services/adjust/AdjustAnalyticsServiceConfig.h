@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "platform/engine/SettingsAsset.h"
 #include "platform/standins/adjust/Adjust.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "platform/standins/admost/Admost.h"
 #include "sdk/core/logging/LogExtensions.h"
 #include "sdk/core/logging/LogManager.h"

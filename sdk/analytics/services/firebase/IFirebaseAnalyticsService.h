@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "sdk/analytics/services/StandardAnalyticsEvents.h"
 
 namespace QuillmoorGames::OndrelModule::Services::Firebase {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "sdk/core/SimpleTypeName.h"
 #include "sdk/core/singletons/ClassState.h"
 #include "sdk/core/singletons/SingletonRegistry.h"

@@ -33,7 +33,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "sdk/core/logging/Logger.h"
 #include "sdk/core/logging/LoggerConfig.h"
 #include "sdk/remoteconfig/RemoteSettingsService.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/engine/Fields.h"
+#include "platform/serialization/FieldCodecs.h"
 #include "platform/engine/SettingsAsset.h"
 
 namespace QuillmoorGames::CavishModule::Services::Firebase {

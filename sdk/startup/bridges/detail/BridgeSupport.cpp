@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/engine/Task.h"
+#include "platform/async/Task.h"
 #include "platform/standins/adjust/Adjust.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
 

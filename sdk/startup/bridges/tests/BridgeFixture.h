@@ -16,7 +16,7 @@
 #include <utility>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/standins/core/Behaviour.h"
 #include "platform/standins/core/VendorThread.h"

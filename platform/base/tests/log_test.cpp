@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
 // Lifetime: a lazily made cancellation source, canceled at the end.
 
-#include "platform/engine/Lifetime.h"
+#include "platform/async/Lifetime.h"
 
 namespace engine {
 

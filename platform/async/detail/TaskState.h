@@ -1,7 +1,7 @@
 #pragma once
-// Internals of engine::Task (platform/engine/Task.h): the shared state that a task's producer
+// Internals of engine::Task (platform/async/Task.h): the shared state that a task's producer
 // completes and its awaiters wait on, the promise of task coroutines, and the hooks into the
-// per-engine scheduler of Tasks.cpp. Nothing here is meant for use outside Task.h.
+// per-engine scheduler of Task.cpp. Nothing here is meant for use outside Task.h.
 
 #include <atomic>
 #include <concepts>
@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/engine/Cancellation.h"
+#include "platform/async/Cancellation.h"
 
 namespace engine {
 
@@ -39,7 +39,15 @@ struct Continuation {
   std::shared_ptr<TaskStateBase> keepAlive;  // the completed state, for callbacks that read it
 };
 
-// ---- Scheduler hooks (Tasks.cpp) ----
+// ---- Scheduler hooks (Task.cpp) ----
+// The owner of a scheduler (the engine, one per engine) makes it with the clock its real-time
+// delays run on, drains it on the main thread once a frame and shuts it down when it goes away;
+// the source tells tasks which scheduler is current.
+std::shared_ptr<TaskScheduler> MakeTaskScheduler(std::function<double()> realSeconds);
+void DrainTasks(TaskScheduler& scheduler);
+void ShutDownTasks(TaskScheduler& scheduler);
+using TaskSchedulerSource = std::shared_ptr<TaskScheduler> (*)();
+void SetTaskSchedulerSource(TaskSchedulerSource source);
 std::shared_ptr<TaskScheduler> CurrentTaskScheduler();  // the current engine's; null without one
 std::shared_ptr<TaskScheduler> RequireTaskScheduler(const char* user);
 void Post(TaskScheduler& scheduler, Continuation continuation);  // any thread

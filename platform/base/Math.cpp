@@ -1,4 +1,4 @@
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine {
 

@@ -1,8 +1,7 @@
-#include "platform/engine/Fields.h"
+#include "platform/serialization/Fields.h"
 
 #include <algorithm>
 
-#include "platform/engine/Engine.h"
 
 namespace engine {
 
@@ -28,25 +27,6 @@ std::string_view ToString(FieldKind kind) {
     case FieldKind::Component: return "Component";
   }
   return "?";
-}
-
-std::string SimpleTypeName(const std::type_info& type) {
-  std::string full = TypeName(type);
-  for (std::size_t at; (at = full.find("(anonymous namespace)::")) != std::string::npos;) full.erase(at, 23);
-  // Drop every namespace qualifier, also inside template arguments: "a::B<c::D>" -> "B<D>".
-  std::string result;
-  std::size_t segmentStart = 0;
-  for (std::size_t i = 0; i < full.size(); ++i) {
-    char c = full[i];
-    if (c == ':' && i + 1 < full.size() && full[i + 1] == ':') {
-      result.resize(segmentStart);
-      ++i;
-      continue;
-    }
-    result += c;
-    if (c == '<' || c == ',' || c == ' ' || c == '>') segmentStart = result.size();
-  }
-  return result;
 }
 
 std::string_view JsonTypeName(const Json& value) {
@@ -98,7 +78,7 @@ std::string FieldReader::FirstProblem() const {
   return issues_.front().place + ": " + issues_.front().message;
 }
 
-bool FieldReader::ResolveObject(const Json& reference, SceneObject&) {
+bool FieldReader::ResolveObject(const Json& reference, ObjectId&) {
   Skip("a reference to a scene object (" + reference.dump() + ") only means something inside an object file");
   return false;
 }
@@ -108,7 +88,7 @@ bool FieldReader::ResolveComponent(const Json& reference, const WantedComponent&
   return false;
 }
 
-Json FieldWriter::ObjectReference(SceneObject) { return nullptr; }
+Json FieldWriter::ObjectReference(ObjectId) { return nullptr; }
 Json FieldWriter::ComponentReference(const Component*) { return nullptr; }
 
 // ---- Field ----

@@ -1,6 +1,6 @@
 // Cancellation sources, tokens and registrations.
 
-#include "platform/engine/Cancellation.h"
+#include "platform/async/Cancellation.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/Task.h"
+#include "platform/base/Log.h"
+#include "platform/async/Task.h"
 
 namespace engine {
 namespace detail {

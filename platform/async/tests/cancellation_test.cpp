@@ -1,4 +1,4 @@
-#include "platform/engine/Cancellation.h"
+#include "platform/async/Cancellation.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,8 @@
-// The per-engine task scheduler: the main-thread drain, real-time timers, the list of live task
-// coroutines, blocking waits and the worker pool.
+// The task scheduler (one per engine): the main-thread drain, real-time timers, the list of live
+// task coroutines, blocking waits and the worker pool; and the functions of Task.h over it.
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <condition_variable>
 #include <deque>
@@ -9,11 +10,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/EngineLocal.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Task.h"
-#include "platform/engine/detail/EngineImpl.h"
+#include "platform/async/Task.h"
+
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace detail {
@@ -96,10 +95,11 @@ class WorkerPool {
 
 class TaskScheduler {
  public:
-  explicit TaskScheduler(Engine& engine) : engine_(engine), mainThread_(std::this_thread::get_id()) {}
+  explicit TaskScheduler(std::function<double()> realSeconds)
+      : realSeconds_(std::move(realSeconds)), mainThread_(std::this_thread::get_id()) {}
 
   bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
-  Engine& engine() { return engine_; }
+  double realSeconds() const { return realSeconds_(); }
   const CancellationToken& stopToken() const { return stopTokenValue_; }
 
   void Post(Continuation continuation) {
@@ -194,7 +194,7 @@ class TaskScheduler {
 
   void FireTimers() {
     if (timers_.empty()) return;
-    const double now = engine_.time().realSecondsSinceStart;
+    const double now = realSeconds_();
     auto firstDue = std::stable_partition(timers_.begin(), timers_.end(), [now](const Timer& timer) {
       return !timer.state->done() && now + kDeadlineSlack < timer.deadline;
     });
@@ -221,7 +221,7 @@ class TaskScheduler {
     }
   }
 
-  Engine& engine_;
+  std::function<double()> realSeconds_;
   const std::thread::id mainThread_;
 
   std::mutex queueMutex_;
@@ -243,35 +243,22 @@ class TaskScheduler {
   WorkerPool pool_;
 };
 
-namespace {
-
-// The engine's share of the scheduler: made with the engine's first task, it hooks the drain into
-// the frame loop and shuts the scheduler down when the engine destroys it.
-class SchedulerLink {
- public:
-  explicit SchedulerLink(Engine& engine)
-      : scheduler_(std::make_shared<TaskScheduler>(engine)),
-        drain_(engine.AddSystem(FrameStage::Tasks, 0, [scheduler = scheduler_.get()] { scheduler->Drain(); })) {}
-  SchedulerLink(SchedulerLink&&) = default;
-  ~SchedulerLink() {
-    if (scheduler_) scheduler_->Shutdown();
-  }
-  const std::shared_ptr<TaskScheduler>& scheduler() const { return scheduler_; }
-
- private:
-  std::shared_ptr<TaskScheduler> scheduler_;
-  SystemHandle drain_;
-};
-
-}  // namespace
-
-void StartTasks(Engine& engine) { EngineLocal<SchedulerLink>::Get(engine); }
-
 // ---- hooks used by Task.h ----
 
+namespace {
+std::atomic<TaskSchedulerSource> schedulerSource{nullptr};
+}  // namespace
+
+std::shared_ptr<TaskScheduler> MakeTaskScheduler(std::function<double()> realSeconds) {
+  return std::make_shared<TaskScheduler>(std::move(realSeconds));
+}
+void DrainTasks(TaskScheduler& scheduler) { scheduler.Drain(); }
+void ShutDownTasks(TaskScheduler& scheduler) { scheduler.Shutdown(); }
+void SetTaskSchedulerSource(TaskSchedulerSource source) { schedulerSource.store(source); }
+
 std::shared_ptr<TaskScheduler> CurrentTaskScheduler() {
-  Engine* engine = Engine::Current();
-  return engine ? EngineLocal<SchedulerLink>::Get(*engine).scheduler() : nullptr;
+  TaskSchedulerSource source = schedulerSource.load();
+  return source ? source() : nullptr;
 }
 
 std::shared_ptr<TaskScheduler> RequireTaskScheduler(const char* user) {
@@ -400,7 +387,7 @@ Task<void> Delay(double seconds, CancellationToken token) {
     CancellationRegistration registration = token.Register([weak] {
       if (auto canceled = weak.lock()) canceled->TrySetCanceled();
     });
-    scheduler->AddTimer(scheduler->engine().time().realSecondsSinceStart + seconds, state, std::move(registration));
+    scheduler->AddTimer(scheduler->realSeconds() + seconds, state, std::move(registration));
   }
   return Task<void>(std::move(state));
 }

@@ -1,4 +1,4 @@
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 #include <algorithm>
 #include <atomic>
