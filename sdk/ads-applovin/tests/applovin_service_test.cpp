@@ -18,6 +18,7 @@
 #include "platform/standins/core/VendorThread.h"
 #include "sdk/ads-applovin/ApplovinAdRecords.h"
 #include "sdk/ads-applovin/ApplovinMediationService.h"
+#include "sdk/consent/tests/ProbeCmpService.h"
 #include "platform/engine/StoredPreferences.h"
 #include "sdk/consent/DataUsageConsentManager.h"
 #include "sdk/core/managers/CoroutineManager.h"
@@ -246,6 +247,47 @@ TEST_F(ApplovinStart, TheConsentReachesMaxAtTheStartAndAgainOnEveryUpdate) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), Info("Facebook consent: True")), lines.end());
   DataUsageConsent::DataUsageConsentManager::ConsentUpdated().Emit();
   EXPECT_EQ(ConsentCalls(), 2u);
+}
+
+TEST_F(ApplovinStart, WhereConsentIsRequiredMaxHearsYesAndNoButNothingForUnknown) {
+  using DataUsageConsent::DataUsageConsentManager;
+  using Map = DataUsageConsent::testing::ProbeCmpService::ConsentMapType;
+  struct Case {
+    const char* name;
+    std::optional<Map> map;
+    std::optional<bool> told;  // what MAX hears; none: no call
+    const char* line;
+  };
+  const std::string applovin(ApplovinMediationService::APPLOVIN_TEMPLATE_ID);
+  const Case cases[] = {
+      {"Yes", Map{{applovin, true}}, true, "Applovin consent: Yes"},
+      {"No", Map{{applovin, false}}, false, "Applovin consent: No"},
+      {"NotInTheMap", Map{}, std::nullopt, "Applovin consent: Unknown"},
+      {"NoMap", std::nullopt, std::nullopt, "Applovin consent: Unknown"},
+  };
+  Settings()._maxSdkKey = "key";
+  ConsentReady();
+  Service().RegisterToModule();
+  Service().Initialize();
+  Run(2);
+  ASSERT_EQ(Service().State().Value(), R::Initialized);
+  DataUsageConsent::testing::ProbeCmpService platform;
+  platform.required = true;
+  DataUsageConsentManager::RegisterService(&platform);
+  ASSERT_EQ(DataUsageConsentManager::Service(), &platform);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform.map = c.map;
+    const std::size_t before = ConsentCalls();
+    const std::optional<bool> heardBefore = MaxSdkTesting::hasUserConsent();
+    const std::size_t linesBefore = ServiceLines().size();
+    DataUsageConsentManager::ConsentUpdated().Emit();
+    EXPECT_EQ(ConsentCalls(), before + (c.told ? 1 : 0));
+    EXPECT_EQ(MaxSdkTesting::hasUserConsent(), c.told ? c.told : heardBefore);
+    const std::vector<Line> lines = ServiceLines();
+    EXPECT_NE(std::find(lines.begin() + static_cast<std::ptrdiff_t>(linesBefore), lines.end(), Info(c.line)),
+              lines.end());
+  }
 }
 
 TEST_F(ApplovinStart, AnAnswerAfterTheBoundChangesNothing) {

@@ -19,6 +19,7 @@
 #include "sdk/consent/ConsentPromptViewBase.h"
 #include "sdk/consent/DataUsageConsentManager.h"
 #include "sdk/consent/RegulationLookupServices.h"
+#include "sdk/consent/tests/ProbeCmpService.h"
 #include "sdk/consent/tests/TcStringBuilder.h"
 #include "sdk/core/module/Service.h"
 #include "sdk/privacy/PrivacyPolicy.h"
@@ -28,6 +29,7 @@ namespace QuillmoorGames::DataUsageConsent {
 namespace {
 
 using namespace Toskel::testing;
+using testing::ProbeCmpService;
 using R = Toskel::InitializationResult;
 using PrivacyPolicyPopup::PrivacyPolicy;
 using PrivacyPolicyPopup::RedirectMode;
@@ -43,57 +45,6 @@ class ProbeLookup : public IGetAreaResultAsyncHandler {
   }
   engine::TaskCompletionSource<Area> answer;
   int asked = 0;
-};
-
-class ProbeCmpConfig : public IDataUsageConsentServiceConfig {};
-
-// A consent platform on the service base, as the real one is built.
-class ProbeCmpService : public Toskel::Service<ProbeCmpService, DataUsageConsentManager, DataUsageConsentConfig,
-                                               DataUsageConsentDebugger>,
-                        public IDataUsageConsentService<ProbeCmpConfig> {
- public:
-  void Initialize() override { Service::Initialize(); }
-  void WhenReady(ReadyCallback callback) override { Service::WhenReady(std::move(callback)); }
-  bool Ready() const override { return Service::Ready(); }
-  Utilities::ILog& Logger() override { return *logger_; }
-
-  std::shared_ptr<ProbeCmpConfig> ServiceConfig() const override { return config_; }
-  bool IsConsentRequiredInThisLocation() const override { return required; }
-  bool ShouldCollectConsent() const override { return shouldCollect; }
-  engine::Sink<void()> BasicConsentFormClosed() override { return basicClosed; }
-  engine::Sink<void()> AdvancedConsentFormClosed() override { return advancedClosed; }
-  engine::Sink<void()> ConsentUpdated() override { return updated; }
-  std::optional<Area> CurrentArea() const override { return area; }
-  const ConsentMapType* ConsentMap() const override { return map ? &*map : nullptr; }
-  std::optional<std::string> TCString() const override { return tc; }
-  std::optional<std::string> ACString() const override { return ac; }
-  std::optional<std::string> CountryCode() const override { return "DE"; }
-  std::optional<std::string> RegionCode() const override { return std::nullopt; }
-  void ShowBasicConsentForm() override { ++basicShown; }
-  void ShowAdvancedConsentForm() override {}
-  void LogTCFData() override {}
-  void LogACData() override {}
-
-  bool required = false;
-  bool shouldCollect = false;
-  std::optional<Area> area;
-  std::optional<ConsentMapType> map;
-  std::optional<std::string> tc, ac;
-  engine::Signal<void()> basicClosed, advancedClosed, updated;
-  int starts = 0;
-  int basicShown = 0;
-  SetResult report;
-
- protected:
-  void RegisterToModule() override { DataUsageConsentManager::RegisterService(this); }
-  void Initialize(SetResult setResult) override {
-    ++starts;
-    report = std::move(setResult);
-  }
-
- private:
-  std::shared_ptr<ProbeCmpConfig> config_ = std::make_shared<ProbeCmpConfig>();
-  std::shared_ptr<Utilities::Logger> logger_ = Utilities::LogManager::GetLogger("ProbeCmpService");
 };
 
 // The root of a default popup.
