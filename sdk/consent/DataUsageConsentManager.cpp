@@ -301,7 +301,7 @@ void DataUsageConsentManager::ParseAcString() {
     return;
   }
   module.atpMap_ = read.value->atpIds;
-  module.logger_->Debug("Specification Version: " + read.value->version);
+  module.logger_->Debug("AC String Version: " + read.value->version);
   module.logger_->Debug("User-Consented ATP IDs: " + Joined(read.value->consented));
   module.logger_->Debug("Disclosed ATP IDs: " + Joined(read.value->disclosedOnly));
 }
