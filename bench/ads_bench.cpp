@@ -13,6 +13,7 @@
 #include "platform/base/Log.h"
 #include "sdk/ads/Tolvane.h"
 #include "sdk/ads/TolvaneUtility.h"
+#include "sdk/ads/tests/SampleImpression.h"
 #include "sdk/analytics/Ondrel.h"
 #include "sdk/analytics/tests/SilentAdjustAnalytics.h"
 #include "sdk/analytics/tests/SilentFirebaseAnalytics.h"
@@ -66,18 +67,6 @@ engine::ApplicationSettings Application() {
   return settings;
 }
 
-std::shared_ptr<AdDTO> Impression() {
-  auto ad = std::make_shared<AdDTO>();
-  ad->Id = "inter-unit";
-  ad->Format = "INTER";
-  ad->Tag = "VictoryScreenIntersShow";
-  ad->MediationSource = "MAX";
-  ad->Source = "NetworkA";
-  ad->CreativeId = "creative-7";
-  ad->NetworkPlacement = "placement-3";
-  return ad;
-}
-
 void BM_ReportOnePaidInterstitialImpression(benchmark::State& state) {
   engine::Log::SetConsoleEnabled(false);
   Utilities::LogManager::SetGlobalLevel(Utilities::LogLevel::Info);
@@ -86,7 +75,7 @@ void BM_ReportOnePaidInterstitialImpression(benchmark::State& state) {
     Ondrel::RegisterService(std::make_shared<RecordingFirebase>());
     Ondrel::RegisterService(std::make_shared<RecordingAdjust>());
     const TolvaneModule::TolvaneConfig& config = *Tolvane::Config();
-    const std::shared_ptr<AdDTO> ad = Impression();
+    const std::shared_ptr<AdDTO> ad = TolvaneModule::testing::SampleImpression();
     // Two revenues in turn, so that no impression repeats the one before it (no duplicate);
     // each is an eCPM of about $150 (crossing 100 of 100, 500, 1000) and takes the stored total
     // from 0.40 across 50 cents only.

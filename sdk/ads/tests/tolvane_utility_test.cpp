@@ -11,6 +11,7 @@
 #include "sdk/ads/Tolvane.h"
 #include "sdk/ads/TolvaneUtility.h"
 #include "sdk/ads/tests/RecordingAnalytics.h"
+#include "sdk/ads/tests/SampleImpression.h"
 #include "sdk/analytics/Ondrel.h"
 
 namespace QuillmoorGames::TolvaneModule {
@@ -31,18 +32,7 @@ class RevenueReporting : public ShippedContentFixture {
     Ondrel::RegisterService(std::make_shared<RecordingAdjust>(sent));
   }
 
-  // An interstitial impression from one ad unit, with every field the events read filled.
-  static std::shared_ptr<AdDTO> Ad(std::string unit = "inter-unit") {
-    auto ad = std::make_shared<AdDTO>();
-    ad->Id = std::move(unit);
-    ad->Format = "INTER";
-    ad->Tag = "VictoryScreenIntersShow";
-    ad->MediationSource = "MAX";
-    ad->Source = "NetworkA";
-    ad->CreativeId = "creative-7";
-    ad->NetworkPlacement = "placement-3";
-    return ad;
-  }
+  static std::shared_ptr<AdDTO> Ad(std::string unit = "inter-unit") { return testing::SampleImpression(std::move(unit)); }
   static std::shared_ptr<AdRevenueDTO> Revenue(double dollars) {
     auto revenue = std::make_shared<AdRevenueDTO>();
     revenue->SetRevenue(dollars);
