@@ -11,14 +11,18 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "sdk/ads/RegisterTypes.h"
 #include "sdk/ads/Tolvane.h"
 #include "sdk/ads/TolvaneUtility.h"
 #include "sdk/ads/tests/SampleImpression.h"
 #include "sdk/analytics/Ondrel.h"
+#include "sdk/analytics/RegisterTypes.h"
 #include "sdk/analytics/tests/SilentAdjustAnalytics.h"
 #include "sdk/analytics/tests/SilentFirebaseAnalytics.h"
+#include "sdk/core/RegisterTypes.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/singletons/SingletonRegistry.h"
+#include "sdk/remoteconfig/RegisterTypes.h"
 
 namespace {
 
@@ -68,6 +72,11 @@ engine::ApplicationSettings Application() {
 }
 
 void BM_ReportOnePaidInterstitialImpression(benchmark::State& state) {
+  // The shipped ads settings are read by their type: its library and those below it register first.
+  Toskel::RegisterTypes();
+  CavishModule::RegisterTypes();
+  OndrelModule::RegisterTypes();
+  TolvaneModule::RegisterTypes();
   engine::Log::SetConsoleEnabled(false);
   Utilities::LogManager::SetGlobalLevel(Utilities::LogLevel::Info);
   {

@@ -9,6 +9,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
 #include "platform/standins/core/VendorThread.h"
+#include "sdk/analytics/RegisterTypes.h"
+#include "sdk/consent/RegisterTypes.h"
+#include "sdk/core/RegisterTypes.h"
+#include "sdk/privacy/RegisterTypes.h"
 #include "sdk/analytics/Ondrel.h"
 #include "sdk/analytics/services/firebase/FirebaseAnalyticsService.h"
 #include "sdk/consent/DataUsageConsentManager.h"
@@ -31,6 +35,11 @@ engine::ApplicationSettings Application() {
 }
 
 void BM_SendCustomWithFiveParametersThroughTheHub(benchmark::State& state) {
+  // The shipped settings are read by their type: their libraries register first.
+  QuillmoorGames::Toskel::RegisterTypes();
+  QuillmoorGames::PrivacyPolicyPopup::RegisterTypes();
+  QuillmoorGames::DataUsageConsent::RegisterTypes();
+  QuillmoorGames::OndrelModule::RegisterTypes();
   engine::Log::SetConsoleEnabled(false);
   QuillmoorGames::Utilities::LogManager::SetGlobalLevel(QuillmoorGames::Utilities::LogLevel::Info);
   {

@@ -15,6 +15,9 @@
 #include "platform/engine/JsonUtility.h"
 #include "platform/base/Log.h"
 #include "platform/engine/StoredPreferences.h"
+#include "sdk/core/RegisterTypes.h"
+#include "sdk/crosspromo/RegisterTypes.h"
+#include "sdk/remoteconfig/RegisterTypes.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/managers/CoroutineManager.h"
 #include "sdk/core/testing/FreshState.h"
@@ -29,6 +32,10 @@ using QuillmoorGames::AshveldModule::Models::CrossPromo;
 using QuillmoorGames::AshveldModule::Models::ModuleData;
 
 void BM_AshveldStartUpToItsFirstRequest(benchmark::State& state) {
+  // The shipped settings are read by their type: their libraries register first.
+  QuillmoorGames::Toskel::RegisterTypes();
+  QuillmoorGames::CavishModule::RegisterTypes();
+  QuillmoorGames::AshveldModule::RegisterTypes();
   engine::Log::SetConsoleEnabled(false);
   char pattern[] = "/tmp/crosspromo_bench_XXXXXX";
   const std::string folder = mkdtemp(pattern);
