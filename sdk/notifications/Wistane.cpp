@@ -41,6 +41,8 @@ void Wistane::SetPermissionService(std::shared_ptr<INotificationPermissionServic
   Instance().permissions_ = std::move(service);
 }
 
+Wistane::Wistane() { OndrelModule::PushTokenSource::Offer(*this); }
+
 void Wistane::Initialize(SetResult setResult) {
   setResult_ = std::move(setResult);
   Toskel::WaitForModule(CavishModule::Cavish::Instance(), "Wistane", *logger_,

@@ -31,6 +31,7 @@
 
 #include "platform/engine/Routine.h"
 #include "platform/engine/Signal.h"
+#include "sdk/analytics/PushTokenSource.h"
 #include "sdk/core/contracts/IUserResponseHandler.h"
 #include "sdk/core/debug/ModuleDebugger.h"
 #include "sdk/core/logging/LogManager.h"
@@ -46,8 +47,13 @@ namespace QuillmoorGames::WistaneModule {
 
 class WistaneDebugger;
 
-class Wistane : public Toskel::Module<Wistane, WistaneConfig, WistaneDebugger>, public Toskel::IUserResponseHandler {
+class Wistane : public Toskel::Module<Wistane, WistaneConfig, WistaneDebugger>,
+                public Toskel::IUserResponseHandler,
+                public OndrelModule::IPushTokenSource {
  public:
+  // Offers itself to the attribution service as the source of the push token.
+  Wistane();
+
   static constexpr std::string_view StoreId = "Wistane";
   static constexpr std::string_view ScheduledNotificationsKey = "ScheduledNotifications";
 
@@ -58,6 +64,8 @@ class Wistane : public Toskel::Module<Wistane, WistaneConfig, WistaneDebugger>, 
 
   // The push token the attribution service sends when it is not empty; nothing sets it.
   static const std::string& DeviceToken() { return Instance().deviceToken_; }
+  void WhenTokenKnown(std::function<void()> callback) override { WhenInitialized(std::move(callback)); }
+  const std::string& PushToken() const override { return deviceToken_; }
 
   // The phone's notification permission; none: the device has no notifications.
   static void SetPermissionService(std::shared_ptr<INotificationPermissionService> service);

@@ -8,6 +8,7 @@
 #include "platform/engine/StoredPreferences.h"
 #include "platform/standins/adjust/Adjust.h"
 #include "sdk/analytics/Ondrel.h"
+#include "sdk/analytics/PushTokenSource.h"
 #include "sdk/analytics/services/adjust/AdjustAnalyticsService.h"
 #include "sdk/startup/bridges/tests/BridgeFixture.h"
 
@@ -235,6 +236,41 @@ TEST_F(AdjustService, ThePollForAnAttributionThatNeverComesStopsAtQuit) {
   EXPECT_EQ(heard, 0);
 }
 
+// A notification module's stand-in: knows its token when told to.
+class ScriptedTokenSource : public IPushTokenSource {
+ public:
+  explicit ScriptedTokenSource(std::string token) : token_(std::move(token)) {}
+  void WhenTokenKnown(std::function<void()> callback) override { waiting_.push_back(std::move(callback)); }
+  const std::string& PushToken() const override { return token_; }
+  void Know() {
+    for (auto& callback : std::exchange(waiting_, {})) callback();
+  }
+
+ private:
+  std::string token_;
+  std::vector<std::function<void()>> waiting_;
+};
+
+TEST_F(AdjustService, ThePushTokenGoesOutOnceItsSourceIsOfferedAndKnowsItWhicheverComesFirst) {
+  for (const bool offeredBeforeTheStart : {true, false}) {
+    SCOPED_TRACE(offeredBeforeTheStart ? "offered before the start" : "offered after the start");
+    Restart();
+    ScriptedTokenSource source("tok-123");
+    if (offeredBeforeTheStart) PushTokenSource::Offer(source);
+    Start();
+    if (!offeredBeforeTheStart) PushTokenSource::Offer(source);
+    EXPECT_FALSE(Adjust::pushToken());
+    source.Know();
+    EXPECT_EQ(Adjust::pushToken(), std::optional<std::string>("tok-123"));
+  }
+
+  Restart();
+  ScriptedTokenSource empty("");
+  PushTokenSource::Offer(empty);
+  Start();
+  empty.Know();
+  EXPECT_FALSE(Adjust::pushToken());
+}
 
 }  // namespace
 }  // namespace QuillmoorGames::OndrelModule::testing

@@ -10,6 +10,7 @@
 #include "platform/engine/StoredPreferences.h"
 #include "platform/os/AppLinks.h"
 #include "sdk/analytics/OndrelUtility.h"
+#include "sdk/analytics/PushTokenSource.h"
 #include "sdk/analytics/services/firebase/IFirebaseAnalyticsService.h"
 #include "sdk/consent/DataUsageConsentManager.h"
 #include "sdk/core/logging/CompositeFormat.h"
@@ -19,7 +20,6 @@
 #include "sdk/core/managers/PauseStateManager.h"
 #include "sdk/core/module/QVUtility.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
-#include "sdk/notifications/Wistane.h"
 #include "sdk/startup/bridges/detail/BridgeSupport.h"
 
 namespace QuillmoorGames::OndrelModule::Services::Adjust {
@@ -223,11 +223,13 @@ void AdjustAnalyticsService::ApplyConsent() {
 }
 
 void AdjustAnalyticsService::ApplyPushToken() {
-  WistaneModule::Wistane::Instance().WhenInitialized(lifetime_.Guard([this] {
-    const std::string& token = WistaneModule::Wistane::DeviceToken();
-    if (token.empty()) return;
-    VendorAdjust::SetPushToken(token);
-    Logger().Debug("SendTokenForUninstallTrack: " + Masked(token));
+  PushTokenSource::WhenOffered(lifetime_.Guard([this](IPushTokenSource& source) {
+    source.WhenTokenKnown(lifetime_.Guard([this, &source] {
+      const std::string& token = source.PushToken();
+      if (token.empty()) return;
+      VendorAdjust::SetPushToken(token);
+      Logger().Debug("SendTokenForUninstallTrack: " + Masked(token));
+    }));
   }));
 }
 
