@@ -7,7 +7,6 @@
 #include "sdk/consent/RegisterTypes.h"
 #include "sdk/core/RegisterTypes.h"
 #include "sdk/inventory/RegisterTypes.h"
-#include "sdk/notifications/RegisterTypes.h"
 #include "sdk/privacy/RegisterTypes.h"
 #include "sdk/remoteconfig/RegisterTypes.h"
 #include "sdk/startup/bridges/RegisterTypes.h"
@@ -17,7 +16,6 @@ int main(int argc, char** argv) {
       argc, argv,
       {&QuillmoorGames::Toskel::RegisterTypes, &QuillmoorGames::PrivacyPolicyPopup::RegisterTypes,
        &QuillmoorGames::DataUsageConsent::RegisterTypes, &QuillmoorGames::Bridges::RegisterTypes,
-       &QuillmoorGames::CavishModule::RegisterTypes, &QuillmoorGames::WistaneModule::RegisterTypes,
-       &QuillmoorGames::FendrelModule::RegisterTypes, &QuillmoorGames::OndrelModule::RegisterTypes,
-       &QuillmoorGames::TolvaneModule::RegisterTypes});
+       &QuillmoorGames::CavishModule::RegisterTypes, &QuillmoorGames::FendrelModule::RegisterTypes,
+       &QuillmoorGames::OndrelModule::RegisterTypes, &QuillmoorGames::TolvaneModule::RegisterTypes});
 }
