@@ -1,5 +1,6 @@
 #include "sdk/ads-applovin/ApplovinAdRecords.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,22 @@ using Toskel::Utilities::DateTimeUtility;
 
 namespace {
 constexpr const char* kKeys[] = {"app_version", "device_model", "os_version"};
+}
+
+std::string TrimmedId(std::string_view adUnitId) {
+  constexpr std::string_view kBlank = " \t\r\n\f\v";
+  const std::size_t first = adUnitId.find_first_not_of(kBlank);
+  if (first == std::string_view::npos) return {};
+  return std::string(adUnitId.substr(first, adUnitId.find_last_not_of(kBlank) - first + 1));
+}
+
+std::vector<std::string> TrimmedUniqueIds(const std::vector<std::string>& adUnitIds) {
+  std::vector<std::string> ids;
+  for (const std::string& given : adUnitIds) {
+    std::string id = TrimmedId(given);
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(std::move(id));
+  }
+  return ids;
 }
 
 std::map<std::string, std::string> CustomDataValues() {

@@ -7,18 +7,27 @@
 //   FillRecord(*data_, adInfo, /*withNetworkPlacement*/ true);         // MAX filled it
 //   errorData_ = FailureRecord(AdOpError::Load, errorInfo.Code);       // Reason "-2"
 //   OnMainThread(lifetime_.Guard([this, info] { OnLoaded(info); }));   // from a MAX callback
+//   callbacks.OnAdLoadedEvent.Add(MainThreadHandler(lifetime_, this, &MyAd::OnLoaded, adUnitId));
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/async/Lifetime.h"
 #include "platform/standins/applovin/MaxSdk.h"
 #include "sdk/ads/models/AdDTO.h"
 #include "sdk/ads/models/AdErrorDTO.h"
 
 namespace QuillmoorGames::TolvaneModule::Services::Applovin {
+
+// An ad unit id without the blanks around it.
+std::string TrimmedId(std::string_view adUnitId);
+// The ids trimmed, each once (the first kept), in their order.
+std::vector<std::string> TrimmedUniqueIds(const std::vector<std::string>& adUnitIds);
 
 inline constexpr std::string_view kBannerFormat = "BANNER";
 inline constexpr std::string_view kInterFormat = "INTER";
@@ -43,5 +52,22 @@ std::shared_ptr<AdErrorDTO> FailureRecord(AdOpError opType, vendor::applovin::Er
 
 // Posts `action` to the main thread, where it runs at the next frame.
 void OnMainThread(std::function<void()> action);
+
+// A handler for one of MAX's callback lists: the callback is handed to `owner`'s `handler` on the
+// main thread, at the next frame, while `lifetime` lasts. With `onlyAdUnitId`, callbacks for any
+// other id (compared exactly) are dropped where MAX calls.
+//
+//   MaxSdkCallbacks::MRec().OnAdLoadedEvent.Add(MainThreadHandler(lifetime_, this, &MrecAd::OnMrecAdLoaded));
+template <class Owner, class... Args>
+auto MainThreadHandler(const engine::Lifetime& lifetime, Owner* owner,
+                       void (Owner::*handler)(const std::string& adUnitId, const Args&...),
+                       std::optional<std::string> onlyAdUnitId = std::nullopt) {
+  auto guarded = lifetime.Guard(
+      [owner, handler](const std::string& adUnitId, const Args&... args) { (owner->*handler)(adUnitId, args...); });
+  return [guarded, only = std::move(onlyAdUnitId)](const std::string& adUnitId, const Args&... args) {
+    if (only && adUnitId != *only) return;
+    OnMainThread([guarded, adUnitId, args...]() mutable { guarded(adUnitId, args...); });
+  };
+}
 
 }  // namespace QuillmoorGames::TolvaneModule::Services::Applovin

@@ -2,31 +2,24 @@
 
 #include <algorithm>
 
+#include "sdk/ads-applovin/ApplovinAdRecords.h"
 #include "sdk/core/module/RemoteSettingAttribute.h"
 
 namespace QuillmoorGames::TolvaneModule::Services::Applovin {
 
 namespace {
 
-std::string Trimmed(std::string_view text) {
-  constexpr std::string_view kBlank = " \t\r\n\f\v";
-  const std::size_t first = text.find_first_not_of(kBlank);
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(kBlank) - first + 1));
-}
-
 // `fast` (when used), then `standard`, trimmed, each once (the first kept).
 std::vector<std::string> UnitIds(bool useFast, std::string_view fast, std::string_view standard) {
   std::vector<std::string> ids;
-  if (useFast) ids.push_back(Trimmed(fast));
-  std::string id = Trimmed(standard);
-  if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(std::move(id));
-  return ids;
+  if (useFast) ids.emplace_back(fast);
+  ids.emplace_back(standard);
+  return TrimmedUniqueIds(ids);
 }
 
 }  // namespace
 
-std::string ApplovinMediationServiceConfig::FastBannerId() const { return Trimmed(androidFastBannerAdUnitId); }
+std::string ApplovinMediationServiceConfig::FastBannerId() const { return TrimmedId(androidFastBannerAdUnitId); }
 
 bool ApplovinMediationServiceConfig::UseFastBanner() const {
   return UseExtraBannerFeatures() && !FastBannerId().empty();
@@ -37,7 +30,7 @@ std::vector<std::string> ApplovinMediationServiceConfig::BannerAdUnitIds() const
 }
 
 bool ApplovinMediationServiceConfig::UseInterstitialRevenueOptimization() const {
-  return UseExtraInterstitialFeatures() && !Trimmed(_androidFastInterstitialAdUnitId).empty();
+  return UseExtraInterstitialFeatures() && !TrimmedId(_androidFastInterstitialAdUnitId).empty();
 }
 
 std::vector<std::string> ApplovinMediationServiceConfig::InterstitialAdUnitIds() const {
@@ -45,7 +38,7 @@ std::vector<std::string> ApplovinMediationServiceConfig::InterstitialAdUnitIds()
 }
 
 bool ApplovinMediationServiceConfig::UseRewardedVideoRevenueOptimization() const {
-  return UseExtraRewardedVideoFeatures() && !Trimmed(_androidFastRewardedVideoAdUnitId).empty();
+  return UseExtraRewardedVideoFeatures() && !TrimmedId(_androidFastRewardedVideoAdUnitId).empty();
 }
 
 std::vector<std::string> ApplovinMediationServiceConfig::RewardedVideoAdUnitIds() const {

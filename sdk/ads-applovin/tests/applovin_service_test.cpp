@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "sdk/ads-applovin/tests/MaxFixture.h"
 #include "sdk/privacy/tests/ShippedContentFixture.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/standins/applovin/MaxSdkTesting.h"
@@ -108,30 +109,8 @@ TEST(ApplovinSettings, TheDerivedIdsAndSwitches) {
   EXPECT_EQ(timeouts.BannerID(), "") << "the iOS fields are inert";
 }
 
-// A data folder of the test's own, so that the MAX stand-in can be scripted there.
-std::string FreshDataFolder() {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-  std::replace(name.begin(), name.end(), '/', '-');
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("sniper-applovin-" + std::to_string(::getpid()) + "-" + name);
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder.string();
-}
-
-class ApplovinStart : public SdkFixture {
+class ApplovinStart : public testing::MaxFixture {
  protected:
-  ApplovinStart() : SdkFixture(TestApplication("content", {}, FreshDataFolder())) {
-    Toskel::Utilities::CorvaneMainThreadDispatcher::Instance();
-    Toskel::Managers::TimeoutManager::Instance();
-    Toskel::Managers::CoroutineManager::Instance();
-    SetOnline(true);
-  }
-  ~ApplovinStart() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(engine.application().dataPath, ignored);
-  }
   ApplovinMediationService& Service() { return ApplovinMediationService::Instance(); }
   Config& Settings() { return *ApplovinMediationService::LoadedConfig(); }
   std::vector<Line> ServiceLines() const { return LinesOf(capture, "Tolvane-Applovin"); }
@@ -143,19 +122,6 @@ class ApplovinStart : public SdkFixture {
     engine::StoredPreferences::Current().SetInt(DataUsageConsentManager::UserConsentKey, 1);
     DataUsageConsentManager::PreInitialize();
     DataUsageConsentManager::Instance().Initialize();
-  }
-  // Frames of real time; after each, MAX's thread has delivered what was due.
-  void Run(double seconds) {
-    for (double at = 0; at + 1e-9 < seconds; at += 0.1) {
-      RunSeconds(0.1, 0.1);
-      vendor::WaitForCallbacks();
-    }
-  }
-  static bool Called(const std::string& prefix) {
-    for (const std::string& call : MaxSdkTesting::calls()) {
-      if (call.starts_with(prefix)) return true;
-    }
-    return false;
   }
 };
 

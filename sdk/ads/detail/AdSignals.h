@@ -7,7 +7,16 @@
 //   class MyInterstitial : public detail::FullScreenAdSignals<IAdFullScreen> {
 //     void Finish() { loaded_.Emit(); loadedStatusChanged_.Emit(); }
 //   };
+//
+// An ad that stands in front of others (a facade, an ad over several units) raises their events
+// again as its own with RelayFrom, which gives the connections that end the relay:
+//
+//   relays_ = RelayFrom(unit);   // each of unit's events is raised again by this ad, same arguments
 
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Signal.h"
 #include "sdk/ads/IAd.h"
 
 namespace QuillmoorGames::TolvaneModule::detail {
@@ -25,6 +34,27 @@ class AdSignals : public Contract {
   AdErrorEvent ErrorDataObtained() override { return errorDataObtained_; }
 
  protected:
+  // The eight events every ad has, raised again as this ad's.
+  std::vector<engine::ScopedConnection> RelayFrom(IAd& source) {
+    std::vector<engine::ScopedConnection> relays;
+    relays.push_back(source.FailedToLoad().Connect([this] { failedToLoad_.Emit(); }));
+    relays.push_back(source.Loaded().Connect([this] { loaded_.Emit(); }));
+    relays.push_back(source.LoadedStatusChanged().Connect([this] { loadedStatusChanged_.Emit(); }));
+    relays.push_back(source.Shown().Connect([this](std::shared_ptr<AdDTO> record) { shown_.Emit(record); }));
+    relays.push_back(source.Clicked().Connect([this] { clicked_.Emit(); }));
+    relays.push_back(
+        source.AdDataObtained().Connect([this](std::shared_ptr<AdDTO> record) { adDataObtained_.Emit(record); }));
+    relays.push_back(source.RevenueDataObtained().Connect(
+        [this](std::shared_ptr<AdDTO> record, std::shared_ptr<AdRevenueDTO> revenue) {
+          revenueDataObtained_.Emit(record, revenue);
+        }));
+    relays.push_back(source.ErrorDataObtained().Connect(
+        [this](std::shared_ptr<AdDTO> record, std::shared_ptr<AdErrorDTO> error) {
+          errorDataObtained_.Emit(record, error);
+        }));
+    return relays;
+  }
+
   AdSignal failedToLoad_, loaded_, loadedStatusChanged_, clicked_;
   AdDataSignal shown_, adDataObtained_;
   AdRevenueSignal revenueDataObtained_;
@@ -39,6 +69,14 @@ class FullScreenAdSignals : public AdSignals<Contract> {
   AdClosedEvent Closed() override { return closed_; }
 
  protected:
+  // All ten events of a full-screen ad, raised again as this ad's.
+  std::vector<engine::ScopedConnection> RelayFrom(IAdFullScreen& source) {
+    std::vector<engine::ScopedConnection> relays = AdSignals<Contract>::RelayFrom(source);
+    relays.push_back(source.FailedToShow().Connect([this] { failedToShow_.Emit(); }));
+    relays.push_back(source.Closed().Connect([this](bool completed) { closed_.Emit(completed); }));
+    return relays;
+  }
+
   AdSignal failedToShow_;
   AdClosedSignal closed_;
 };
@@ -51,6 +89,14 @@ class PartialScreenAdSignals : public AdSignals<Contract> {
   AdEvent Destroyed() override { return destroyed_; }
 
  protected:
+  // All ten events of a partial-screen ad, raised again as this ad's.
+  std::vector<engine::ScopedConnection> RelayFrom(IAdPartialScreen& source) {
+    std::vector<engine::ScopedConnection> relays = AdSignals<Contract>::RelayFrom(source);
+    relays.push_back(source.Hidden().Connect([this] { hidden_.Emit(); }));
+    relays.push_back(source.Destroyed().Connect([this] { destroyed_.Emit(); }));
+    return relays;
+  }
+
   AdSignal hidden_, destroyed_;
 };
 
