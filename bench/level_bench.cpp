@@ -11,7 +11,7 @@
 #include "game/gameplay/level/LevelManager.h"
 #include "game/screens/RegisterTypes.h"
 #include "game/ui/RegisterTypes.h"
-#include "game/ui/UIManager.h"
+#include "game/screens/UIManager.h"
 #include "platform/anim/RegisterTypes.h"
 #include "platform/audio/RegisterTypes.h"
 #include "platform/engine/Engine.h"

@@ -1,13 +1,11 @@
 # Refuses an #include that goes up a layer: every "..." include of a file below a folder of the
 # layer table (SNIPER_FOLDERS in the top CMakeLists.txt, lowest first) may name its own folder or
-# a folder earlier in the table, never a later one; the files listed in EXCEPTIONS
-# (SNIPER_LAYER_EXCEPTIONS) are let through, and one listed that no longer needs it is reported.
-# Run by ctest:
-#   cmake -DSOURCE_DIR=<repository> -DFOLDERS=<folder|folder|...> -DEXCEPTIONS=<file|...> -P cmake/CheckLayers.cmake
+# a folder earlier in the table, never a later one, except that the folders of one PEERS group
+# (SNIPER_LAYER_PEERS: "a+b") are one layer and may include each other. Run by ctest:
+#   cmake -DSOURCE_DIR=<repository> -DFOLDERS=<folder|folder|...> -DPEERS=<a+b|...> -P cmake/CheckLayers.cmake
 cmake_policy(VERSION 3.20)
 string(REPLACE "|" ";" folders "${FOLDERS}")
-string(REPLACE "|" ";" exceptions "${EXCEPTIONS}")
-set(excused "")
+string(REPLACE "|" ";" groups "${PEERS}")
 
 # The index of the table's folder that holds `path` (the longest one that is a prefix), or -1.
 function(layer_of path out)
@@ -24,6 +22,17 @@ function(layer_of path out)
     math(EXPR index "${index} + 1")
   endforeach()
   set(${out} ${best} PARENT_SCOPE)
+endfunction()
+
+# Whether folders `a` and `b` are in one peer group.
+function(peers a b out)
+  set(${out} FALSE PARENT_SCOPE)
+  foreach(group IN LISTS groups)
+    string(REPLACE "+" ";" members "${group}")
+    if(a IN_LIST members AND b IN_LIST members)
+      set(${out} TRUE PARENT_SCOPE)
+    endif()
+  endforeach()
 endfunction()
 
 set(problems "")
@@ -45,21 +54,15 @@ foreach(folder IN LISTS folders)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
       layer_of("${included}" layer)
       if(layer GREATER own)
-        if(file IN_LIST exceptions)
-          list(APPEND excused "${file}")
+        list(GET folders ${layer} includedFolder)
+        peers("${folder}" "${includedFolder}" samelayer)
+        if(samelayer)
           continue()
         endif()
-        list(GET folders ${layer} includedFolder)
         list(APPEND problems "${file} includes ${included}: ${includedFolder} is above ${folder}")
       endif()
     endforeach()
   endforeach()
-endforeach()
-
-foreach(file IN LISTS exceptions)
-  if(NOT file IN_LIST excused)
-    list(APPEND problems "${file} is listed in SNIPER_LAYER_EXCEPTIONS but includes nothing above its layer: take it off the list")
-  endif()
 endforeach()
 
 if(problems)

@@ -1,5 +1,6 @@
 #include "game/screens/RegisterTypes.h"
 
+#include "game/screens/UIManager.h"
 #include "game/screens/awardmap/OneYearMapViewModel.h"
 #include "game/screens/awardmap/OneYearPopUpViewModel.h"
 #include "game/screens/commanderspeech/CommanderSpeechViewModel.h"
@@ -29,6 +30,7 @@
 namespace Screens {
 
 void RegisterTypes() {
+  Rendal::Core::detail::SetViewCheck(&Managers::UIManager::KeepPopupAnimationsUnscaled);
   engine::RegisterLibrary("game_screens", [](engine::LibraryTypes& types) {
     types.Component<ViewModels::OneYearMapViewModel>()
         .Component<ViewModels::OneYearPopUpViewModel>()
@@ -59,7 +61,7 @@ void RegisterTypes() {
         .Component<Views::TopBarView>()
         .Component<Views::MapView>()
         .Component<Views::BannerView>();
-    types.Component<Managers::ShopManager>();
+    types.Component<Managers::UIManager>().Component<Managers::ShopManager>();
   });
 }
 

@@ -4,7 +4,6 @@
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/ScaleAnimation.h"
 #include "game/ui/SimpleView.h"
-#include "game/ui/UIManager.h"
 #include "game/ui/UIModule.h"
 #include "game/ui/devscenes/TolvaneTest.h"
 #include "game/ui/devscenes/VibratorTest.h"
@@ -27,8 +26,7 @@ void RegisterTypes() {
         .Component<Animations::ScaleAnimation>()
         .Component<UIModule>()
         .Component<SplashUIModule>()
-        .Component<LocalizationManager>()
-        .Component<Managers::UIManager>();
+        .Component<LocalizationManager>();
     types.Component<::Views::CustomButtonElement>()
         .Component<::Views::ModernToggleElement>()
         .Component<::Views::OnOffIndicator>()

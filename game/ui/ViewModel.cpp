@@ -20,4 +20,16 @@ void ViewModel<>::RaiseActivated() { engine::EngineLocal<ScreenEvents>::Get().ac
 
 void ViewModel<>::RaiseDeactivated() { engine::EngineLocal<ScreenEvents>::Get().deactivated.Emit(this); }
 
+namespace detail {
+namespace {
+ViewCheck theViewCheck = nullptr;  // set once, at registration, before any scene loads
+}  // namespace
+
+void SetViewCheck(ViewCheck check) { theViewCheck = check; }
+
+void CheckView(ViewModel<>& viewModel, View* view) {
+  if (theViewCheck) theViewCheck(viewModel, view);
+}
+}  // namespace detail
+
 }  // namespace Rendal::Core

@@ -32,9 +32,12 @@ class ViewModel;
 void ApplyLevelVision();
 
 namespace detail {
-// A popup that pauses the game (UIManager.h) keeps its view's animations off the time scale: a
-// scaled one is refused with an Error line and set to unscaled time.
-void KeepPopupAnimationsUnscaled(ViewModel<>& viewModel, View* view);
+// What a screen's view model checks of its view when it starts, before hiding it. The screen
+// manager (game/screens/UIManager.h) sets the check: a popup that pauses the game keeps its view's
+// animations off the time scale. None set: nothing is checked.
+using ViewCheck = void (*)(ViewModel<>& viewModel, View* view);
+void SetViewCheck(ViewCheck check);
+void CheckView(ViewModel<>& viewModel, View* view);
 }  // namespace detail
 
 template <>
@@ -76,7 +79,7 @@ class ViewModel : public ViewModel<> {
   void Initialize() override {
     Model = std::make_shared<TModel>();
     if (TView* shown = view.get()) {
-      detail::KeepPopupAnimationsUnscaled(*this, shown);
+      detail::CheckView(*this, shown);
       shown->ToggleView(false);
     }
   }

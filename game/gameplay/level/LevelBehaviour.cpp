@@ -10,7 +10,7 @@
 #include "game/screens/shop/ShopManager.h"
 #include "game/screens/shop/ShopViewModel.h"
 #include "game/screens/topbar/TopBarViewModel.h"
-#include "game/ui/UIManager.h"
+#include "game/screens/UIManager.h"
 #include "game/ui/UIModule.h"
 #include "platform/anim/Animator.h"
 #include "platform/base/Log.h"

@@ -12,7 +12,7 @@
 #include "game/screens/settings/SettingsViewModel.h"
 #include "game/screens/topbar/TopBarViewModel.h"
 #include "game/ui/LocalizationManager.h"
-#include "game/ui/UIManager.h"
+#include "game/screens/UIManager.h"
 #include "game/ui/UIModule.h"
 #include "game/ui/VisionScene.h"
 #include "platform/engine/BuiltinResources.h"

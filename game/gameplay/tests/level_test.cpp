@@ -23,7 +23,7 @@
 #include "game/screens/topbar/TopBarViewModel.h"
 #include "game/screens/settings/SettingsViewModel.h"
 #include "game/ui/LocalizationManager.h"
-#include "game/ui/UIManager.h"
+#include "game/screens/UIManager.h"
 #include "game/ui/UIModule.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/BuiltinResources.h"

@@ -3,7 +3,7 @@
 #include "game/foundation/PlayerData.h"
 #include "game/gameplay/level/LevelManager.h"
 #include "game/gameplay/tutorial/TutorialBaseBehaviour.h"
-#include "game/ui/UIManager.h"
+#include "game/screens/UIManager.h"
 #include "platform/base/Log.h"
 
 namespace Managers {

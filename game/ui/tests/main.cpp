@@ -1,9 +1,7 @@
 // The screen framework tests' composition root: the engine libraries, the whole SDK (the loading
 // scene's bar follows its start-up), the foundation, the framework's views, animations and
-// registries, then the game manager and the screens that the screen manager drives.
+// registries.
 #include "game/foundation/RegisterTypes.h"
-#include "game/gameplay/RegisterTypes.h"
-#include "game/screens/RegisterTypes.h"
 #include "game/ui/RegisterTypes.h"
 #include "platform/audio/RegisterTypes.h"
 #include "platform/engine/tests/RunTests.h"
@@ -15,6 +13,6 @@ int main(int argc, char** argv) {
   return engine::testing::RunTests(
       argc, argv,
       {&engine::physics::RegisterTypes, &engine::render::RegisterTypes, &engine::audio::RegisterTypes,
-       &QuillmoorGames::GameUtilities::RegisterSdkTypes, &Utilities::RegisterTypes, &Gameplay::RegisterTypes,
-       &Rendal::RegisterTypes, &Screens::RegisterTypes});
+       &QuillmoorGames::GameUtilities::RegisterSdkTypes, &Utilities::RegisterTypes,
+       &Rendal::RegisterTypes});
 }

@@ -59,6 +59,9 @@ class UIManager : public Utilities::SingletonBehaviour<UIManager> {
   // The two sets of the pause rule.
   static bool IsFullScreenPopup(const ViewModel& viewModel);
   static bool IsOverlayPopup(const ViewModel& viewModel);
+  // The screens' view check (set at registration): a popup that pauses the game keeps its view's
+  // animations off the time scale; a scaled one is refused with an Error line and set to unscaled.
+  static void KeepPopupAnimationsUnscaled(ViewModel& viewModel, Rendal::Core::View* view);
 
   // Reads the remote values, builds the screen registry (every screen hidden), paints the daily
   // reward and opens the top bar with the player's coins and next level.

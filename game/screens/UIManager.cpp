@@ -1,4 +1,4 @@
-#include "game/ui/UIManager.h"
+#include "game/screens/UIManager.h"
 
 #include <algorithm>
 #include <charconv>
@@ -490,18 +490,14 @@ engine::Routine UIManager::DelayedInvoke(float delay, Callback callback) {
   if (callback) callback();
 }
 
-}  // namespace Managers
-
-namespace Rendal::Core::detail {
-
-void KeepPopupAnimationsUnscaled(ViewModel<>& viewModel, View* view) {
-  auto* animated = dynamic_cast<Views::AnimatedView*>(view);
+void UIManager::KeepPopupAnimationsUnscaled(ViewModel& viewModel, Rendal::Core::View* view) {
+  auto* animated = dynamic_cast<Rendal::Views::AnimatedView*>(view);
   if (!animated) return;
-  if (!Managers::UIManager::IsFullScreenPopup(viewModel) && !Managers::UIManager::IsOverlayPopup(viewModel)) return;
-  const auto refuse = [&](const engine::Ref<Animations::IAnimation>& animation, const char* which) {
-    auto* scale = dynamic_cast<Animations::ScaleAnimation*>(animation.get());
+  if (!IsFullScreenPopup(viewModel) && !IsOverlayPopup(viewModel)) return;
+  const auto refuse = [&](const engine::Ref<Rendal::Animations::IAnimation>& animation, const char* which) {
+    auto* scale = dynamic_cast<Rendal::Animations::ScaleAnimation*>(animation.get());
     if (!scale || !scale->useTimeScale) return;
-    Managers::LogError(engine::SimpleTypeName(typeid(viewModel)) + "'s " + which +
+    LogError(engine::SimpleTypeName(typeid(viewModel)) + "'s " + which +
                        " follows the time scale, which stops while the popup pauses the game; it plays on unscaled time");
     scale->useTimeScale = false;
   };
@@ -509,4 +505,4 @@ void KeepPopupAnimationsUnscaled(ViewModel<>& viewModel, View* view) {
   refuse(animated->closeAnimation, "closeAnimation");
 }
 
-}  // namespace Rendal::Core::detail
+}  // namespace Managers
