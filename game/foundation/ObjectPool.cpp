@@ -80,7 +80,9 @@ engine::SceneObject ObjectPool::Spawn(engine::SceneObject templateObject, engine
 }
 
 void ObjectPool::Recycle(engine::SceneObject object) {
-  if (IsGone(object)) {
+  // An object that goes down with its parent may still be taken back while that parent's
+  // destruction runs (an effect moved onto a body, given back as the body goes).
+  if (!object) {
     engine::Log::Error({}, "<OBJECTPOOL> <RECYLE> Gameobject NULL");
     return;
   }

@@ -154,6 +154,7 @@ void Engine::RunFrame(double realElapsedSeconds) {
                            FrameStage::EndOfFrame}) {
     impl_->RunStage(stage);
   }
+  impl_->QueueDueDestroys();
   impl_->ProcessDestruction();
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/engine/SceneObject.h"
 
+#include <algorithm>
+
 #include "platform/base/Log.h"
 #include "platform/engine/detail/EngineImpl.h"
 
@@ -47,6 +49,18 @@ void SceneObject::Destroy(SceneObject object) {
   if (!data || data->destroying) return;
   impl->MarkDestroying(object.id_);
   impl->destroyObjects.push_back(object.id_);
+}
+
+void SceneObject::Destroy(SceneObject object, double delaySeconds) {
+  Engine::Impl* impl = CurrentImpl();
+  ObjectData* data = impl ? impl->Object(object.id_) : nullptr;
+  if (!data || data->destroying) return;
+  if (delaySeconds <= 0) {
+    Destroy(object);
+    return;
+  }
+  impl->delayedDestroys.push_back({impl->engine.time().time + delaySeconds, ++impl->nextDelayedDestroy, object.id_});
+  std::push_heap(impl->delayedDestroys.begin(), impl->delayedDestroys.end());
 }
 
 void SceneObject::Destroy(Component* component) {

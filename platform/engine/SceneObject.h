@@ -50,7 +50,13 @@ class SceneObject {
   static SceneObject Create(std::string name = "New Scene Object");
   // Destruction happens at the end of the frame (its components and children with it); the
   // handle reads as empty from then on. DestroyNow is for loaders and tests.
+  // A child that an OnDestroyed handler of the dying hierarchy moves under a parent that is not
+  // being destroyed (or to a scene root) survives, its components enabled again where they may be.
   static void Destroy(SceneObject object);
+  // Destroy() at the end of the first frame whose game time has reached now + `delaySeconds`
+  // (0 or less: this frame). The wait stands still while the time scale is 0; an earlier
+  // Destroy or a second, sooner delay wins.
+  static void Destroy(SceneObject object, double delaySeconds);
   static void Destroy(Component* component);
   static void DestroyNow(SceneObject object);
   static void DestroyNow(Component* component);

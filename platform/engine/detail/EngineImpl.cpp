@@ -111,6 +111,12 @@ void Engine::Impl::DestroyObjectNow(ObjectId root) {
   }
   for (ObjectId id : subtree) {
     if (ObjectData* data = Object(id)) {
+      // An OnDestroyed above may have moved this object out (a pooled effect taken back).
+      if (id != root && data->destroying && !UnderDestroying(data->parent)) {
+        Rescue(id);
+        continue;
+      }
+      if (!data->destroying) continue;  // inside a subtree rescued just now
       std::vector<Component*> list = data->components;
       for (Component* component : list) {
         if (Resolve(component->id_) != component) continue;
@@ -131,6 +137,40 @@ void Engine::Impl::DestroyObjectNow(ObjectId root) {
     for (Component* component : list) components.Remove(component->id_);
   }
   orderDirty = true;
+}
+
+bool Engine::Impl::UnderDestroying(ObjectId id) const {
+  for (ObjectData* data = Object(id); data; data = Object(data->parent)) {
+    if (data->destroying) return true;
+  }
+  return false;
+}
+
+void Engine::Impl::Rescue(ObjectId id) {
+  for (ObjectId member : Subtree(id)) {
+    ObjectData* data = Object(member);
+    data->destroying = false;
+    for (Component* component : data->components) component->destroying_ = false;
+  }
+  // Pass one disabled them with the rest; those that may be enabled are again.
+  for (ObjectId member : Subtree(id)) {
+    ObjectData* data = Object(member);
+    if (data && data->activeInHierarchy && !data->constructing) AwakenAndEnable(member);
+  }
+}
+
+void Engine::Impl::QueueDueDestroys() {
+  const double now = engine.time().time;
+  while (!delayedDestroys.empty() && delayedDestroys.front().due <= now) {
+    std::pop_heap(delayedDestroys.begin(), delayedDestroys.end());
+    const ObjectId id = delayedDestroys.back().object;
+    delayedDestroys.pop_back();
+    ObjectData* data = Object(id);
+    if (data && !data->destroying) {
+      MarkDestroying(id);
+      destroyObjects.push_back(id);
+    }
+  }
 }
 
 void Engine::Impl::DestroyComponentNow(Component* component) {

@@ -138,6 +138,17 @@ struct Engine::Impl {
   std::vector<SceneId> sceneOrder;
   std::vector<ComponentId> startQueue;
   std::vector<ObjectId> destroyObjects;
+  // Destroys waiting for game time: a min-heap on `due` (DelayedDestroy's operator<).
+  struct DelayedDestroy {
+    double due = 0;
+    std::uint64_t order = 0;
+    ObjectId object;
+    friend bool operator<(const DelayedDestroy& a, const DelayedDestroy& b) {
+      return a.due != b.due ? a.due > b.due : a.order > b.order;
+    }
+  };
+  std::vector<DelayedDestroy> delayedDestroys;
+  std::uint64_t nextDelayedDestroy = 0;
   std::vector<ComponentId> destroyComponents;
   std::vector<ObjectId> constructed;
   int constructionDepth = 0;
@@ -161,6 +172,12 @@ struct Engine::Impl {
   void DestroyObjectNow(ObjectId root);
   void DestroyComponentNow(Component* component);
   void ProcessDestruction();
+  // Hands the delayed destroys whose time has come to Destroy().
+  void QueueDueDestroys();
+  // A child moved out of a dying hierarchy: it and its subtree live on.
+  void Rescue(ObjectId id);
+  // Whether `id` or one of its ancestors is marked as being destroyed.
+  bool UnderDestroying(ObjectId id) const;
   void Detach(ObjectId id);                     // from parent or scene roots
   void Attach(ObjectId id, ObjectId parent, int siblingIndex = -1);  // parent invalid: root of its scene
   void SetSceneOfSubtree(ObjectId root, SceneId scene);

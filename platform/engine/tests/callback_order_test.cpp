@@ -221,5 +221,110 @@ TEST(CallbackOrder, AnExceptionIsLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(Callbacks(log).back(), "OnAfterUpdate");
 }
 
+// Moves its object's child named "keep" out to the scene root as it is destroyed.
+class HandsChildOut : public Component {
+ protected:
+  void OnDestroyed() override {
+    Transform self = transform();
+    for (int i = 0; i < self.childCount(); ++i) {
+      if (self.GetChild(i).sceneObject().name() == "keep") self.GetChild(i).SetParent(Transform());
+    }
+  }
+};
+
+TEST(CallbackOrder, AChildMovedOutWhileItsParentIsDestroyedLivesOn) {
+  CallLog log;
+  Engine engine;
+  SceneObject parent = SceneObject::Create("parent");
+  SceneObject keep = SceneObject::Create("keep");
+  SceneObject grandchild = SceneObject::Create("grandchild");
+  SceneObject other = SceneObject::Create("other");
+  keep.transform().SetParent(parent.transform());
+  grandchild.transform().SetParent(keep.transform());
+  other.transform().SetParent(parent.transform());
+  parent.AddComponent<HandsChildOut>();
+  keep.AddComponent<Probe>(&log, "keep");
+  grandchild.AddComponent<Probe>(&log, "grandchild");
+  other.AddComponent<Probe>(&log, "other");
+  engine.RunFrame(kFrame);
+  log.clear();
+
+  SceneObject::Destroy(parent);
+  engine.RunFrame(kFrame);
+
+  EXPECT_FALSE(parent);
+  EXPECT_FALSE(other);
+  ASSERT_TRUE(keep);
+  ASSERT_TRUE(grandchild);
+  EXPECT_FALSE(keep.isDestroying());
+  EXPECT_FALSE(grandchild.isDestroying());
+  EXPECT_FALSE(keep.transform().parent());
+  EXPECT_EQ(log, (CallLog{{"keep", "OnDisabled"},
+                          {"other", "OnDisabled"},
+                          {"grandchild", "OnDisabled"},
+                          {"keep", "OnEnabled"},
+                          {"grandchild", "OnEnabled"},
+                          {"other", "OnDestroyed"}}));
+  log.clear();
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(Callbacks(Only(log, "keep")), (std::vector<std::string>{"OnFixedStep", "OnUpdate", "OnAfterUpdate"}));
+}
+
+TEST(CallbackOrder, DestroyAfterADelayOfGameTime) {
+  Engine engine;  // frames of 0.02 s: game time 0.02, 0.04, ...
+  SceneObject soon = SceneObject::Create("soon");
+  SceneObject later = SceneObject::Create("later");
+  SceneObject now = SceneObject::Create("now");
+  SceneObject::Destroy(later, 0.1);
+  SceneObject::Destroy(soon, 0.05);
+  SceneObject::Destroy(now, 0);
+  engine.RunFrame(kFrame);
+  EXPECT_FALSE(now);
+  EXPECT_TRUE(soon);
+  engine.RunFrame(kFrame);
+  EXPECT_TRUE(soon);
+  engine.RunFrame(kFrame);  // 0.06
+  EXPECT_FALSE(soon);
+  EXPECT_TRUE(later);
+
+  engine.time().timeScale = 0;  // the wait stands still
+  for (int i = 0; i < 20; ++i) engine.RunFrame(kFrame);
+  EXPECT_TRUE(later);
+  engine.time().timeScale = 1;
+  engine.RunFrame(kFrame);  // 0.08
+  EXPECT_TRUE(later);
+  engine.RunFrame(kFrame);  // 0.1
+  EXPECT_FALSE(later);
+
+  // A destroy asked earlier wins over the delay; a dead handle is harmless.
+  SceneObject twice = SceneObject::Create("twice");
+  SceneObject::Destroy(twice, 60);
+  SceneObject::Destroy(twice);
+  engine.RunFrame(kFrame);
+  EXPECT_FALSE(twice);
+  SceneObject::Destroy(twice, 1);
+  engine.RunFor(2, kFrame);
+  EXPECT_EQ(engine.objectCount(), 0u);
+}
+
+// Deactivates its own object in its first fixed step.
+class DeactivatesItself : public Component {
+ public:
+  int steps = 0;
+
+ protected:
+  void OnFixedStep() override {
+    ++steps;
+    sceneObject().SetActive(false);
+  }
+};
+
+TEST(CallbackOrder, ADeactivatedObjectGetsNoFurtherFixedStep) {
+  Engine engine;
+  auto* self = SceneObject::Create("self").AddComponent<DeactivatesItself>();
+  engine.RunFrame(kFrame * 5);  // five fixed steps in one frame
+  EXPECT_EQ(self->steps, 1);
+}
+
 }  // namespace
 }  // namespace engine
