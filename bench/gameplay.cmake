@@ -1,3 +1,6 @@
 if(TARGET game_gameplay)
   sniper_benchmark(gameplay_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/gameplay_bench.cpp DEPS game_gameplay)
 endif()
+if(TARGET game_gameplay)
+  sniper_benchmark(waves_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/waves_bench.cpp DEPS game_gameplay)
+endif()

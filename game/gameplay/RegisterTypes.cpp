@@ -1,11 +1,19 @@
 #include "game/gameplay/RegisterTypes.h"
 
 #include "game/gameplay/characters/AnimationController.h"
+#include "game/gameplay/camera/AsActionCamera.h"
+#include "game/gameplay/damage/DamageManager.h"
+#include "game/gameplay/damage/DeadReplace.h"
 #include "game/gameplay/damage/DistanceGUIManager.h"
 #include "game/gameplay/effects/FxParticleSystem.h"
 #include "game/gameplay/effects/OutlineRen.h"
 #include "game/gameplay/effects/TargetIndicatorView.h"
 #include "game/gameplay/effects/VisionController.h"
+#include "game/gameplay/enemies/EnemyAdvanced.h"
+#include "game/gameplay/enemies/EnemyController.h"
+#include "game/gameplay/enemies/EnemyManager.h"
+#include "game/gameplay/enemies/EnemySpawner.h"
+#include "game/gameplay/enemies/EnemyUIController.h"
 #include "game/gameplay/kit/AnimationClone.h"
 #include "game/gameplay/kit/AsRagdollReplace.h"
 #include "game/gameplay/kit/AsRotation.h"
@@ -22,7 +30,9 @@
 #include "game/gameplay/level/GameManager.h"
 #include "game/gameplay/level/GenerateLevelList.h"
 #include "game/gameplay/level/LevelManager.h"
+#include "game/gameplay/tutorial/SniperTutorialBehaviour.h"
 #include "game/gameplay/tutorial/TutorialManager.h"
+#include "game/gameplay/zones/FallingObstacles.h"
 #include "game/gameplay/player/CharacterMotor.h"
 #include "platform/engine/LibraryTypes.h"
 
@@ -37,7 +47,18 @@ void RegisterTypes() {
         .Component<Controller::Level>()
         .Component<Miscellaneous::GenerateLevelList>()
         .Component<Managers::TutorialManager>()
-        .Component<DistanceGUIManager>();
+        .Component<DistanceGUIManager>()
+        .Component<SniperTutorialBehaviour>();
+    // Damage, death and the waves of enemies.
+    types.Component<DamageManager>()
+        .Component<Controls::DeadReplace>()
+        .Component<EnemyManager>()
+        .Component<Controller::EnemyController>()
+        .Component<EnemySpawner>()
+        .Component<Controller::EnemyUIController>()
+        .Component<EnemyAdvanced>()
+        .Component<Miscellaneous::FallingObstacles>()
+        .Component<AsActionCamera>();
     types.Component<CharacterMotor>();
     types.Component<Controller::AnimationController>();
     types.Component<OutlineRen>().Component<VisionController>().Component<FxParticleSystem>().Component<TargetIndicatorView>();

@@ -17,7 +17,8 @@ class TopBarView : public Rendal::Views::SimpleView {
         .Add("levelIndicator", &TopBarView::levelIndicator)
         .Add("polyGonCase", &TopBarView::polyGonCase)
         .Add("polyGonText", &TopBarView::polyGonText)
-        .Add("btnPolygonExit", &TopBarView::btnPolygonExit);
+        .Add("btnPolygonExit", &TopBarView::btnPolygonExit)
+        .Add("headdistanceIndicator", &TopBarView::headdistanceIndicator);
   }
 
   // The level number's text.
@@ -27,6 +28,8 @@ class TopBarView : public Rendal::Views::SimpleView {
   // The shooting range's hint and its exit button.
   engine::SceneObject polyGonText;
   engine::Ref<engine::ui::Button> btnPolygonExit;
+  // The head-shot distance text.
+  engine::Ref<engine::ui::Text> headdistanceIndicator;
 };
 
 }  // namespace Views

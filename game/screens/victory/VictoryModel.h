@@ -21,6 +21,8 @@ class VictoryModel {
   Utilities::Subject<int> ExMoney{0};
   // The level-complete bonus shown.
   Utilities::Subject<int> LevelComplete{0};
+  // Bodies killed in the level.
+  Utilities::Subject<int> TotalKill{0};
   Utilities::Subject<bool> CompletedInteraction{false};
   Utilities::Subject<bool> CanWatchAd{false};
   // Run when the player leaves the popup.

@@ -1,0 +1,18 @@
+#include "game/gameplay/camera/AsActionCamera.h"
+
+#include "platform/engine/EngineLocal.h"
+
+namespace {
+struct Kit {
+  engine::Ref<AsActionCamera> actionCam;
+};
+}  // namespace
+
+AsActionCamera* AsSniperKit::ActionCam() {
+  engine::Engine* current = engine::Engine::Current();
+  return current ? engine::EngineLocal<Kit>::Get(*current).actionCam.get() : nullptr;
+}
+
+void AsSniperKit::ActionCam(AsActionCamera* camera) { engine::EngineLocal<Kit>::Get().actionCam = camera; }
+
+void AsActionCamera::OnCreate() { AsSniperKit::ActionCam(this); }
