@@ -42,6 +42,12 @@ std::shared_ptr<ApplovinMediationServiceConfig> ApplovinMediationService::Loaded
   return slot.config;
 }
 
+const ApplovinMediationServiceConfig& ApplovinMediationService::ConfigOrDefaults() {
+  static const ApplovinMediationServiceConfig defaults;
+  const std::shared_ptr<ApplovinMediationServiceConfig>& config = Toskel::ClassState<ConfigSlot>::Get().config;
+  return LoadedConfig() ? *config : defaults;
+}
+
 std::string ApplovinMediationService::SDKVersion() const { return MaxSdk::Version(); }
 
 void ApplovinMediationService::OpenDebugMenu() { MaxSdk::ShowMediationDebugger(); }
@@ -114,6 +120,11 @@ void ApplovinMediationService::OnSdkInitializedEvent(const vendor::applovin::Sdk
     OpenDebugMenu();
   }
   SetConsent();
+  // The ads exist and are initialized before the ads module hears the outcome, whichever it is.
+  banner_ = std::make_unique<BusinessBannerAd>();
+  banner_->Initialize();
+  appOpen_->Initialize();
+  mrec_->Initialize();
   if (!configuration.IsSuccessfullyInitialized) {
     initEvent_(Toskel::InitializationResult::FailedToInitialize);
     return;

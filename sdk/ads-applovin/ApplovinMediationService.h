@@ -18,8 +18,9 @@
 //     settings say so; the consent passed; Initialized, or FailedToInitialize (reason Unknown);
 //     after a success every ConsentUpdated passes the consent again.
 // MAX answers on its own thread; every answer of MAX, the attribution vendor and the consent
-// module is handled on the main thread. The ad objects of the five formats come with their own
-// issues; until then the getters give none. Logger "Tolvane-Applovin". Main thread.
+// module is handled on the main thread. The app-open ad and the MREC exist from construction; the
+// banner is made at MAX's answer (success or not) and the five ads are initialized then, banner
+// first. Logger "Tolvane-Applovin". Main thread.
 
 #include <memory>
 #include <string>
@@ -27,7 +28,10 @@
 
 #include "platform/async/Lifetime.h"
 #include "platform/engine/Signal.h"
+#include "sdk/ads-applovin/AppOpenAd.h"
 #include "sdk/ads-applovin/ApplovinMediationServiceConfig.h"
+#include "sdk/ads-applovin/BusinessBannerAd.h"
+#include "sdk/ads-applovin/MrecAd.h"
 #include "sdk/ads/MediationService.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/logging/LoggerConfig.h"
@@ -60,14 +64,16 @@ class ApplovinMediationService final
   // The settings asset, loaded on first use; none when it is missing.
   ApplovinMediationServiceConfig* ServiceConfig() const override { return LoadedConfig().get(); }
   static std::shared_ptr<ApplovinMediationServiceConfig> LoadedConfig();
+  // The settings as they are now, or the defaults when the asset is missing.
+  static const ApplovinMediationServiceConfig& ConfigOrDefaults();
   // MAX's mediation debugger.
   void OpenDebugMenu() override;
 
-  IAdPartialScreen* Banner() override { return nullptr; }
+  IAdPartialScreen* Banner() override { return banner_.get(); }
   IAdFullScreen* Interstitial() override { return nullptr; }
   IAdFullScreen* RewardedVideo() override { return nullptr; }
-  IAdFullScreen* AppOpen() override { return nullptr; }
-  IAdPartialScreen* Mrec() override { return nullptr; }
+  IAdFullScreen* AppOpen() override { return appOpen_.get(); }
+  IAdPartialScreen* Mrec() override { return mrec_.get(); }
 
   // Passes the consent module's answer for AppLovin to MAX (Unknown tells MAX nothing).
   void SetConsent();
@@ -79,6 +85,10 @@ class ApplovinMediationService final
   void StartSdk();
   void OnSdkInitializedEvent(const vendor::applovin::SdkConfiguration& configuration);
 
+  // Made first, before the logger and the rest.
+  std::unique_ptr<AppOpenAd> appOpen_ = std::make_unique<AppOpenAd>();
+  std::unique_ptr<MrecAd> mrec_ = std::make_unique<MrecAd>();
+  std::unique_ptr<BusinessBannerAd> banner_;
   SetResult initEvent_;
   bool listening_ = false;
   bool answered_ = false;

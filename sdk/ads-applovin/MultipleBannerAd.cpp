@@ -14,12 +14,7 @@ namespace QuillmoorGames::TolvaneModule::Services::Applovin {
 
 namespace {
 
-// The settings as they are now (the defaults without the asset).
-const ApplovinMediationServiceConfig& Settings() {
-  static const ApplovinMediationServiceConfig defaults;
-  const std::shared_ptr<ApplovinMediationServiceConfig> config = ApplovinMediationService::LoadedConfig();
-  return config ? *config : defaults;
-}
+const ApplovinMediationServiceConfig& Settings() { return ApplovinMediationService::ConfigOrDefaults(); }
 
 }  // namespace
 

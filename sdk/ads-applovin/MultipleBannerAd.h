@@ -36,7 +36,7 @@ namespace QuillmoorGames::TolvaneModule::Services::Applovin {
 
 class UnitBannerAd;
 
-class MultipleBannerAd final : public detail::PartialScreenAdSignals<IAdPartialScreen>, public IApplovinAd {
+class MultipleBannerAd final : public TolvaneModule::detail::PartialScreenAdSignals<IAdPartialScreen>, public IApplovinAd {
  public:
   // The units of `adUnitIds` (trimmed, each once); the selected one is the first showing banner of
   // `existingBanners`, else the first unit.

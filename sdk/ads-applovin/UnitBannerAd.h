@@ -24,24 +24,20 @@
 // it is at least 780) or 320. 100 ms later one Debug line gives MAX's banner layout.
 //
 // MAX's callbacks for other ids are dropped; the rest are handled on the main thread. Dispose
-// hides and destroys the banner and stops hearing MAX for good. Lines: logger "Tolvane-Applovin",
+// hides and destroys the banner and stops hearing MAX for good (Initialize adds nothing afterwards). Lines: logger "Tolvane-Applovin",
 // Info, "[UNITBANNERAD] " (the expanded line goes to the engine log untagged). Main thread.
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/async/Lifetime.h"
-#include "platform/standins/applovin/MaxSdk.h"
 #include "sdk/ads-applovin/IApplovinAd.h"
-#include "sdk/ads/detail/AdSignals.h"
-#include "sdk/core/logging/Logger.h"
+#include "sdk/ads-applovin/detail/BannerAdCore.h"
 
 namespace QuillmoorGames::TolvaneModule::Services::Applovin {
 
-class UnitBannerAd final : public detail::PartialScreenAdSignals<IApplovinPartialScreenUnitAd> {
+class UnitBannerAd final : public detail::BannerAdCore<IApplovinPartialScreenUnitAd> {
  public:
   // The unit of the trimmed id, made on first ask.
   static UnitBannerAd& New(std::string_view bannerAdUnitId);
@@ -51,17 +47,10 @@ class UnitBannerAd final : public detail::PartialScreenAdSignals<IApplovinPartia
   UnitBannerAd& operator=(const UnitBannerAd&) = delete;
   ~UnitBannerAd() override;
 
-  bool IsDestroyed() const override { return isDestroyed_; }
   void Hide() override;
   void Destroy() override;
 
   bool Enabled() const override { return !adUnitId_.empty(); }
-  bool IsLoaded() const override { return isLoaded_; }
-  bool IsLoading() const override { return isLoading_; }
-  bool IsShowing() const override { return isShowing_; }
-  std::shared_ptr<AdDTO> Data() const override { return data_; }
-  std::shared_ptr<AdRevenueDTO> RevenueData() const override { return revenueData_; }
-  std::shared_ptr<AdErrorDTO> ErrorData() const override { return errorData_; }
   // Once: MAX's banner callbacks (loaded, load failed, clicked, revenue paid, expanded, collapsed).
   void Initialize() override;
   void Load() override;
@@ -70,20 +59,9 @@ class UnitBannerAd final : public detail::PartialScreenAdSignals<IApplovinPartia
   bool Initialized() const override { return initialized_; }
   const std::string& AdUnitId() const override { return adUnitId_; }
   double Revenue() const override { return revenue_; }
-  void BlockLoad() override { blockLoad_ = true; }
-  void UnblockLoad() override;
-  // Hide, Destroy, and MAX's callbacks are left for good (Initialize adds nothing afterwards).
-  void Dispose() override;
-
-  // The custom data sent with the banner.
-  const std::map<std::string, std::string>& ExtraParameters() const { return extraParameters_; }
-
  private:
-  void LoadBannerInternal();
-  void MeasureSafeArea();
+  friend class detail::BannerAdCore<IApplovinPartialScreenUnitAd>;
   void AdjustBannerSizeForNetwork();
-  void PrintBannerLayout() const;
-  void RemoveCallbacks();
 
   void OnBannerAdLoaded(const std::string& adUnitId, const vendor::applovin::AdInfo& adInfo);
   void OnBannerAdLoadFailed(const std::string& adUnitId, const vendor::applovin::ErrorInfo& errorInfo);
@@ -95,21 +73,7 @@ class UnitBannerAd final : public detail::PartialScreenAdSignals<IApplovinPartia
   void Log(std::string_view what) const;
 
   const std::string adUnitId_;
-  std::map<std::string, std::string> extraParameters_;
-  std::shared_ptr<Utilities::Logger> logger_;
-  bool initialized_ = false;
-  bool disposed_ = false;
-  bool isLoaded_ = false, isLoading_ = false, isShowing_ = false, isDestroyed_ = true;
   double revenue_ = 0;
-  std::shared_ptr<AdDTO> data_;
-  std::shared_ptr<AdRevenueDTO> revenueData_;
-  std::shared_ptr<AdErrorDTO> errorData_;
-  std::string networkName_;
-  std::optional<float> dpScreenWidth_;  // none until the safe area was first measured
-  bool blockLoad_ = false, loadRequested_ = false;
-  struct CallbackIds;
-  std::unique_ptr<CallbackIds> callbackIds_;
-  engine::Lifetime lifetime_;  // MAX's answers that come after the unit is gone do nothing
 };
 
 }  // namespace QuillmoorGames::TolvaneModule::Services::Applovin

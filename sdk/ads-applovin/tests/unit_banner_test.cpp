@@ -137,7 +137,7 @@ TEST_F(UnitBanner, ShownLaterTheLayoutLineAndTheCreationsOtherCalls) {
   EXPECT_FALSE(Called("SetBannerPlacement")) << "no tag, no placement";
   EXPECT_FALSE(capture.ContainsFragment("[UNITBANNERAD] Banner layout: "));
   Run(0.2);
-  EXPECT_TRUE(capture.ContainsFragment("[UNITBANNERAD] Banner layout: \n  x: "));
+  EXPECT_TRUE(capture.ContainsFragment("[UNITBANNERAD] Banner layout:   x: "));
   EXPECT_TRUE(Called("GetBannerLayout(\"layout\")"));
 }
 
