@@ -47,6 +47,9 @@ void BM_SendCustomWithFiveParametersThroughTheHub(benchmark::State& state) {
     QuillmoorGames::Toskel::Utilities::CorvaneMainThreadDispatcher::Instance();
     FirebaseAnalyticsService::Inject();
     Ondrel::Config()->events["level12_complete"] = QuillmoorGames::OndrelModule::Models::AnalyticsEvent("lvl12c", "", "");
+    // Answered in an earlier run: no consent popup holds the start.
+    QuillmoorGames::DataUsageConsent::DataUsageConsentManager::SetUserConsent(
+        QuillmoorGames::DataUsageConsent::UserResponse::Yes);
     QuillmoorGames::DataUsageConsent::DataUsageConsentManager::Instance().Initialize();
     QuillmoorGames::FirebaseBridge::QVFirebaseBridge::Instance().Initialize();
     FirebaseAnalyticsService::Instance().Initialize();

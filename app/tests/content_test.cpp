@@ -20,6 +20,10 @@
 #include "platform/standins/core/Behaviour.h"
 #include "platform/standins/usercentrics/Usercentrics.h"
 #include "platform/engine/JsonUtility.h"
+#include "sdk/consent/DataUsageConsentManager.h"
+#include "sdk/consent/views/DataConsentLocalizedView.h"
+#include "sdk/consent/views/DetailedConsentView.h"
+#include "sdk/core/logging/CompositeFormat.h"
 #include "sdk/core/testing/FreshState.h"
 #include "sdk/crosspromo/AshveldUtility.h"
 #include "sdk/crosspromo/models/ModuleData.h"
@@ -165,6 +169,75 @@ TEST(Content, EveryShippedFileLoadsWithoutAWarning) {
     }
   }
   EXPECT_GT(files, 20);
+}
+
+// `format` filled with `count` arguments by the checked formatter; the fault, or empty.
+std::string FormatFault(const std::string& format, int count) {
+  std::string out;
+  std::string error;
+  QuillmoorGames::Utilities::WithFormatArgs(
+      [&](QuillmoorGames::Utilities::FormatArgs args) {
+        QuillmoorGames::Utilities::TryAppendFormat(out, format, args.subspan(0, std::size_t(count)), error);
+      },
+      "a", "b", "c", "d");
+  return error;
+}
+
+// The default consent popup the consent settings name: its references pass the views' own checks,
+// and its texts are there in every shipped language with the placeholders the views fill.
+TEST(Content, TheDefaultConsentPopupIsCompleteInEveryShippedLanguage) {
+  namespace Consent = QuillmoorGames::DataUsageConsent;
+  namespace Localization = QuillmoorGames::Localization;
+  QuillmoorGames::Toskel::testing::FreshState fresh;
+  engine::LogCapture log;
+  engine::ApplicationSettings settings;
+  settings.contentPath = kContent.string();
+  engine::Engine engine(settings);
+
+  std::shared_ptr<Consent::DataUsageConsentConfig> config = Consent::DataUsageConsentManager::Config();
+  ASSERT_TRUE(config);
+  std::shared_ptr<engine::ObjectFile> popupTemplate = config->DefaultPopupTemplate.get();
+  ASSERT_TRUE(popupTemplate) << config->DefaultPopupTemplate.path();
+  engine::SceneObject popup = engine::Instantiate(*popupTemplate);
+  ASSERT_TRUE(popup);
+  EXPECT_NE(popup.FindComponent<Consent::ConsentPromptViewBase>(), nullptr) << "the module finds the view at the root";
+  auto* detailed = popup.FindComponent<Consent::DetailedConsentView>();
+  auto* localized = popup.FindComponent<Consent::DataConsentLocalizedView>();
+  ASSERT_NE(detailed, nullptr);
+  ASSERT_NE(localized, nullptr);
+  detailed->OnValidate();
+  localized->OnValidate();
+  EXPECT_FALSE(localized->ValidationError().has_value());
+  for (const engine::LogEntry& entry : log.entries()) {
+    EXPECT_LT(entry.type, engine::LogType::Warning) << entry.tag << ": " << entry.message;
+  }
+  EXPECT_EQ(localized->dataStore.get(), config->LocalizationDataStore.get()) << "one store of the popup's texts";
+
+  auto languages = engine::BuiltinResources::Load<Localization::Scriptables::LanguageConfig>("Config/LanguageConfig");
+  ASSERT_TRUE(languages);
+  ASSERT_TRUE(localized->dataStore);
+  const Localization::Scriptables::LocalizedTexts texts = localized->dataStore.get()->Data;
+  EXPECT_EQ(texts.size(), 8u);
+  for (const auto& [code, digest] : languages->Md5Hashes) {
+    SCOPED_TRACE(code);
+    auto text = [&](const std::string& key) {
+      auto entry = texts.find(key);
+      if (entry == texts.end() || !entry->second.contains(code)) return std::string();
+      return entry->second.at(code);
+    };
+    for (const char* key : {"ThanksForDownloading", "NativeConsentParagraph", "DataConsentParagraph", "DataConsentCheck",
+                            "DataConsentCheckPP", "DataConsentCheckToS", "ConfirmAndPlay", "OK"}) {
+      EXPECT_FALSE(text(key).empty()) << key;
+    }
+    EXPECT_NE(text("ThanksForDownloading").find("{0}"), std::string::npos) << "the product's name";
+    // Product, privacy link, terms link; then privacy link, terms link, company, age.
+    const std::string native = text("NativeConsentParagraph");
+    const std::string classic = text("DataConsentParagraph") + "\n\n" + text("DataConsentCheck");
+    EXPECT_EQ(FormatFault(native, 3), "");
+    EXPECT_EQ(FormatFault(classic, 4), "");
+    for (const char* link : {"{1}", "{2}"}) EXPECT_NE(native.find(link), std::string::npos) << link;
+    for (const char* link : {"{0}", "{1}"}) EXPECT_NE(classic.find(link), std::string::npos) << link;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/GameHost.h"
 #include "platform/engine/Input.h"
@@ -25,10 +26,22 @@
 #include "platform/standins/corvane/CorvaneAnalytics.h"
 #include "platform/standins/firebase/Analytics.h"
 #include "platform/standins/core/VendorThread.h"
+#include "platform/standins/core/Behaviour.h"
+#include "platform/standins/usercentrics/Usercentrics.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/web/WebClient.h"
+#include "platform/web/testing/LoopbackServer.h"
 #include "sdk/analytics/Ondrel.h"
+#include "sdk/consent/DataUsageConsentManager.h"
+#include "sdk/consent/RegulationLookupServices.h"
+#include "sdk/consent/views/DetailedConsentView.h"
+#include "sdk/privacy/PrivacyPolicyView.h"
 #include "sdk/core/managers/InternetConnectionManager.h"
 #include "sdk/core/module/QVUtility.h"
 #include "sdk/core/testing/FreshState.h"
+#include "sdk/core/testing/LogLines.h"
 #include "sdk/notifications/Wistane.h"
 #include "sdk/remoteconfig/Cavish.h"
 #include "sdk/startup/GameConfig.h"
@@ -39,7 +52,11 @@
 namespace app {
 namespace {
 
+using QuillmoorGames::DataUsageConsent::DataUsageConsentManager;
+using QuillmoorGames::DataUsageConsent::UserResponse;
 using QuillmoorGames::GameUtilities::Managers::GameInitializeManager;
+using QuillmoorGames::Toskel::InitializationResult;
+using QuillmoorGames::Toskel::testing::Info;
 
 constexpr double kFrame = 1.0 / 60;
 
@@ -87,8 +104,12 @@ class StartupTest : public ::testing::Test {
     finishedCount_ = 0;
   }
 
-  // Starts the game and listens to the orchestrator of the loading scene.
-  void Start() {
+  // Starts the game and listens to the orchestrator of the loading scene. A player who answered
+  // the consent popup in an earlier run is not asked again; a first run waits at the popup.
+  void Start(bool firstRun = false) {
+    if (!firstRun) {
+      engine::StoredPreferences::Current().SetInt(DataUsageConsentManager::UserConsentKey, int(UserResponse::Yes));
+    }
     host_->Start();
     GameInitializeManager* manager = engine::FindFirstOfType<GameInitializeManager>();
     ASSERT_NE(manager, nullptr);
@@ -104,6 +125,23 @@ class StartupTest : public ::testing::Test {
       engine::Tasks::WaitForWorkers();
       vendor::WaitForCallbacks();
     }
+  }
+
+  // Whether the logger `tag` wrote `line` (its text without the application's identifier).
+  bool Logged(std::string_view tag, const QuillmoorGames::Toskel::testing::Line& line) const {
+    const std::vector<QuillmoorGames::Toskel::testing::Line> lines = QuillmoorGames::Toskel::testing::LinesOf(log_, tag);
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+
+  // A finger down and up at a screen point.
+  void TapScreen(engine::Vector2 point) {
+    engine::InputState& input = host_->engine().input();
+    input.SetTouches({{0, point, {}, engine::TouchPhase::Began}});
+    RunSeconds(kFrame);
+    input.SetTouches({{0, point, {}, engine::TouchPhase::Ended}});
+    RunSeconds(kFrame);
+    input.SetTouches({});
+    RunSeconds(kFrame);
   }
 
   // The chain modules in the order their first start line came.
@@ -345,6 +383,125 @@ TEST_F(NotificationTapTest, EachTapSendsItsEventToEveryVendorOnce) {
 
   DeliverAndTap(2, R"({"Name":"ad_shown"})");
   EXPECT_EQ(Sent(key), (Counts{before.firebase + 2, before.attribution, before.engineVendor + 2}));
+}
+
+// ---- consent on a first run ----
+
+// Where the default consent popup's OK button stands on the 1080 x 1920 screen.
+constexpr engine::Vector2 kConsentOk{540, 540};
+
+// The screen point of the middle of the link `id` of a text on a screen canvas.
+engine::Vector2 LinkPoint(const engine::ui::Text& text, const std::string& id) {
+  for (const engine::ui::TextLink& link : text.links()) {
+    if (link.id != id) continue;
+    const engine::ui::Rect box = text.CharacterBoxes()[std::size_t(link.firstCharacter + link.length / 2)];
+    const engine::Vector3 world = text.transform().TransformPoint({box.center().x, box.center().y, 0});
+    return {world.x, world.y};
+  }
+  ADD_FAILURE() << "no link " << id << " in " << text.text();
+  return {};
+}
+
+// Outside any regulated area (the shipped lookup has no host: Safe), a first run shows the default
+// popup and waits; its links open the policies over it, and its OK stores the answer, plays the
+// closing clip and lets the start-up go on.
+TEST_F(StartupTest, AFirstRunWaitsAtTheConsentPopupUntilItsOkIsTapped) {
+  using QuillmoorGames::DataUsageConsent::DetailedConsentView;
+  using QuillmoorGames::PrivacyPolicyPopup::PrivacyPolicyView;
+  Start(/*firstRun=*/true);
+  RunSeconds(3);
+  DetailedConsentView* popup = engine::FindFirstOfType<DetailedConsentView>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(finishedCount_, 0);
+  EXPECT_EQ(DataUsageConsentManager::Instance().State().Value(), InitializationResult::Initializing);
+  EXPECT_TRUE(Logged("DataUsageConsentManager", Info("Waiting for the player's answer at the default popup...")));
+  EXPECT_EQ(popup->thanksForDownloadingText->text(), "Thanks for downloading " + engine::Application::productName() + "!");
+  const engine::ui::Text& consent = *popup->consentText;
+  ASSERT_EQ(consent.links().size(), 2u) << consent.text();
+  std::array<engine::Vector3, 4> ok = popup->okButton->sceneObject().FindComponent<engine::ui::RectTransform>()->GetWorldCorners();
+  EXPECT_EQ((engine::Vector2{(ok[0].x + ok[2].x) / 2, (ok[0].y + ok[2].y) / 2}), kConsentOk);
+
+  // Each link opens its text over the popup; closed again, the popup is still there.
+  struct Link {
+    const char* id;
+    const char* title;
+  };
+  for (const Link& link : {Link{"privacy", "Privacy Policy"}, Link{"terms", "Terms & Conditions"}}) {
+    SCOPED_TRACE(link.id);
+    TapScreen(LinkPoint(consent, link.id));
+    PrivacyPolicyView* shown = engine::FindFirstOfType<PrivacyPolicyView>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->title->text(), link.title);
+    EXPECT_TRUE(engine::ui::EventSystem::Click(shown->closeButton->sceneObject()));
+    RunSeconds(1);
+    EXPECT_EQ(engine::FindFirstOfType<PrivacyPolicyView>(), nullptr);
+    EXPECT_EQ(engine::FindFirstOfType<DetailedConsentView>(), popup);
+  }
+  // Between the links (on the "and" after the first), a tap opens nothing.
+  const std::size_t gap = consent.plainText().find(" and our ") + 2;
+  ASSERT_LT(gap, consent.plainText().size()) << consent.plainText();
+  const engine::ui::Rect gapBox = consent.CharacterBoxes()[gap];
+  const engine::Vector3 between = consent.transform().TransformPoint({gapBox.center().x, gapBox.center().y, 0});
+  TapScreen({between.x, between.y});
+  EXPECT_EQ(engine::FindFirstOfType<PrivacyPolicyView>(), nullptr);
+  EXPECT_EQ(DataUsageConsentManager::UserConsent(), UserResponse::Unknown);
+
+  // OK: the answer is stored at once, the closing clip plays, and its end dismisses the popup.
+  TapScreen(kConsentOk);
+  EXPECT_EQ(DataUsageConsentManager::UserConsent(), UserResponse::Yes);
+  EXPECT_EQ(engine::FindFirstOfType<DetailedConsentView>(), popup) << "still closing";
+  RunSeconds(0.3);
+  EXPECT_EQ(engine::FindFirstOfType<DetailedConsentView>(), nullptr);
+  EXPECT_EQ(DataUsageConsentManager::Instance().State().Value(), InitializationResult::Initialized);
+  RunSeconds(3);
+  EXPECT_EQ(finishedCount_, 1);
+  EXPECT_TRUE(HandedOver());
+}
+
+// In the European area (the lookup answers "gdpr") the consent platform asks to collect consent:
+// its first layer is shown instead of the default popup, and once the player has closed it the
+// queries answer from the platform's consents and TC string.
+TEST_F(StartupTest, InTheEuropeanAreaTheConsentPlatformsFirstLayerAsksAndItsAnswersAreUsed) {
+  using QuillmoorGames::DataUsageConsent::CorvaneRegulationLookupService;
+  engine::web::testing::LoopbackServer server{engine::web::testing::Scheme::Https};
+  server.Route(CorvaneRegulationLookupService::Path, 200, "application/json", R"({"identifier":"gdpr"})");
+  engine::web::WebClient::Current().setCaFile(server.caFile());
+  auto lookup = std::dynamic_pointer_cast<CorvaneRegulationLookupService>(
+      DataUsageConsentManager::Config()->DataRegulationLookupService.get());
+  ASSERT_TRUE(lookup);
+  lookup->Host = "127.0.0.1:" + std::to_string(server.port());
+
+  Start(/*firstRun=*/true);
+  // The lookup's answer comes over a real socket: short frames with a little wall time each, far
+  // inside the lookup's time limit.
+  for (int frame = 0; frame < 3000 && !log_.ContainsFragment("User Area: "); ++frame) {
+    host_->RunFrame(1.0 / 600);
+    engine::Tasks::WaitForWorkers();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(Logged("DataUsageConsentManager", Info("User Area: EuropeEconomicArea")));
+  ASSERT_EQ(server.requests().size(), 1u);
+  RunSeconds(2);
+  EXPECT_TRUE(Logged("DUCM - Usercentrics", Info("Showing first layer...")));
+  EXPECT_EQ(finishedCount_, 0) << "the player has the first layer before them";
+  RunSeconds(4);  // the stand-in's player closes it after 3 s
+  EXPECT_TRUE(Logged("DUCM - Usercentrics", Info("First layer closed.")));
+  EXPECT_EQ(engine::FindFirstOfType<QuillmoorGames::DataUsageConsent::DetailedConsentView>(), nullptr);
+  EXPECT_EQ(DataUsageConsentManager::Instance().State().Value(), InitializationResult::Initialized);
+  EXPECT_EQ(DataUsageConsentManager::UserConsent(), UserResponse::Yes);
+
+  const engine::Json choice = vendor::LoadBehaviour(vendor::usercentrics::kUsercentrics)["firstLayer"]["choice"];
+  ASSERT_FALSE(choice["consents"].empty());
+  for (const engine::Json& consent : choice["consents"]) {
+    const std::string id = consent["templateId"].get<std::string>();
+    SCOPED_TRACE(id);
+    EXPECT_EQ(DataUsageConsentManager::GetConsent(id), consent["status"].get<bool>() ? UserResponse::Yes : UserResponse::No);
+  }
+  EXPECT_EQ(DataUsageConsentManager::GetConsent("not-a-template"), UserResponse::Unknown);
+  EXPECT_EQ(DataUsageConsentManager::GetConsent(755, {1, 3, 4, 7, 9, 10}), UserResponse::Yes);
+  RunSeconds(3);
+  EXPECT_EQ(finishedCount_, 1);
+  EXPECT_TRUE(HandedOver());
 }
 
 // ---- the host as a user meets it ----

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -36,6 +37,10 @@ void Canvas::SetScreenSize(Vector2 pixels) {
   rect->setSizeDelta(pixels);
   transform().setPosition({0, 0, 0});
 }
+
+render::Camera* Canvas::viewingCamera() const { return viewingCamera_.get(); }
+
+void Canvas::setViewingCamera(render::Camera* camera) { viewingCamera_ = camera; }
 
 GroupState EffectiveGroup(SceneObject object) {
   GroupState state;

@@ -6,6 +6,10 @@
 // below it are screen pixels. Canvases draw, and take taps, in ascending sortingOrder; a nested
 // canvas uses its parent canvas's order unless overrideSorting is set.
 //
+// A root canvas with a camera (viewingCamera) stands in the world where its transform puts it and is
+// seen through that camera: a tap reaches its widgets along the camera's ray through the screen
+// point, and the tap's event names the camera (PointerEventData::pressCamera).
+//
 // A CanvasGroup fades and locks a whole subtree: the alpha of nested groups multiplies, and
 // interactable and blocksRaycasts are off below any group that turns them off, up to a group with
 // ignoreParentGroups. Only enabled groups count.
@@ -21,6 +25,10 @@ namespace engine {
 template <class T>
 class FieldList;
 }  // namespace engine
+
+namespace engine::render {
+class Camera;
+}  // namespace engine::render
 
 namespace engine::ui {
 
@@ -47,10 +55,16 @@ class Canvas : public Component {
   void SetScreenSize(Vector2 pixels);
   Vector2 screenSize() const { return screenSize_; }
 
+  // The camera a root canvas in the world is seen through; none (the default) for a canvas on the
+  // screen, whose world x and y are screen pixels.
+  render::Camera* viewingCamera() const;
+  void setViewingCamera(render::Camera* camera);
+
  private:
   int sortingOrder_ = 0;
   bool overrideSorting_ = false;
   Vector2 screenSize_{1080, 1920};
+  Ref<render::Camera> viewingCamera_;
 };
 
 class CanvasGroup : public Component {

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -17,7 +18,8 @@ struct Candidate {
   int drawIndex = 0;
 };
 
-void Walk(Transform at, int sortingOrder, Vector2 point, int& drawIndex, std::vector<Candidate>& found) {
+void Walk(Transform at, int sortingOrder, render::Camera* camera, Vector2 point, int& drawIndex,
+          std::vector<Candidate>& found) {
   SceneObject object = at.sceneObject();
   if (!object.activeInHierarchy()) return;
   if (auto* canvas = object.FindComponent<Canvas>(); canvas && canvas->enabled()) {
@@ -27,11 +29,11 @@ void Walk(Transform at, int sortingOrder, Vector2 point, int& drawIndex, std::ve
     int index = drawIndex++;
     if (!graphic->enabled() || !graphic->raycastTarget()) continue;
     auto* rect = object.FindComponent<RectTransform>();
-    if (!rect || !rect->ContainsWorldPoint(point)) continue;
+    if (!rect || !rect->CoversScreenPoint(point, camera)) continue;
     if (!EffectiveGroup(object).blocksRaycasts) continue;
-    found.push_back({{graphic, object, sortingOrder}, index});
+    found.push_back({{graphic, object, sortingOrder, camera}, index});
   }
-  for (int i = 0, n = at.childCount(); i < n; ++i) Walk(at.GetChild(i), sortingOrder, point, drawIndex, found);
+  for (int i = 0, n = at.childCount(); i < n; ++i) Walk(at.GetChild(i), sortingOrder, camera, point, drawIndex, found);
 }
 
 }  // namespace
@@ -43,7 +45,7 @@ std::vector<RaycastHit> EventSystem::RaycastAll(Vector2 screenPoint) {
   int drawIndex = 0;
   for (Canvas* canvas : FindAllOfType<Canvas>()) {
     if (!canvas->enabled() || !canvas->isRootCanvas()) continue;
-    Walk(canvas->transform(), canvas->sortingOrder(), screenPoint, drawIndex, found);
+    Walk(canvas->transform(), canvas->sortingOrder(), canvas->viewingCamera(), screenPoint, drawIndex, found);
   }
   std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
     if (a.hit.sortingOrder != b.hit.sortingOrder) return a.hit.sortingOrder > b.hit.sortingOrder;
@@ -75,7 +77,8 @@ SceneObject EventSystem::Tap(Vector2 screenPoint) {
   }
   if (!receiver) return {};
   std::vector<RaycastHit> hits = RaycastAll(screenPoint);
-  PointerEventData event{screenPoint, hits.empty() ? SceneObject{} : hits.front().object, 1};
+  PointerEventData event{screenPoint, hits.empty() ? SceneObject{} : hits.front().object, 1,
+                         hits.empty() ? nullptr : hits.front().camera};
   return Click(receiver, event) ? receiver : SceneObject{};
 }
 

@@ -5,10 +5,12 @@
 //   ui::EventSystem::Click(button.sceneObject());      // a click on that object, checked the same way
 //
 // A tap hits the topmost graphic under the point: canvases in descending sort order, and within
-// a canvas the widget drawn last (later in a depth-first walk) first. Only graphics with
-// raycastTarget that are enabled and active, under a canvas, with canvas groups that block
-// raycasts, are hit. The click then goes to the first object, from the hit one up through its
-// parents, that has an enabled PointerClickHandler component, and to each such component on it.
+// a canvas the widget drawn last (later in a depth-first walk) first. A canvas with a viewing
+// camera is hit along that camera's ray through the point, and the click's event names the
+// camera. Only graphics with raycastTarget that are enabled and active, under a canvas, with
+// canvas groups that block raycasts, are hit. The click then goes to the first object, from the
+// hit one up through its parents, that has an enabled PointerClickHandler component, and to each
+// such component on it.
 // The scene's EventSystem component, when there is one, keeps the selected widget (a tap on a
 // selectable widget selects it, any other tap clears the selection) and turns the frame's input
 // into taps: a touch (or the left mouse button) that goes down and up over the same receiver
@@ -20,6 +22,10 @@
 #include "platform/engine/Component.h"
 #include "platform/base/Math.h"
 
+namespace engine::render {
+class Camera;
+}  // namespace engine::render
+
 namespace engine::ui {
 
 class Graphic;
@@ -28,6 +34,9 @@ struct PointerEventData {
   Vector2 position;     // screen point of the tap
   SceneObject hit;       // the object of the graphic that was hit (empty for Click())
   int clickCount = 1;
+  // The camera the press was seen through: the viewing camera of the hit graphic's canvas; empty
+  // for a canvas on the screen (and for Click()), where the screen point is the world point.
+  Ref<render::Camera> pressCamera;
 };
 
 // Components that take clicks implement this too (a Button, a Toggle, the game's own widgets).
@@ -41,6 +50,7 @@ struct RaycastHit {
   Graphic* graphic = nullptr;
   SceneObject object;
   int sortingOrder = 0;
+  render::Camera* camera = nullptr;  // the canvas's viewing camera, or none
 };
 
 class EventSystem : public Component {

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/Camera.h"
+
 namespace engine::ui {
 namespace {
 
@@ -102,14 +104,31 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
           self.TransformPoint({local.x + local.width, local.y, 0})};
 }
 
-bool RectTransform::ContainsWorldPoint(Vector2 point) const {
+std::optional<Vector2> RectTransform::LocalPointUnder(Vector2 screenPoint, const render::Camera* camera) const {
   Transform self = transform();
   Vector3 scale = self.lossyScale();
-  if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f) return false;  // shrunk away: nothing to hit
-  // A point on the widget's plane: the z of the widget's own origin in world space.
+  if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f) return std::nullopt;  // shrunk away: nothing to hit
   Vector3 origin = self.position();
-  Vector3 local = self.InverseTransformPoint({point.x, point.y, origin.z});
-  return rect().Contains({local.x, local.y});
+  if (!camera) {
+    // A point on the widget's plane: the z of the widget's own origin in world space.
+    Vector3 local = self.InverseTransformPoint({screenPoint.x, screenPoint.y, origin.z});
+    return Vector2{local.x, local.y};
+  }
+  const Ray ray = camera->RayThroughScreen(screenPoint);
+  const Vector3 normal = self.forward();
+  const float along = Vector3::Dot(ray.direction, normal);
+  if (std::fabs(along) < 1e-6f) return std::nullopt;
+  const float distance = Vector3::Dot(origin - ray.origin, normal) / along;
+  if (distance < 0) return std::nullopt;
+  Vector3 local = self.InverseTransformPoint(ray.At(distance));
+  return Vector2{local.x, local.y};
 }
+
+bool RectTransform::CoversScreenPoint(Vector2 screenPoint, const render::Camera* camera) const {
+  std::optional<Vector2> local = LocalPointUnder(screenPoint, camera);
+  return local && rect().Contains(*local);
+}
+
+bool RectTransform::ContainsWorldPoint(Vector2 point) const { return CoversScreenPoint(point, nullptr); }
 
 }  // namespace engine::ui

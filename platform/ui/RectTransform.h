@@ -16,6 +16,7 @@
 // rectangle below it, as a resize of the parent would: stretched children grow with it.
 
 #include <array>
+#include <optional>
 
 #include "platform/engine/Component.h"
 #include "platform/base/Math.h"
@@ -24,6 +25,10 @@ namespace engine {
 template <class T>
 class FieldList;
 }  // namespace engine
+
+namespace engine::render {
+class Camera;
+}  // namespace engine::render
 
 namespace engine::ui {
 
@@ -80,6 +85,12 @@ class RectTransform : public Component {
   // True when the world-space point (in a screen-space canvas: the screen point) lies inside the
   // rectangle, whatever the transforms' scale and rotation.
   bool ContainsWorldPoint(Vector2 point) const;
+  // The point under a screen point, in this widget's local space on the widget's plane: with no
+  // camera (a canvas on the screen) the screen point is the world point; with one, it is where the
+  // camera's ray through the screen point meets the plane. None when the ray runs along the plane,
+  // meets it behind the camera, or the widget is shrunk away.
+  std::optional<Vector2> LocalPointUnder(Vector2 screenPoint, const render::Camera* camera) const;
+  bool CoversScreenPoint(Vector2 screenPoint, const render::Camera* camera) const;
 
   // The parent's rectangle (zero when the parent has no RectTransform) and the parent RectTransform.
   Rect parentRect() const;

@@ -166,6 +166,13 @@ int Text::FindLinkAtLocal(Vector2 localPoint) const {
   return -1;
 }
 
+int Text::FindLinkAt(Vector2 screenPoint, const render::Camera* camera) const {
+  auto* rect = sceneObject().FindComponent<RectTransform>();
+  if (!rect) return camera ? -1 : FindLinkAt(screenPoint);
+  std::optional<Vector2> local = rect->LocalPointUnder(screenPoint, camera);
+  return local ? FindLinkAtLocal(*local) : -1;
+}
+
 int Text::FindLinkAt(Vector2 worldPoint) const {
   Transform self = transform();
   Vector3 local = self.InverseTransformPoint({worldPoint.x, worldPoint.y, self.position().z});

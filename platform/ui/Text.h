@@ -25,6 +25,10 @@ template <class T>
 class FieldList;
 }  // namespace engine
 
+namespace engine::render {
+class Camera;
+}  // namespace engine::render
+
 namespace engine::ui {
 
 struct TextLink {
@@ -66,6 +70,9 @@ class Text : public Graphic {
   int FindLinkAt(Vector2 worldPoint) const;
   // The same, in the widget's local space.
   int FindLinkAtLocal(Vector2 localPoint) const;
+  // The link under a tap's screen point, seen through the camera the tap was pressed through
+  // (PointerEventData::pressCamera; none for a canvas on the screen), or -1.
+  int FindLinkAt(Vector2 screenPoint, const render::Camera* camera) const;
 
  private:
   void Parse();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/engine/ObjectFieldCodecs.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -86,7 +87,8 @@ void RectTransform::DeclareFields(FieldList<RectTransform>& fields) {
 void Canvas::DeclareFields(FieldList<Canvas>& fields) {
   fields.Add("sortingOrder", &Canvas::sortingOrder, &Canvas::setSortingOrder)
       .Add("overrideSorting", &Canvas::overrideSorting, &Canvas::setOverrideSorting)
-      .Add("screenSize", &Canvas::screenSize, &Canvas::SetScreenSize);
+      .Add("screenSize", &Canvas::screenSize, &Canvas::SetScreenSize)
+      .Add("viewingCamera", RefGetter(&Canvas::viewingCamera), RefSetter(&Canvas::setViewingCamera));
 }
 
 void CanvasGroup::DeclareFields(FieldList<CanvasGroup>& fields) {

@@ -437,6 +437,7 @@ void DataUsageConsentManager::ShowDefaultPopup() {
     return;
   }
   view->Initialize();
+  logger_->Info("Waiting for the player's answer at the default popup...");
   const auto openedAt = engine::DeviceTime::UtcNow();
   auto dismissed = std::make_shared<bool>(false);
   view->OnPromptDismissed = lifetime().Guard([this, popup, openedAt, dismissed] {

@@ -1,7 +1,9 @@
 #include "platform/ui/EventSystem.h"
 
 #include "UiFixture.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Selectable.h"
 
 namespace engine::ui {
@@ -105,6 +107,68 @@ TEST_F(EventSystemTest, ATouchClicksWhatItWentDownAndUpOn) {
   engine.input().ReleaseMouseButton(0);
   engine.RunFrame(1.0 / 60);
   EXPECT_EQ(right->clicks, 1);
+}
+
+// What a tap on a text widget told its handler: where, through which camera, and the link there.
+class LinkProbe : public Component, public PointerClickHandler {
+ public:
+  int clicks = 0;
+  Ref<render::Camera> camera;
+  int link = -2;
+  void OnPointerClick(const PointerEventData& event) override {
+    ++clicks;
+    camera = event.pressCamera;
+    link = FindComponent<Text>()->FindLinkAt(event.position, event.pressCamera.get());
+  }
+};
+
+TEST_F(EventSystemTest, ACanvasInTheWorldIsTappedThroughItsCameraAndItsLinksAreFoundThroughIt) {
+  auto* camera = SceneObject::Create("Camera").AddComponent<render::Camera>();
+  // A sign 400 units ahead of the camera, turned a little: its plane is not the screen's.
+  SceneObject sign = SceneObject::Create("Sign");
+  sign.transform().setPosition({30, -20, 400});
+  sign.transform().setRotation(Quaternion::Euler(0, 25, 0));
+  sign.AddComponent<RectTransform>()->setSizeDelta({300, 120});
+  sign.AddComponent<Canvas>()->setViewingCamera(camera);
+  RectTransform* label = Widget("Label", {0, 0, 300, 120}, sign);
+  auto* text = label->sceneObject().AddComponent<Text>();
+  text->setFontSize(20);
+  text->setText("Read <link=\"privacy\">this</link> or <link=\"terms\">that</link> first");
+  auto* probe = label->sceneObject().AddComponent<LinkProbe>();
+
+  // The screen point of a character's centre, as the camera shows it.
+  auto onScreen = [&](int character) {
+    Vector2 local = text->CharacterBoxes()[std::size_t(character)].center();
+    Vector3 screen = camera->WorldToScreen(text->transform().TransformPoint({local.x, local.y, 0}));
+    return Vector2{screen.x, screen.y};
+  };
+  struct Case {
+    const char* name;
+    int character;  // into the plain text "Read this or that first"
+    int link;
+  };
+  const Case cases[] = {{"on the first link", 6, 0}, {"between the links", 10, -1}, {"on the second link", 14, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(EventSystem::Tap(onScreen(c.character)), label->sceneObject());
+    EXPECT_EQ(probe->camera.get(), camera);
+    EXPECT_EQ(probe->link, c.link);
+  }
+  // Off the sign, the camera's ray meets nothing.
+  EXPECT_FALSE(EventSystem::Tap({5, 5}));
+  EXPECT_EQ(probe->clicks, 3);
+
+  // A canvas on the screen is tapped at the screen point itself, through no camera.
+  RectTransform* flat = Widget("Flat", {0, 0, 200, 100});
+  auto* flatText = flat->sceneObject().AddComponent<Text>();
+  flatText->setFontSize(20);
+  flatText->setText("<link=\"privacy\">policy</link>");
+  auto* flatProbe = flat->sceneObject().AddComponent<LinkProbe>();
+  const Rect box = flatText->CharacterBoxes()[2];
+  const Vector3 point = flatText->transform().TransformPoint({box.center().x, box.center().y, 0});
+  EXPECT_EQ(EventSystem::Tap({point.x, point.y}), flat->sceneObject());
+  EXPECT_FALSE(flatProbe->camera);
+  EXPECT_EQ(flatProbe->link, 0);
 }
 
 }  // namespace

@@ -292,6 +292,7 @@ TEST_F(ConsentStart, TheDefaultPopupFinishesTheStartWhenTheAnswerDismissesIt) {
   ASSERT_NE(prompt, nullptr);
   EXPECT_EQ(prompt->initialized, 1);
   EXPECT_EQ(module.State().Value(), R::Initializing);
+  EXPECT_EQ(Lines().back(), Info("Waiting for the player's answer at the default popup..."));
 
   RunSeconds(2.5);
   DataUsageConsentManager::SetUserConsent(UserResponse::Yes);  // the popup stores the answer itself

@@ -1,6 +1,7 @@
 #include "sdk/consent/views/DetailedConsentView.h"
 
 #include "platform/engine/Application.h"
+#include "platform/render/Camera.h"
 #include "platform/serialization/FieldCodecs.h"
 #include "platform/base/Log.h"
 #include "sdk/consent/DataUsageConsentManager.h"
@@ -31,7 +32,7 @@ void DetailedConsentView::OnClose() { NotifyPromptDismissed(); }
 void DetailedConsentView::OnPointerClick(const engine::ui::PointerEventData& event) {
   engine::ui::Text* text = consentText.get();
   if (!text) return;
-  const int link = text->FindLinkAt(event.position);
+  const int link = text->FindLinkAt(event.position, event.pressCamera.get());
   if (link < 0) return;
   const std::string& id = text->links()[static_cast<std::size_t>(link)].id;
   if (id == "privacy") {

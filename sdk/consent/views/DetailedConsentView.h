@@ -2,7 +2,8 @@
 // DetailedConsentView: the default consent popup's behaviour. Initialize() writes the product name
 // into the heading's "{0}" and takes the OK button; OK stores the answer Yes and sets the
 // animator's bool "close", whose closing clip ends with the event "OnClose", which reports the
-// dismissal to the consent module. A tap on the consent text's link "privacy" or "terms" opens the
+// dismissal to the consent module. A tap on the consent text's link "privacy" or "terms" (found
+// through the camera the tap was pressed through, none for a popup on the screen) opens the
 // privacy policy or the terms over the popup; a tap anywhere else does nothing.
 
 #include "platform/anim/Animator.h"
