@@ -4,6 +4,7 @@
 #include "game/screens/awardmap/OneYearMapViewModel.h"
 #include "game/screens/awardmap/OneYearPopUpViewModel.h"
 #include "game/screens/commanderspeech/CommanderSpeechViewModel.h"
+#include "game/screens/consent/GDPRPermissionView.h"
 #include "game/screens/crosspromo/CrossPromoViewModel.h"
 #include "game/screens/dailyreward/DailyRewardViewModel.h"
 #include "game/screens/defeat/DefeatViewModel.h"
@@ -14,7 +15,9 @@
 #include "game/screens/mapsettings/MapSettingsViewModel.h"
 #include "game/screens/missions/MissionViewModel.h"
 #include "game/screens/nointernet/NoInternetConnectionViewModel.h"
+#include "game/screens/notification/NotificationViewModel.h"
 #include "game/screens/rankup/RankUpViewModel.h"
+#include "game/screens/rateus/RateUsReviewController.h"
 #include "game/screens/rateus/RateUsViewModel.h"
 #include "game/screens/settings/SettingsViewModel.h"
 #include "game/screens/shootingrange/PolygonEndViewModel.h"
@@ -22,7 +25,9 @@
 #include "game/screens/shootingrange/PolygonExitBeforeViewModel.h"
 #include "game/screens/shootingrange/PolygonSkullRewardViewModel.h"
 #include "game/screens/shop/ShopManager.h"
+#include "game/screens/showanim/ShowAnimViewModel.h"
 #include "game/screens/shop/ShopViewModel.h"
+#include "game/screens/topbar/BannerView.h"
 #include "game/screens/topbar/TopBarViewModel.h"
 #include "game/screens/victory/VictoryViewModel.h"
 #include "platform/engine/LibraryTypes.h"
@@ -44,6 +49,7 @@ void RegisterTypes() {
         .Component<ViewModels::MapSettingsViewModel>()
         .Component<ViewModels::MissionViewModel>()
         .Component<ViewModels::NoInternetConnectionViewModel>()
+        .Component<ViewModels::NotificationViewModel>()
         .Component<ViewModels::RankUpViewModel>()
         .Component<ViewModels::RateUsViewModel>()
         .Component<ViewModels::SettingsViewModel>()
@@ -52,6 +58,7 @@ void RegisterTypes() {
         .Component<ViewModels::PolygonExitBeforeViewModel>()
         .Component<ViewModels::PolygonSkullRewardViewModel>()
         .Component<ViewModels::ShopViewModel>()
+        .Component<ViewModels::ShowAnimViewModel>()
         .Component<ViewModels::TopBarViewModel>()
         .Component<ViewModels::VictoryViewModel>();
     types.Component<Views::ShopView>()
@@ -59,9 +66,15 @@ void RegisterTypes() {
         .Component<Views::MissionView>()
         .Component<Views::CommanderSpeechView>()
         .Component<Views::TopBarView>()
+        .Component<Views::ShowAnimView>()
+        .Component<Views::MapSettingsView>()
+        .Component<Views::RateUsView>()
+        .Component<Views::NoInternetConnectionView>()
+        .Component<Views::NotificationView>()
+        .Component<Views::GDPRPermissionView>()
         .Component<Views::MapView>()
         .Component<Views::BannerView>();
-    types.Component<Managers::UIManager>().Component<Managers::ShopManager>();
+    types.Component<Managers::UIManager>().Component<Managers::ShopManager>().Component<RateUsReviewController>();
   });
 }
 

@@ -37,6 +37,7 @@
 
 #include "game/foundation/SingletonBehaviour.h"
 #include "game/screens/map/MapView.h"
+#include "game/screens/topbar/BannerView.h"
 #include "game/ui/ViewModel.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Signal.h"

@@ -1,6 +1,7 @@
 #include "game/ui/RegisterTypes.h"
 
 #include "game/ui/AnimatedView.h"
+#include "game/ui/GameLinks.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/ScaleAnimation.h"
 #include "game/ui/SimpleView.h"
@@ -12,6 +13,7 @@
 #include "game/ui/loading/SplashManagers.h"
 #include "game/ui/widgets/ButtonAudio.h"
 #include "game/ui/widgets/CustomButtonElement.h"
+#include "game/ui/widgets/CutOutMask.h"
 #include "game/ui/widgets/ElementView.h"
 #include "game/ui/widgets/Indicators.h"
 #include "game/ui/widgets/ModernToggleElement.h"
@@ -36,6 +38,7 @@ void RegisterTypes() {
         .Component<::Views::SliderView>()
         .Component<::Views::TextView>()
         .Component<ButtonAudio>()
+        .Component<CutOutMask>()
         .Component<MusicSettings>()
         .Component<SlideLoadingControl>();
     // The loading scene's bar, managers and popup, and the developers' test scenes.
@@ -46,7 +49,7 @@ void RegisterTypes() {
         .Component<ViewModels::ForceOfferUpdateViewModel>()
         .Component<TolvaneTest>()
         .Component<VibratorTest>();
-    types.Asset<engine::localization::StringTableCollection>();
+    types.Asset<engine::localization::StringTableCollection>().Asset<GameLinks>();
   });
 }
 

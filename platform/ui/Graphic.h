@@ -56,6 +56,9 @@ class Graphic : public Component {
   void setRaycastTarget(bool value) { raycastTarget_ = value; }
   Material& material() { return material_; }
   const Material& material() const { return material_; }
+  // The material it is drawn with: a copy of its own material, unless a kind of graphic draws
+  // with another.
+  virtual Material drawingMaterial() const { return material_; }
 
   // The alpha it is drawn with: its colour's alpha times the canvas groups' over it.
   float effectiveAlpha() const;

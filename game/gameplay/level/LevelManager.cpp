@@ -47,7 +47,7 @@ void ShowRestartButton(bool shown) {
   UIModule* module = UIModule::Instance();
   auto* settings = module ? module->Get<ViewModels::SettingsViewModel>() : nullptr;
   if (!settings || !settings->View()) return LogError("SettingsViewModel is not in the screen registry");
-  if (settings->View()->restartButton) settings->View()->restartButton.SetActive(shown);
+  if (auto* button = settings->View()->RestartButton()) button->sceneObject().SetActive(shown);
 }
 
 // The primary language of a locale code ("en" of "en-GB"), lower-cased.

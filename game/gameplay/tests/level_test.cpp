@@ -58,6 +58,12 @@ std::string MakeFolder() {
   const std::string folder = mkdtemp(pattern);
   std::filesystem::create_directories(folder + "/data");
   std::filesystem::create_directories(folder + "/content/Resources/LevelPrefabs");
+  // What the shipped screens are built from: their files, the widgets they instance and the coin
+  // counter's controller.
+  for (const char* shipped : {"Screens", "Animations"}) {
+    std::filesystem::copy(std::string(SNIPER_SOURCE_DIR) + "/content/Resources/" + shipped,
+                          folder + "/content/Resources/" + shipped, std::filesystem::copy_options::recursive);
+  }
   return folder;
 }
 
@@ -246,7 +252,7 @@ TEST_F(LevelTest, ALoadInstallsTheLevelAtTheFadesStartAndRelaysItsEndOnce) {
   EXPECT_EQ(level->playerWeaponSkin.name(), "Alpha gun");
   EXPECT_EQ(engine_->time().fixedDeltaTime, 0.02);
   auto* settings = module_->Get<ViewModels::SettingsViewModel>();
-  EXPECT_TRUE(settings->View()->restartButton.activeSelf());
+  EXPECT_TRUE(settings->View()->RestartButton()->sceneObject().activeSelf());
 
   level->LevelCompleteState(true);
   level->LevelCompleteState(false);
@@ -317,7 +323,7 @@ TEST_F(LevelTest, TheShootingRangeLeavesTheStoredLevelAndHidesTheRestartButton) 
   ASSERT_EQ(Current(), "ShootingRange");
   EXPECT_EQ(levels_->CurrentLevel->LevelType, Models::LevelTypes::Polygon);
   EXPECT_EQ(PlayerData::LastPlayedLevel(), 7);
-  EXPECT_FALSE(module_->Get<ViewModels::SettingsViewModel>()->View()->restartButton.activeSelf());
+  EXPECT_FALSE(module_->Get<ViewModels::SettingsViewModel>()->View()->RestartButton()->sceneObject().activeSelf());
 }
 
 TEST(InGameAdsTest, PlacementsStayOnlyWithBrandsAndNoNoAds) {
@@ -392,7 +398,7 @@ TEST_F(LevelTest, TheCommanderBriefsOnlyWhenSwitchedOnInEnglishOrTurkishWithATex
   std::ofstream(folder_ + "/content/Resources/Localization/Texts.json") << R"({
     "sharedKeys": [ { "id": 1, "key": "Alpha_Commander_Text" }, { "id": 2, "key": "Alpha_Loop_Commander_Text" } ],
     "tables": { "en": { "1": " Take the tower. ", "2": "Again." } } })";
-  auto* localization = levels_->sceneObject().AddComponent<LocalizationManager>();
+  auto* localization = LocalizationManager::Instance();  // the one the top bar found at start-up
   localization->mtable = engine::AssetRef<engine::localization::StringTableCollection>("Localization/Texts");
   ASSERT_EQ(LocalizationManager::Instance(), localization);
   levels_->levelNameList = {"Alpha", "Beta"};

@@ -38,10 +38,4 @@ class MapView : public engine::Component {
   engine::ScopedConnection continueClicked_;
 };
 
-// The banner frame: other screens read it.
-class BannerView : public engine::Component {
- public:
-  static void DeclareFields(engine::FieldList<BannerView>&) {}
-};
-
 }  // namespace Views

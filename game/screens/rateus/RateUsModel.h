@@ -1,5 +1,5 @@
 #pragma once
-// Models::RateUsModel: the state of the store-rating request after a victory.
+// Models::RateUsModel: the store-rating request after a victory.
 
 #include <functional>
 
@@ -7,7 +7,15 @@ namespace Models {
 
 class RateUsModel {
  public:
-  // Set by the screen manager when it opens the screen; run when the player closes the popup.
+  // The lowest star count that asks the store for a review.
+  static constexpr int PassThreshold = 5;
+
+  // Runs CloseAction when set; the popup itself is closed by that action (the opener's).
+  void Close() {
+    if (CloseAction) CloseAction();
+  }
+
+  // Set by the screen manager when it opens the screen.
   std::function<void()> CloseAction;
 };
 

@@ -10,14 +10,16 @@
 #include "game/screens/shop/ShopView.h"
 #include "game/ui/ViewModel.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 
 namespace ViewModels {
 
 class ShopViewModel : public Rendal::Core::ViewModel<Views::ShopView, Models::ShopModel> {
  public:
   static void DeclareFields(engine::FieldList<ShopViewModel>& fields) {
-    fields.Base<Rendal::Core::ViewModel<Views::ShopView, Models::ShopModel>>().Add("playerCameras",
-                                                                                   &ShopViewModel::playerCameras);
+    fields.Base<Rendal::Core::ViewModel<Views::ShopView, Models::ShopModel>>()
+        .Add("playerCameras", &ShopViewModel::playerCameras)
+        .Add("FeatureCanvas", &ShopViewModel::FeatureCanvas);
   }
 
   void Bind() override {}
@@ -30,6 +32,8 @@ class ShopViewModel : public Rendal::Core::ViewModel<Views::ShopView, Models::Sh
 
   // The cameras hidden while the shop is open.
   std::vector<engine::Ref<engine::render::Camera>> playerCameras;
+  // The canvas of the shop's highlighted feature, drawn above the rest while it keeps its own order.
+  engine::Ref<engine::ui::Canvas> FeatureCanvas;
 };
 
 }  // namespace ViewModels

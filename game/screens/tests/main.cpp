@@ -1,5 +1,6 @@
-// The screen manager tests' composition root: the engine libraries, the whole SDK, the foundation,
-// the screen framework, the game manager, then the screens and the screen manager that drives them.
+// The screens' and the screen manager's tests' composition root: the engine libraries, the whole
+// SDK, the foundation, the screen framework, the game manager and the play the screens read, then
+// the screens and the screen manager that drives them.
 #include "game/foundation/RegisterTypes.h"
 #include "game/gameplay/RegisterTypes.h"
 #include "game/screens/RegisterTypes.h"

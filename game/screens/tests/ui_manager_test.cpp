@@ -27,6 +27,7 @@
 #include "game/screens/shop/ShopViewModel.h"
 #include "game/screens/topbar/TopBarViewModel.h"
 #include "game/screens/victory/VictoryViewModel.h"
+#include "game/ui/LocalizationManager.h"
 #include "game/ui/ScaleAnimation.h"
 #include "game/ui/UIModule.h"
 #include "platform/engine/BuiltinResources.h"
@@ -91,6 +92,9 @@ class UIManagerTest : public ::testing::Test {
     continue_ = mapView->continueButton.get();
     ui_->_fade = fade_;
     ui_->FadePanel = panel_;
+    // The game's texts, as the game scene's localization holds them (the top bar's level word).
+    LocalizationManager::Instance()->mtable =
+        engine::AssetRef<engine::localization::StringTableCollection>("Localization/GameTexts");
     ui_->_mapView = mapView;
     EXPECT_EQ(UIManager::Instance(), ui_);
     EXPECT_EQ(UIModule::Instance(), module_);
@@ -145,6 +149,8 @@ TEST_F(UIManagerTest, InitializeUiHidesEveryScreenAndOpensTheTopBarWithThePlayer
   EXPECT_EQ(topBar->Model->Level.Value(), 7);
   EXPECT_TRUE(topBar->Model->LevelIndicatorVisible.Value());
   EXPECT_TRUE(topBar->View()->IsOpened()) << "a simple view opens at once";
+  EXPECT_EQ(topBar->View()->LevelIndicator()->text(), "LEVEL 7");
+  EXPECT_EQ(topBar->View()->MoneyIndicator()->text(), "2,500");
   EXPECT_FALSE(Get<VictoryViewModel>()->View()->contentRoot.activeSelf()) << "every screen starts hidden";
   EXPECT_TRUE(Listed().empty());
   EXPECT_FALSE(Paused());
@@ -553,6 +559,7 @@ TEST_F(UIManagerTest, TheMapsContinueLeavesOnceUntilTheMapShowsAgain) {
   EXPECT_FALSE(ui_->mapView()->sceneObject().activeSelf());
   EXPECT_TRUE(topBar->Model->LevelIndicatorVisible.Value());
   EXPECT_EQ(topBar->Model->Level.Value(), 12);
+  EXPECT_EQ(topBar->View()->levelIndicator->text(), "LEVEL 12");
   EXPECT_EQ(topBar->View()->levelIndicator->color(), (engine::Color{1, 1, 1, 1}));
 
   ui_->ShowMap([&] { ++leaves; });
@@ -560,7 +567,7 @@ TEST_F(UIManagerTest, TheMapsContinueLeavesOnceUntilTheMapShowsAgain) {
   EXPECT_EQ(leaves, 2);
   ui_->HideMapPolygonLevel();
   EXPECT_EQ(topBar->View()->levelIndicator->color(), (engine::Color{0, 1, 0, 1}));
-  EXPECT_EQ(topBar->View()->levelIndicator->text(), "") << "no localized text here";
+  EXPECT_EQ(topBar->View()->levelIndicator->text(), "Shooting Range") << "the localized title";
 }
 
 TEST_F(UIManagerTest, APausingPopupRefusesScaledAnimationsWhenItIsInitialized) {

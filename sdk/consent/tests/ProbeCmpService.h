@@ -39,7 +39,7 @@ class ProbeCmpService : public Toskel::Service<ProbeCmpService, DataUsageConsent
   std::optional<std::string> CountryCode() const override { return "DE"; }
   std::optional<std::string> RegionCode() const override { return std::nullopt; }
   void ShowBasicConsentForm() override { ++basicShown; }
-  void ShowAdvancedConsentForm() override {}
+  void ShowAdvancedConsentForm() override { ++advancedShown; }
   void LogTCFData() override {}
   void LogACData() override {}
 
@@ -51,6 +51,7 @@ class ProbeCmpService : public Toskel::Service<ProbeCmpService, DataUsageConsent
   engine::Signal<void()> basicClosed, advancedClosed, updated;
   int starts = 0;
   int basicShown = 0;
+  int advancedShown = 0;
   SetResult report;
 
  protected:
