@@ -122,7 +122,11 @@ void ApplovinMediationService::OnSdkInitializedEvent(const vendor::applovin::Sdk
   SetConsent();
   // The ads exist and are initialized before the ads module hears the outcome, whichever it is.
   banner_ = std::make_unique<BusinessBannerAd>();
+  interstitial_ = std::make_unique<BusinessInterstitialAd>();
+  rewardedVideo_ = std::make_unique<BusinessRewardedVideoAd>();
   banner_->Initialize();
+  interstitial_->Initialize();
+  rewardedVideo_->Initialize();
   appOpen_->Initialize();
   mrec_->Initialize();
   if (!configuration.IsSuccessfullyInitialized) {

@@ -19,8 +19,9 @@
 //     after a success every ConsentUpdated passes the consent again.
 // MAX answers on its own thread; every answer of MAX, the attribution vendor and the consent
 // module is handled on the main thread. The app-open ad and the MREC exist from construction; the
-// banner is made at MAX's answer (success or not) and the five ads are initialized then, banner
-// first. Logger "Tolvane-Applovin". Main thread.
+// banner, the interstitial (BusinessInterstitialAd) and the rewarded video (BusinessRewardedVideoAd)
+// are made at MAX's answer (success or not) and the five ads are initialized then, banner first.
+// Logger "Tolvane-Applovin". Main thread.
 
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 #include "platform/async/Lifetime.h"
 #include "platform/engine/Signal.h"
 #include "sdk/ads-applovin/AppOpenAd.h"
+#include "sdk/ads-applovin/BusinessFullScreenAd.h"
 #include "sdk/ads-applovin/ApplovinMediationServiceConfig.h"
 #include "sdk/ads-applovin/BusinessBannerAd.h"
 #include "sdk/ads-applovin/MrecAd.h"
@@ -70,8 +72,8 @@ class ApplovinMediationService final
   void OpenDebugMenu() override;
 
   IAdPartialScreen* Banner() override { return banner_.get(); }
-  IAdFullScreen* Interstitial() override { return nullptr; }
-  IAdFullScreen* RewardedVideo() override { return nullptr; }
+  IAdFullScreen* Interstitial() override { return interstitial_.get(); }
+  IAdFullScreen* RewardedVideo() override { return rewardedVideo_.get(); }
   IAdFullScreen* AppOpen() override { return appOpen_.get(); }
   IAdPartialScreen* Mrec() override { return mrec_.get(); }
 
@@ -89,6 +91,8 @@ class ApplovinMediationService final
   std::unique_ptr<AppOpenAd> appOpen_ = std::make_unique<AppOpenAd>();
   std::unique_ptr<MrecAd> mrec_ = std::make_unique<MrecAd>();
   std::unique_ptr<BusinessBannerAd> banner_;
+  std::unique_ptr<BusinessInterstitialAd> interstitial_;
+  std::unique_ptr<BusinessRewardedVideoAd> rewardedVideo_;
   SetResult initEvent_;
   bool listening_ = false;
   bool answered_ = false;

@@ -5,13 +5,48 @@
 //   IApplovinUnitAd               one MAX ad unit: its trimmed id, whether its callbacks are set
 //                                 up, and the revenue (dollars) MAX reported with its last load;
 //   IApplovinFullScreenUnitAd     one interstitial or rewarded MAX ad unit;
-//   IApplovinPartialScreenUnitAd  one banner MAX ad unit, which can also be disposed of.
+//   IApplovinPartialScreenUnitAd  one banner MAX ad unit, which can also be disposed of;
+// and what their implementations share: the hold-back of loads (LoadHoldBack) and the form of
+// their lines (TaggedLine).
 
 #include <string>
+#include <string_view>
 
 #include "sdk/ads/IAd.h"
 
 namespace QuillmoorGames::TolvaneModule::Services::Applovin {
+
+// A line of an ad object: its bracketed class tag, a space, then `text`.
+inline std::string TaggedLine(std::string_view tag, std::string_view text) {
+  std::string line(tag);
+  line += ' ';
+  line += text;
+  return line;
+}
+
+// The hold-back of loads every AppLovin ad object has: while held, a load is only noted (once),
+// and the release hands it back.
+class LoadHoldBack {
+ public:
+  bool Held() const { return held_; }
+  void Hold() { held_ = true; }
+  // True while held; the load is noted then.
+  bool NoteWhileHeld() {
+    if (held_) requested_ = true;
+    return held_;
+  }
+  // Ends the hold; true when a load was noted (which is forgotten).
+  bool Release() {
+    held_ = false;
+    const bool requested = requested_;
+    requested_ = false;
+    return requested;
+  }
+
+ private:
+  bool held_ = false;
+  bool requested_ = false;
+};
 
 class IApplovinAd {
  public:

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "sdk/ads-applovin/tests/MaxFixture.h"
+#include "sdk/ads-applovin/tests/ApplovinFixture.h"
 #include "sdk/privacy/tests/ShippedContentFixture.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/standins/applovin/MaxSdkTesting.h"
@@ -109,21 +109,7 @@ TEST(ApplovinSettings, TheDerivedIdsAndSwitches) {
   EXPECT_EQ(timeouts.BannerID(), "") << "the iOS fields are inert";
 }
 
-class ApplovinStart : public testing::MaxFixture {
- protected:
-  ApplovinMediationService& Service() { return ApplovinMediationService::Instance(); }
-  Config& Settings() { return *ApplovinMediationService::LoadedConfig(); }
-  std::vector<Line> ServiceLines() const { return LinesOf(capture, "Tolvane-Applovin"); }
-  // The consent module at its final state (the user answered before), after the privacy policy.
-  static void ConsentReady() {
-    using DataUsageConsent::DataUsageConsentManager;
-    PrivacyPolicyPopup::PrivacyPolicy::Config()->SetMode(PrivacyPolicyPopup::RedirectMode::OpenWebpage);
-    PrivacyPolicyPopup::PrivacyPolicy::Instance().Initialize();
-    engine::StoredPreferences::Current().SetInt(DataUsageConsentManager::UserConsentKey, 1);
-    DataUsageConsentManager::PreInitialize();
-    DataUsageConsentManager::Instance().Initialize();
-  }
-};
+class ApplovinStart : public testing::ApplovinFixture {};
 
 std::size_t ConsentCalls();
 
