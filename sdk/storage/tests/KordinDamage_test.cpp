@@ -51,10 +51,13 @@ TEST_F(KordinDamageTest, UnreadableDataStartsEmptyTellsTheOwnerAndIsKeptAsideBef
     const char* name;
     Bytes blob;
     const char* why;
+    const char* orWhy = nullptr;  // the other reason the same damage can give
   };
   const Case cases[] = {
+      // Decrypted with the wrong phrase, about one blob in 256 still ends in valid padding by chance
+      // (the salt and IV are random); the stream check refuses what comes out then.
       {"another pass phrase", BlobOf(OneLevelStream(), "not the phrase"),
-       "the blob does not decrypt with this pass phrase (bad padding)"},
+       "the blob does not decrypt with this pass phrase (bad padding)", "damaged store stream: no stream header"},
       {"a blob shorter than 64 bytes", Bytes(63, 7), "a blob of 63 bytes is shorter than its salt, IV and one block"},
       {"a ciphertext that is not whole blocks", Bytes(64 + 40, 7), "a ciphertext that is not whole blocks"},
       {"a damaged stream", BlobOf(damagedStream), "damaged store stream: no stream header"},
@@ -74,8 +77,15 @@ TEST_F(KordinDamageTest, UnreadableDataStartsEmptyTellsTheOwnerAndIsKeptAsideBef
       auto store = Open(backing, id, CountErrors());
       EXPECT_TRUE(store->storedValues.Empty());
       EXPECT_EQ(errors, std::vector<KordinError>{KordinError::CorruptedFile});
-      EXPECT_EQ(log.messages(engine::LogType::Error),
-                std::vector<std::string>{std::string("Error raised at deserialization process ") + c.why});
+      const std::vector<std::string> logged = log.messages(engine::LogType::Error);
+      const auto line = [](const char* why) {
+        return std::vector<std::string>{std::string("Error raised at deserialization process ") + why};
+      };
+      if (c.orWhy && logged == line(c.orWhy)) {
+        SUCCEED() << "the wrong phrase left valid padding this time";
+      } else {
+        EXPECT_EQ(logged, line(c.why));
+      }
       EXPECT_EQ(log.entries().back().tag, "Kordin \"" + id + "\"") << "the line names its store";
       EXPECT_EQ(StoredBlob(backing, id), c.blob) << "nothing is written before a save";
 
