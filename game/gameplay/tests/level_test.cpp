@@ -25,6 +25,8 @@
 #include "game/ui/LocalizationManager.h"
 #include "game/screens/UIManager.h"
 #include "game/ui/UIModule.h"
+#include "game/gameplay/damage/DamageManager.h"
+#include "game/gameplay/enemies/EnemyManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/BuiltinResources.h"
 #include "platform/engine/Engine.h"
@@ -257,6 +259,71 @@ TEST_F(LevelTest, ALoadInstallsTheLevelAtTheFadesStartAndRelaysItsEndOnce) {
   level->LevelCompleteState(true);
   level->LevelCompleteState(false);
   EXPECT_EQ(ends, std::vector<bool>{true}) << "a level ends once";
+}
+
+// A level of two waves: the first group's spawner makes two grunts, the second's one; a barrel
+// stands outside the waves.
+TEST_F(LevelTest, ALevelOfTwoSpawnedWavesIsWonByKillingThemAndABarrelBetweenChangesNothing) {
+  auto group = [](const std::string& name, int count) {
+    return json{{"name", name},
+                {"children",
+                 {{{"name", "Spawner"},
+                   {"components",
+                    {{{"type", "EnemySpawner"},
+                      {"fields",
+                       {{"Objectman", {"Waves/Templates/Grunt"}},
+                        {"MaxObject", count},
+                        {"PlayerEnter", false},
+                        {"spawnerParent", "Waves/Enemies/" + name}}}}}}}}}};
+  };
+  std::ofstream(folder_ + "/content/Resources/LevelPrefabs/Waves.json") << json{
+      {"objects",
+       {{{"name", "Waves"},
+         {"components", {{{"type", "LevelBehaviour"}}}},
+         {"children",
+          {{{"name", "gun"}, {"tag", "PlayerWeaponSkin"}},
+           {{"name", "armor"}, {"tag", "PlayerArmorSkin"}},
+           {{"name", "Templates"},
+            {"active", false},
+            {"children", {{{"name", "Grunt"}, {"components", {{{"type", "DamageManager"}, {"fields", {{"hp", 30}}}}}}}}}},
+           {{"name", "Barrel"}, {"components", {{{"type", "DamageManager"}, {"fields", {{"hp", 5}}}}}}},
+           {{"name", "Enemies"},
+            {"components",
+             {{{"type", "EnemyController"},
+               {"fields", {{"enemyPosList", {"Waves/Enemies/First", "Waves/Enemies/Second"}}}}}}},
+            {"children", {group("First", 2), group("Second", 1)}}}}}}}}};
+  levels_->levelNameList = {"Waves"};
+  std::vector<bool> ends;
+  engine::ScopedConnection onEnded =
+      LevelManager::LevelCompleted().Connect([&](Managers::LevelFinishedArgs args) { ends.push_back(args.success); });
+  ui_->DarkScene();
+  levels_->LoadLevel(false);
+  engine_->RunFor(0.2, 0.02);
+  ASSERT_EQ(Current(), "Waves");
+
+  EnemyManager* enemies = EnemyManager::Instance();
+  auto killListed = [&] {
+    std::vector<SceneObject> listed = enemies->enemyList;
+    for (SceneObject enemy : listed) enemy.FindComponent<DamageManager>()->ApplyDamage(100, {}, enemy, 40);
+    engine_->RunFor(0.1, 0.02);
+    return listed.size();
+  };
+  EXPECT_EQ(enemies->enemyCounter, 2);
+  EXPECT_EQ(killListed(), 2u);
+  EXPECT_EQ(enemies->spawnOpenCounter, 1);
+  EXPECT_EQ(enemies->currentLevel_enemyCounter, 1);
+
+  SceneObject barrel = SceneObject::Find("Barrel");
+  barrel.FindComponent<DamageManager>()->ApplyDamage(2000, {}, barrel, 10);
+  engine_->RunFor(0.1, 0.02);
+  EXPECT_FALSE(barrel.activeSelf());
+  EXPECT_EQ(enemies->currentLevel_enemyCounter, 1) << "the barrel was no enemy";
+  EXPECT_TRUE(ends.empty());
+
+  engine_->RunFor(0.1, 0.02);
+  EXPECT_EQ(killListed(), 1u);
+  EXPECT_EQ(ends, std::vector<bool>{true});
+  EXPECT_EQ(enemies->enemyCounter, 0);
 }
 
 TEST_F(LevelTest, ARetryDisposesAndReloadsInOneFrameAndInitiatesTheNewLevel) {
