@@ -1,5 +1,7 @@
 #include "game/gameplay/RegisterTypes.h"
 
+#include "game/gameplay/aim/FPSController.h"
+#include "game/gameplay/camera/CameraFollow.h"
 #include "game/gameplay/characters/AnimationController.h"
 #include "game/gameplay/camera/AsActionCamera.h"
 #include "game/gameplay/damage/DamageManager.h"
@@ -34,6 +36,15 @@
 #include "game/gameplay/tutorial/TutorialManager.h"
 #include "game/gameplay/zones/FallingObstacles.h"
 #include "game/gameplay/player/CharacterMotor.h"
+#include "game/gameplay/player/CoverBehaviour.h"
+#include "game/gameplay/player/PathController.h"
+#include "game/gameplay/player/PlayerController.h"
+#include "game/gameplay/player/WPBehaviour.h"
+#include "game/gameplay/weapon/Gun.h"
+#include "game/gameplay/weapon/GunHanddle.h"
+#include "game/gameplay/weapon/GunMecanim.h"
+#include "game/gameplay/weapon/GunRecoil.h"
+#include "game/gameplay/zones/TargetsManager.h"
 #include "platform/engine/LibraryTypes.h"
 
 namespace Gameplay {
@@ -59,7 +70,21 @@ void RegisterTypes() {
         .Component<EnemyAdvanced>()
         .Component<Miscellaneous::FallingObstacles>()
         .Component<AsActionCamera>();
-    types.Component<CharacterMotor>();
+    types.Component<CharacterMotor>()
+        .Component<Controller::PlayerController>()
+        .Component<Controller::PathController>()
+        .Component<CoverBehaviour>()
+        .Component<Controller::Cover>()
+        .Component<WPBehaviour>()
+        .Component<Controller::WPController>()
+        .Component<Miscellaneous::Camera::CameraFollow>()
+        .Component<TargetsManager>();
+    // The scope rig's rifle and aiming motor.
+    types.Component<Gun>()
+        .Component<GunMecanim>()
+        .Component<GunHanddle>()
+        .Component<Miscellaneous::Gun::GunRecoil>()
+        .Component<FPSController>();
     types.Component<Controller::AnimationController>();
     types.Component<OutlineRen>().Component<VisionController>().Component<FxParticleSystem>().Component<TargetIndicatorView>();
     // The kit's effect scripts, for level templates, muzzle flashes, shells and ragdolls.

@@ -7,7 +7,8 @@
 //   OnEnabled    after OnCreate, and whenever the component or its object becomes enabled and active
 //   OnStart      once, before the component's first OnFixedStep or OnUpdate: at the start of the frame
 //                after it was enabled, or before OnUpdate when it was enabled during the fixed steps
-//   OnFixedStep  once per fixed step, OnUpdate once per frame, OnAfterUpdate after OnUpdate and routines;
+//   OnFixedStep  once per fixed step, OnUpdate once per frame, OnAfterUpdate after OnUpdate and routines,
+//                OnGuiPass (the immediate-mode GUI pass, GuiStyle.h) after every OnAfterUpdate;
 //                each only for types that override it, lower kExecutionOrder first (ComponentTraits.h)
 //   OnDisabled   when the component or its object stops being enabled and active, or before OnDestroyed
 //   OnDestroyed  at the end of the frame of the Destroy() call, if the component was ever created;
@@ -80,6 +81,7 @@ class Component {
   virtual void OnFixedStep() {}
   virtual void OnUpdate() {}
   virtual void OnAfterUpdate() {}
+  virtual void OnGuiPass() {}
   virtual void OnDisabled() {}
   virtual void OnDestroyed() {}
   virtual void OnAppPause(bool /*paused*/) {}

@@ -9,7 +9,7 @@
 //     void OnAfterUpdate() override;              // the only step it is called in
 //   };
 //
-// A component is called in OnFixedStep, OnUpdate and OnAfterUpdate only when its type (or a base
+// A component is called in OnFixedStep, OnUpdate, OnAfterUpdate and OnGuiPass only when its type (or a base
 // between it and Component) overrides that callback; each of those steps keeps its own list,
 // ordered by execution order and then by creation. The type number names the type's own list for
 // find-all-of-type.
@@ -31,6 +31,7 @@ struct ComponentTraits {
   bool fixedStep = true;
   bool update = true;
   bool afterUpdate = true;
+  bool guiPass = true;
 };
 
 namespace detail {
@@ -58,6 +59,11 @@ struct ComponentTraitsAccess {
       return true;
     }
   }
+  template <class T>
+  static constexpr bool OverridesGuiPass() {
+    if constexpr (requires { &T::OnGuiPass; }) return !std::is_same_v<decltype(&T::OnGuiPass), void (Component::*)()>;
+    else return true;
+  }
   static void Attach(Component& component, const ComponentTraits& traits) { component.traits_ = &traits; }
 };
 
@@ -75,6 +81,7 @@ const ComponentTraits& ComponentTraitsOf() {
     made.fixedStep = Access::OverridesFixedStep<T>();
     made.update = Access::OverridesUpdate<T>();
     made.afterUpdate = Access::OverridesAfterUpdate<T>();
+    made.guiPass = Access::OverridesGuiPass<T>();
     return made;
   }();
   return traits;

@@ -70,6 +70,7 @@ Engine::Engine(ApplicationSettings settings) : impl_(std::make_unique<Impl>(*thi
   own(FrameStage::Routines, [this] { impl_->RunRoutines(WaitKind::None); });
   own(FrameStage::AfterUpdate,
       [this] { impl_->ForEachStarted(impl_->afterUpdateList, &Component::OnAfterUpdate, "OnAfterUpdate"); });
+  own(FrameStage::GuiPass, [this] { impl_->ForEachStarted(impl_->guiPassList, &Component::OnGuiPass, "OnGuiPass"); });
   own(FrameStage::EndOfFrame, [this] { impl_->RunRoutines(WaitKind::EndOfFrame); });
   detail::StartTasks(*this);
   detail::StartSceneLoading(*this);
@@ -150,7 +151,7 @@ void Engine::RunFrame(double realElapsedSeconds) {
 
   impl_->RunStarts();
   for (FrameStage stage : {FrameStage::Update, FrameStage::Routines, FrameStage::Tasks, FrameStage::SceneLoading,
-                           FrameStage::Animation, FrameStage::Tweens, FrameStage::AfterUpdate, FrameStage::PreRender,
+                           FrameStage::Animation, FrameStage::Tweens, FrameStage::AfterUpdate, FrameStage::GuiPass, FrameStage::PreRender,
                            FrameStage::EndOfFrame}) {
     impl_->RunStage(stage);
   }
@@ -321,6 +322,7 @@ std::size_t Engine::tickingCount(FrameStage stage) const {
     case FrameStage::FixedStep: return impl_->fixedStepList.entries.size();
     case FrameStage::Update: return impl_->updateList.entries.size();
     case FrameStage::AfterUpdate: return impl_->afterUpdateList.entries.size();
+    case FrameStage::GuiPass: return impl_->guiPassList.entries.size();
     default: return 0;
   }
 }

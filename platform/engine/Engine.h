@@ -21,6 +21,7 @@
 //   routines (next frame, seconds, real seconds, conditions, others)    Routines
 //   task continuations, scene loading, animation, tweens                 Tasks .. Tweens
 //   OnAfterUpdate                                                        AfterUpdate
+//   OnGuiPass (the immediate-mode GUI pass)                              GuiPass
 //   systems that prepare what is drawn                                   PreRender
 //   routines waiting for the end of the frame                            EndOfFrame
 //   destruction of everything destroyed during the frame (OnDisabled, OnDestroyed, handles empty)
@@ -123,7 +124,7 @@ class Engine {
   std::size_t objectCount() const;
   std::size_t componentCount() const;
   std::size_t routineCount() const;
-  // Components in the list of FixedStep, Update or AfterUpdate (0 for other stages).
+  // Components in the list of FixedStep, Update, AfterUpdate or GuiPass (0 for other stages).
   std::size_t tickingCount(FrameStage stage) const;
 
   // Internal: used by handles and routines.

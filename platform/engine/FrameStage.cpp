@@ -14,7 +14,7 @@ namespace engine {
 const char* StageName(FrameStage stage) {
   static constexpr const char* kNames[kFrameStageCount] = {
       "Input",  "FixedStep", "PrePhysics",   "Physics",   "Contacts", "PostPhysics", "Update",    "Routines",
-      "Tasks",  "SceneLoading", "Animation", "Tweens",    "AfterUpdate", "PreRender", "EndOfFrame",
+      "Tasks",  "SceneLoading", "Animation", "Tweens",    "AfterUpdate", "GuiPass", "PreRender", "EndOfFrame",
   };
   return kNames[int(stage)];
 }

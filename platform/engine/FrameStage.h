@@ -7,7 +7,7 @@
 // A frame runs its stages in the order of the enum (Engine.cpp, RunFrame, is the one place that
 // says so); the five fixed stages run once per fixed step, which may be none or several times a
 // frame. Inside a stage systems run by priority, lower first, and in the order added when equal.
-// The engine's own pass of a stage (the component callbacks of FixedStep, Update and AfterUpdate,
+// The engine's own pass of a stage (the component callbacks of FixedStep, Update, AfterUpdate and GuiPass,
 // the routine passes, the task drain, scene loading) runs at priority 0 and was added first, so a
 // system of priority 0 runs right after it and a negative one before it.
 //
@@ -34,6 +34,7 @@ enum class FrameStage : std::uint8_t {
   Animation,
   Tweens,
   AfterUpdate,  // OnAfterUpdate
+  GuiPass,      // OnGuiPass: the immediate-mode GUI pass
   PreRender,    // what a renderer reads is final from here on
   EndOfFrame,   // routines waiting for the end of the frame; then destruction
 };

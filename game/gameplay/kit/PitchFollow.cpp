@@ -2,13 +2,15 @@
 
 namespace kit {
 
+engine::AssetRef<engine::audio::SoundClip> ClipRef(const std::shared_ptr<engine::audio::SoundClip>& clip) {
+  if (!clip) return {};
+  if (clip->path().empty()) return engine::AssetRef<engine::audio::SoundClip>(clip);
+  return engine::AssetRef<engine::audio::SoundClip>(clip->path());
+}
+
 std::vector<engine::AssetRef<engine::audio::SoundClip>> ClipRefs(const std::vector<std::shared_ptr<engine::audio::SoundClip>>& clips) {
   std::vector<engine::AssetRef<engine::audio::SoundClip>> refs;
-  for (const auto& clip : clips) {
-    if (!clip) refs.emplace_back();
-    else if (clip->path().empty()) refs.emplace_back(clip);
-    else refs.emplace_back(clip->path());
-  }
+  for (const auto& clip : clips) refs.push_back(ClipRef(clip));
   return refs;
 }
 

@@ -23,6 +23,7 @@ inline std::shared_ptr<engine::audio::SoundClip> AnyOf(const std::vector<std::sh
 
 // Clip lists as fields: resource paths of sound clips.
 std::vector<engine::AssetRef<engine::audio::SoundClip>> ClipRefs(const std::vector<std::shared_ptr<engine::audio::SoundClip>>& clips);
+engine::AssetRef<engine::audio::SoundClip> ClipRef(const std::shared_ptr<engine::audio::SoundClip>& clip);
 std::vector<std::shared_ptr<engine::audio::SoundClip>> Clips(const std::vector<engine::AssetRef<engine::audio::SoundClip>>& refs);
 
 }  // namespace kit

@@ -6,7 +6,9 @@
 #include "game/foundation/PlayerData.h"
 #include "game/foundation/InventoryManager.h"
 #include "game/foundation/services/AudioManager.h"
+#include "game/gameplay/camera/CameraFollow.h"
 #include "game/gameplay/level/LevelManager.h"
+#include "game/gameplay/player/PlayerController.h"
 #include "game/screens/shop/ShopManager.h"
 #include "game/screens/shop/ShopViewModel.h"
 #include "game/screens/topbar/TopBarViewModel.h"
@@ -29,7 +31,8 @@ void LevelBehaviour::DeclareFields(engine::FieldList<LevelBehaviour>& fields) {
       .Add("playerArmorSkin", &LevelBehaviour::playerArmorSkin)
       .Add("inGameAdObjects", &LevelBehaviour::inGameAdObjects)
       .Add("inGameAdReplacementObjects", &LevelBehaviour::inGameAdReplacementObjects)
-      .Add("audioSources", &LevelBehaviour::audioSources);
+      .Add("audioSources", &LevelBehaviour::audioSources)
+      .Add("navMeshSurfaces", &LevelBehaviour::navMeshSurfaces);
 }
 
 void LevelBehaviour::OnCreate() {
@@ -137,6 +140,7 @@ void LevelBehaviour::ShowVision() {
 void LevelBehaviour::LevelInitiate() {
   InGameAdNoAdsControl();
   DayModeState();
+  SetUpPlayerPath();
   FindSkins();
   ShowVision();
   if (auto* audio = Managers::AudioManager::Instance()) audio->GameSounds(engine::RandomNumbers::Get().IntBetween(0, 2));
@@ -144,7 +148,13 @@ void LevelBehaviour::LevelInitiate() {
   InitializePlayer();
 }
 
+void LevelBehaviour::SetUpPlayerPath() {
+  playerWaypoint = sceneObject().FindComponentInChildren<Controller::WPController>();
+  if (Controller::WPController* path = playerWaypoint.get()) path->ManageWaypoint();
+}
+
 void LevelBehaviour::LevelPolygonInitiate() {
+  SetUpPlayerPath();
   FindSkins();
   ShowVision();
   if (auto* audio = Managers::AudioManager::Instance()) audio->GameSounds(engine::RandomNumbers::Get().IntBetween(0, 2));
@@ -156,11 +166,13 @@ void LevelBehaviour::LevelPolygonInitiate() {
       Show(topBar->polyGonText, true);
       Show(topBar->btnPolygonExit, false);
     }
+    if (auto* rig = Controller::PlayerController::player.get()) rig->isGunControl = false;
     StartRoutine([](LevelBehaviour* level) -> engine::Routine {
       co_await engine::WaitGameSeconds(kPolygonShowSeconds);
       level->CloseAnimDidPolygon();
     }(this));
   }
+  if (auto* follow = Miscellaneous::Camera::CameraFollow::cam.get()) follow->Offset = kRangeCameraOffset;
   InitializePlayer();
 }
 
@@ -170,6 +182,8 @@ void LevelBehaviour::CloseAnimDidPolygon() {
     Show(topBar->polyGonText, false);
     Show(topBar->btnPolygonExit, true);
   }
+  if (auto* rig = Controller::PlayerController::player.get()) rig->isGunControl = true;
+  if (auto* follow = Miscellaneous::Camera::CameraFollow::cam.get()) follow->setEnabled(true);
   Models::PlayerData::SetDidPolygonOpen(true);
 }
 

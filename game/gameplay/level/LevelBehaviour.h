@@ -7,7 +7,8 @@
 //   level->LevelCompleteState(true);
 //
 // Initiation (by the level manager, after the level is installed): the in-game advertising
-// placements, the day mode, the player's skin objects, the level sounds, the level type and the
+// placements, the day mode, the player's path (the first WPController of the level, which places
+// the covers and sets the rig walking), the player's skin objects, the level sounds, the level type and the
 // player's weapon and armor looks. The shooting range's first visit shows its targets turning
 // and its hint for 4 s of game time before the exit button shows.
 // When the level object is created it registers its sound sources with the audio manager.
@@ -20,10 +21,12 @@
 #include "game/foundation/ItemData.h"
 #include "game/foundation/SingletonBehaviour.h"
 #include "game/gameplay/level/LevelTypes.h"
+#include "game/gameplay/player/WPBehaviour.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/Sound.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Signal.h"
+#include "platform/nav/NavigationSurface.h"
 
 class LevelBehaviour : public Utilities::SingletonBehaviour<LevelBehaviour> {
  public:
@@ -70,6 +73,10 @@ class LevelBehaviour : public Utilities::SingletonBehaviour<LevelBehaviour> {
   std::vector<engine::SceneObject> inGameAdObjects;
   std::vector<engine::SceneObject> inGameAdReplacementObjects;
   std::vector<engine::Ref<engine::audio::SoundSource>> audioSources;
+  // The player's path, found at initiation.
+  engine::Ref<Controller::WPController> playerWaypoint;
+  // The level's walkable surface, built anew by the path set-up.
+  engine::Ref<engine::nav::NavigationSurface> navMeshSurfaces;
   // The last shooting-range target animator started.
   engine::Ref<engine::anim::Animator> rotateAnimator;
 
@@ -77,12 +84,15 @@ class LevelBehaviour : public Utilities::SingletonBehaviour<LevelBehaviour> {
   static constexpr const char* kTargetOpenState = "TargetRotateOpenAnim";
   static constexpr const char* kTargetCloseState = "TargetRotateCloseAnim";
   static constexpr double kPolygonShowSeconds = 4;
+  static constexpr engine::Vector3 kRangeCameraOffset{-1.12f, -0.66f, 0.14f};
 
  protected:
   void OnCreate() override;
 
  private:
   void FindSkins();
+  // The first WPController of the level sets up the player's path.
+  void SetUpPlayerPath();
   void PlayOnTargets(const char* state);
   void ShowVision();
 

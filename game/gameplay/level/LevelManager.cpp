@@ -8,6 +8,8 @@
 #include "game/foundation/ListExtensions.h"
 #include "game/foundation/PlayerData.h"
 #include "game/gameplay/effects/VisionController.h"
+#include "game/gameplay/player/PlayerController.h"
+#include "game/gameplay/zones/TargetsManager.h"
 #include "game/screens/missions/MissionViewModel.h"
 #include "game/screens/settings/SettingsViewModel.h"
 #include "game/screens/topbar/TopBarViewModel.h"
@@ -17,6 +19,7 @@
 #include "game/ui/VisionScene.h"
 #include "platform/engine/BuiltinResources.h"
 #include "platform/engine/EngineLocal.h"
+#include "platform/nav/WaypointMover.h"
 #include "platform/base/Log.h"
 #include "platform/os/Phone.h"
 #include "platform/standins/admost/Admost.h"
@@ -180,6 +183,7 @@ void LevelManager::InstallRange(engine::SceneObject root, const std::string& lab
   level->LevelPolygonInitiate();
   UIModule* module = UIModule::Instance();
   if (auto* topBar = module ? module->Get<ViewModels::TopBarViewModel>() : nullptr) topBar->Model->PolygonMoney.Value(0);
+  if (TargetsManager* targets = TargetsManager::Instance()) targets->caseCoin = 0;
   Relay(*level);
   engine::EngineLocal<LevelEvents>::Get().loaded.Emit();
 }
@@ -248,6 +252,8 @@ void LevelManager::LoadPolygonLevel() {
 }
 
 void LevelManager::DisposeLevel() {
+  Controller::PlayerController* rig = Controller::PlayerController::player.get();
+  if (auto* mover = rig ? rig->FindComponent<engine::nav::WaypointMover>() : nullptr) mover->RestartWaypoint();
   if (LevelBehaviour* level = CurrentLevel.get()) engine::SceneObject::Destroy(level->sceneObject());
 }
 

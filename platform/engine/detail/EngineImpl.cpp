@@ -206,7 +206,7 @@ void Engine::Impl::ProcessDestruction() {
   if (orderDirty) {
     auto dead = [&](ComponentId id) { return !Resolve(id); };
     std::erase_if(componentOrder, dead);
-    for (PhaseList* list : {&fixedStepList, &updateList, &afterUpdateList}) {
+    for (PhaseList* list : {&fixedStepList, &updateList, &afterUpdateList, &guiPassList}) {
       std::erase_if(list->entries, [&](const PhaseList::Entry& entry) { return dead(entry.id); });
     }
     for (std::vector<ComponentId>& list : byType) std::erase_if(list, dead);
@@ -291,6 +291,7 @@ void Engine::Impl::AddComponent(ObjectId owner, Component* component) {
   if (!traits || traits->fixedStep) fixedStepList.Add(order, id);
   if (!traits || traits->update) updateList.Add(order, id);
   if (!traits || traits->afterUpdate) afterUpdateList.Add(order, id);
+  if (!traits || traits->guiPass) guiPassList.Add(order, id);
   const std::uint32_t typeNumber = traits ? traits->typeNumber : 0;
   if (typeNumber >= byType.size()) byType.resize(typeNumber + 1);
   byType[typeNumber].push_back(id);

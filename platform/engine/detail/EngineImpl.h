@@ -132,6 +132,7 @@ struct Engine::Impl {
   PhaseList fixedStepList;
   PhaseList updateList;
   PhaseList afterUpdateList;
+  PhaseList guiPassList;
   std::vector<std::vector<ComponentId>> byType;  // by type number (0: type not known), creation order
   std::uint64_t nextSequence = 0;
   std::vector<RoutineId> routineOrder;

@@ -25,6 +25,7 @@ class Recorder : public Component {
   void OnFixedStep() override { trace_->push_back("OnFixedStep"); }
   void OnUpdate() override { trace_->push_back("OnUpdate"); }
   void OnAfterUpdate() override { trace_->push_back("OnAfterUpdate"); }
+  void OnGuiPass() override { trace_->push_back("OnGuiPass"); }
   void OnDestroyed() override { trace_->push_back("OnDestroyed"); }
 
  private:
@@ -74,6 +75,7 @@ TEST(FrameStages, OneFrameRunsEveryStageAndEveryEnginePassInItsPlace) {
       "before Animation",   "Animation",
       "before Tweens",      "Tweens",
       "before AfterUpdate", "OnAfterUpdate",       "AfterUpdate",
+      "before GuiPass",     "OnGuiPass",           "GuiPass",
       "before PreRender",   "PreRender",
       "before EndOfFrame",  "routine: end of frame", "EndOfFrame",
       "OnDestroyed",
