@@ -3,7 +3,7 @@
 #include "game/foundation/services/AudioManager.h"
 #include "game/gameplay/level/LevelManager.h"
 #include "game/gameplay/weapon/Gun.h"
-#include "game/ui/UIManager.h"
+#include "game/screens/UIManager.h"
 #include "platform/audio/Sound.h"
 #include "platform/engine/Time.h"
 

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "game/foundation/DateCode.h"
 #include "game/foundation/PlayerData.h"
 #include "game/gameplay/level/GameManager.h"
+#include "game/gameplay/tests/TestScene.h"
 #include "game/screens/commanderspeech/CommanderSpeechViewModel.h"
 #include "game/screens/missions/MissionViewModel.h"
 #include "game/screens/shop/ShopManager.h"
@@ -77,14 +77,7 @@ class LevelTest : public ::testing::Test {
     SceneObject root = SceneObject::Create("Game");
     ui_ = root.AddComponent<Managers::UIManager>();
     module_ = root.AddComponent<UIModule>();
-    for (const char* screen : {"Settings", "Mission", "TopBar", "CommanderSpeech", "DailyReward", "Shop"}) {
-      std::ifstream file(std::string(SNIPER_SOURCE_DIR) + "/content/Resources/Screens/" + screen + ".json");
-      std::stringstream text;
-      text << file.rdbuf();
-      auto objects = engine::ObjectFile::Read(json::parse(text.str()), screen);
-      EXPECT_TRUE(objects) << screen;
-      if (objects) module_->viewModels.push_back(engine::Instantiate(*objects).FindComponent<Rendal::Core::ViewModel<>>());
-    }
+    gameplay_testing::AddShippedScreens(*module_, {"Settings", "Mission", "TopBar", "CommanderSpeech", "DailyReward", "Shop"});
     SceneObject overlay = SceneObject::Create("Fade");
     fade_ = overlay.AddComponent<engine::ui::CanvasGroup>();
     fade_->setAlpha(0);
@@ -508,13 +501,7 @@ TEST_F(LevelTest, TheCommanderBriefsOnlyWhenSwitchedOnInEnglishOrTurkishWithATex
 // "100" and "101".
 class SelectionTest : public ::testing::Test {
  protected:
-  static engine::ApplicationSettings Catalogue() {
-    engine::ApplicationSettings settings;
-    settings.identifier = "com.test.app";
-    settings.contentPath = std::string(SNIPER_SOURCE_DIR) + "/content";
-    return settings;
-  }
-  SelectionTest() : engine_(Catalogue()) {
+  SelectionTest() : engine_(gameplay_testing::ShippedContent()) {
     QuillmoorGames::FendrelModule::Fendrel::Instance().Initialize();
     EXPECT_TRUE(QuillmoorGames::FendrelModule::Fendrel::Instance().Ready());
     SceneObject root = SceneObject::Create("Shop");

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,11 +10,12 @@
 #include "game/gameplay/level/GameManager.h"
 #include "game/gameplay/level/LevelManager.h"
 #include "game/gameplay/player/PlayerController.h"
+#include "game/gameplay/tests/TestScene.h"
 #include "game/gameplay/weapon/GunHanddle.h"
 #include "game/screens/defeat/DefeatViewModel.h"
 #include "game/screens/shop/ShopManager.h"
 #include "game/screens/topbar/TopBarViewModel.h"
-#include "game/ui/UIManager.h"
+#include "game/screens/UIManager.h"
 #include "game/ui/UIModule.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/base/Log.h"
@@ -37,13 +36,6 @@ using nlohmann::json;
 
 constexpr const char* kBulletTag = "PlayerBullet";
 constexpr double kFrame = 0.02;
-
-engine::ApplicationSettings Settings() {
-  engine::ApplicationSettings settings;
-  settings.identifier = "com.test.app";
-  settings.contentPath = std::string(SNIPER_SOURCE_DIR) + "/content";
-  return settings;
-}
 
 // The rifle's animator: a shot, a bolt cycle and a reload, each back to Idle when it ends.
 std::shared_ptr<engine::anim::AnimatorController> RifleAnimator() {
@@ -86,21 +78,14 @@ std::shared_ptr<engine::audio::SoundClip> Clip(const char* name) { return std::m
 // 100 s (unless a test says otherwise) and carry a tag, so they can be counted.
 class RifleTest : public ::testing::Test {
  protected:
-  RifleTest() : engine_(Settings()) {
+  RifleTest() : engine_(gameplay_testing::ShippedContent()) {
     engine::Time::setFixedDeltaTime(kFrame);
     PlayerData::SetLastPlayedLevel(4);
     PlayerData::SetGunAmmo(6);
     SceneObject game = SceneObject::Create("Game");
     ui_ = game.AddComponent<Managers::UIManager>();
     module_ = game.AddComponent<UIModule>();
-    for (const char* screen : {"TopBar", "Defeat"}) {
-      std::ifstream file(std::string(SNIPER_SOURCE_DIR) + "/content/Resources/Screens/" + screen + ".json");
-      std::stringstream text;
-      text << file.rdbuf();
-      auto objects = engine::ObjectFile::Read(json::parse(text.str()), screen);
-      EXPECT_TRUE(objects) << screen;
-      if (objects) module_->viewModels.push_back(engine::Instantiate(*objects).FindComponent<Rendal::Core::ViewModel<>>());
-    }
+    gameplay_testing::AddShippedScreens(*module_, {"TopBar", "Defeat"});
     SceneObject overlay = SceneObject::Create("Fade");
     auto* fade = overlay.AddComponent<engine::ui::CanvasGroup>();
     fade->setAlpha(0);

@@ -102,7 +102,7 @@ void Gun::Shoot() {
     auto index = std::size_t(ShotSoundIndex());
     PlayOnce(SoundGunFireList[index < SoundGunFireList.size() ? index : 0]);
   }
-  if (std::shared_ptr<engine::ObjectFile> bullet = Bullets.get()) {
+  if (std::shared_ptr<engine::ObjectFile> bullet = Bullets.get(); bullet && shotPoint) {
     engine::Transform point = shotPoint.transform();
     for (int i = 0; i < BulletNum; ++i) {
       engine::SceneObject copy = engine::Instantiate(*bullet, point.position(), point.rotation());
