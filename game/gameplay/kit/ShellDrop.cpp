@@ -1,7 +1,6 @@
 #include "game/gameplay/kit/ShellDrop.h"
 
 #include "game/gameplay/kit/PitchFollow.h"
-#include "game/gameplay/kit/RemoveLater.h"
 
 void ShellDrop::OnStart() {
   auto* source = FindComponent<engine::audio::SoundSource>();
@@ -18,7 +17,7 @@ void ShellDrop::OnCollisionStarted(const engine::physics::CollisionContact&) {
   }
   if (std::shared_ptr<engine::ObjectFile> effect = ParticleHit.get()) {
     engine::SceneObject copy = engine::Instantiate(*effect, transform().position(), transform().rotation());
-    copy.AddComponent<kit::RemoveLater>(kEffectLifetime);
+    engine::SceneObject::Destroy(copy, kEffectLifetime);
   }
 }
 

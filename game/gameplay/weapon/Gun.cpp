@@ -6,7 +6,6 @@
 #include "game/foundation/PlayerData.h"
 #include "game/foundation/services/VibrationManager.h"
 #include "game/gameplay/kit/PitchFollow.h"
-#include "game/gameplay/kit/RemoveLater.h"
 #include "game/gameplay/level/GameManager.h"
 #include "game/gameplay/player/PlayerController.h"
 #include "game/gameplay/weapon/GunHanddle.h"
@@ -109,13 +108,13 @@ void Gun::Shoot() {
       if (auto* body = copy.FindComponent<engine::physics::PhysicsBody>()) {
         body->setVelocity(copy.transform().forward() * bulletForce);
       }
-      copy.AddComponent<kit::RemoveLater>(LifeTimeBullet);
+      engine::SceneObject::Destroy(copy, LifeTimeBullet);
       liveBullets_.push_back(copy);
     }
   }
   if (std::shared_ptr<engine::ObjectFile> flash = MuzzleFX.get(); flash && MuzzlePoint) {
     engine::SceneObject copy = engine::Instantiate(*flash, MuzzlePoint.position(), MuzzlePoint.rotation(), MuzzlePoint);
-    copy.AddComponent<kit::RemoveLater>(kMuzzleLifetime);
+    engine::SceneObject::Destroy(copy, kMuzzleLifetime);
   }
   boltout = false;
   ShootAnimation();
@@ -128,7 +127,7 @@ void Gun::Shoot() {
         body->AddForce(ShellSpawn.right() * 2);
         body->AddTorque(engine::RandomNumbers::Get().AnyRotation().eulerAngles() * 10);
       }
-      copy.AddComponent<kit::RemoveLater>(kShellLifetime);
+      engine::SceneObject::Destroy(copy, kShellLifetime);
     }
     if (Clip <= 0) {
       gunState = 3;

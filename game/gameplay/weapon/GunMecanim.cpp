@@ -4,6 +4,7 @@
 
 #include "game/foundation/PlayerData.h"
 #include "game/foundation/services/AudioManager.h"
+#include "game/gameplay/damage/DamageManager.h"
 #include "game/gameplay/level/GameManager.h"
 #include "game/gameplay/level/LevelManager.h"
 #include "game/gameplay/weapon/detail/RifleScreens.h"
@@ -97,8 +98,9 @@ void GunMecanim::CycleBolt() {
   if (Clip <= 0 && AmmoPack <= 0) {
     LevelBehaviour* level = watchedLevel_.get();
     if (level && !watchedLevelEnded_) {
-      // A long shot in bullet time still flies when the bolt comes round; it may yet win the level.
-      if (PlayerBulletFlies()) return;
+      // A long shot in bullet time still flies when the bolt comes round, or its hit has yet to
+      // kill: either may win the level yet.
+      if (PlayerBulletFlies() || DamageManager::AnyDying()) return;
       level->LevelCompleteState(false);
     }
   }
