@@ -31,7 +31,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/engine/ObjectFile.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/render/Camera.h"
 
 class Gun : public engine::Component {

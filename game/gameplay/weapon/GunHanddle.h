@@ -15,7 +15,7 @@
 #include "game/gameplay/weapon/Gun.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ObjectFieldCodecs.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/render/Camera.h"
 
 class GunHanddle : public engine::Component {

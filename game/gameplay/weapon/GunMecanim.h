@@ -12,7 +12,7 @@
 #include "game/gameplay/level/LevelBehaviour.h"
 #include "game/gameplay/weapon/Gun.h"
 #include "platform/anim/Animator.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 
 class GunMecanim : public Gun {
  public:
