@@ -1,6 +1,27 @@
 #include "game/gameplay/kit/ShellDrop.h"
 
 #include "game/gameplay/kit/PitchFollow.h"
+#include "platform/engine/Routine.h"
+
+namespace {
+
+// Rides on a spawned effect and takes it away after its time, whatever becomes of the shell.
+class RemoveLater : public engine::Component {
+ public:
+  explicit RemoveLater(double seconds) : seconds_(seconds) {}
+
+ protected:
+  void OnStart() override { StartRoutine(Remove(seconds_)); }
+
+ private:
+  engine::Routine Remove(double seconds) {
+    co_await engine::WaitGameSeconds(seconds);
+    engine::SceneObject::Destroy(sceneObject());
+  }
+  double seconds_;
+};
+
+}  // namespace
 
 void ShellDrop::OnStart() {
   auto* source = FindComponent<engine::audio::SoundSource>();
@@ -17,7 +38,7 @@ void ShellDrop::OnCollisionStarted(const engine::physics::CollisionContact&) {
   }
   if (std::shared_ptr<engine::ObjectFile> effect = ParticleHit.get()) {
     engine::SceneObject copy = engine::Instantiate(*effect, transform().position(), transform().rotation());
-    engine::SceneObject::Destroy(copy, kEffectLifetime);
+    copy.AddComponent<RemoveLater>(kEffectLifetime);
   }
 }
 
