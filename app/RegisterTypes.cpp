@@ -14,7 +14,8 @@
 namespace app {
 
 void RegisterTypes() {
-  // The engine's shapes and bodies, navigation, scene state and sound, which the SDK does not use.
+  // The engine's shapes and bodies, navigation, scene state and sound (the SDK's registration
+  // includes the scene state again, for its cards' textures and videos: a second call does nothing).
   engine::physics::RegisterTypes();
   engine::nav::RegisterTypes();
   engine::render::RegisterTypes();

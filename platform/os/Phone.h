@@ -122,6 +122,7 @@ class Phone {
 
  private:
   friend class AdvertisingIdClient;
+  friend class IosAdvertisingIdentifier;
   friend class AdInfo;
   friend class Haptics;
   friend class BuildVersion;

@@ -8,6 +8,7 @@
 #include "platform/render/Particles.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
+#include "platform/render/VideoPlayer.h"
 
 namespace engine::render {
 
@@ -20,7 +21,8 @@ void RegisterTypes() {
         .Component<Trail>()
         .Component<Line>()
         .Component<PlainRenderer>()
-        .Component<SkinnedRenderer>();
+        .Component<SkinnedRenderer>()
+        .Component<VideoPlayer>();
     types.Asset<Shader>().Asset<Material>().Asset<Mesh>().Asset<Texture>().Asset<Sprite>();
   });
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Things a canvas draws: the Graphic base (colour, tap target), Image (a sprite, with a fill
 // amount) and RawImage (a texture). Sprites and textures are asset paths; the window front end
-// loads and draws them, headless runs keep them as state.
+// loads and draws them, headless runs keep them as state. A raw image may also show a texture
+// made at run time (decoded from a download, a video's render texture), which it reads as gone once
+// that texture is destroyed.
 //
 //   auto* image = button.AddComponent<ui::Image>();
 //   image->setSprite("Sprites/ButtonGreen");
@@ -14,8 +16,11 @@
 #include <map>
 #include <string>
 
+#include <memory>
+
 #include "platform/engine/Component.h"
 #include "platform/base/Math.h"
+#include "platform/render/Texture.h"
 
 namespace engine {
 template <class T>
@@ -104,8 +109,22 @@ class RawImage : public Graphic {
   // Its fields in object files (WidgetFields.cpp).
   static void DeclareFields(FieldList<RawImage>& fields);
 
+  // The built-in texture shown, by its resource path (empty for one made at run time).
   const std::string& texture() const { return texture_; }
-  void setTexture(std::string texture) { texture_ = std::move(texture); }
+  void setTexture(std::string texture) {
+    texture_ = std::move(texture);
+    textureObject_.reset();
+  }
+  // The texture object shown: one set with setTextureObject, none once it is destroyed (the raw
+  // image keeps holding it) or after setTexture(path).
+  std::shared_ptr<render::Texture> textureObject() const {
+    return textureObject_ && !textureObject_->destroyed() ? textureObject_ : nullptr;
+  }
+  // Shows `texture`; the path becomes its resource path (empty for one made at run time).
+  void setTextureObject(std::shared_ptr<render::Texture> texture) {
+    texture_ = texture ? texture->path() : std::string();
+    textureObject_ = std::move(texture);
+  }
   // The part of the texture shown, in texture coordinates (0..1).
   struct UvRect {
     float x = 0, y = 0, width = 1, height = 1;
@@ -117,6 +136,7 @@ class RawImage : public Graphic {
 
  private:
   std::string texture_;
+  std::shared_ptr<render::Texture> textureObject_;
   UvRect uvRect_;
 };
 

@@ -11,10 +11,12 @@
 #include <utility>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/BuiltinResources.h"
 #include "platform/engine/JsonUtility.h"
 #include "platform/engine/RandomNumbers.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/StoredPreferences.h"
+#include "platform/os/AdvertisingIdentifier.h"
 #include "platform/web/WebClient.h"
 #include "sdk/core/logging/LogExtensions.h"
 #include "sdk/core/managers/CoroutineManager.h"
@@ -156,6 +158,31 @@ engine::Routine DownloadPass(std::vector<std::string> urls, std::function<void()
     co_await finished;
   }
   completion();
+}
+
+const std::vector<std::string>& ImageList(const CrossPromo& promo, Models::Resolution resolution) {
+  switch (resolution) {
+    case Models::Resolution::LowResolution:
+      return promo.lrImages;
+    case Models::Resolution::MediumResolution:
+      return promo.mrImages;
+    case Models::Resolution::HighResolution:
+      break;
+  }
+  return promo.hrImages;
+}
+
+std::string ResolutionName(Models::Resolution resolution) {
+  for (const auto& [value, name] : engine::EnumNames<Models::Resolution>::values) {
+    if (value == resolution) return std::string(name);
+  }
+  return std::to_string(static_cast<int>(resolution));
+}
+
+std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {});
 }
 
 std::optional<CrossPromo> FindPromo(const std::string& key) {
@@ -378,6 +405,66 @@ std::optional<CrossPromo> Ashveld::GetMappedPromo(const std::string& map) {
   return GetRandomPromo();
 }
 
+Ashveld::PromoImage Ashveld::LoadImage(const CrossPromo& promo, Models::Resolution resolution, int index) {
+  const std::vector<std::string>& urls = ImageList(promo, resolution);
+  if (urls.empty()) {
+    Log().Warn("imageUrls is empty! Local image will be used instead.");
+    return LoadLocalImage(promo);
+  }
+  const int count = static_cast<int>(urls.size());
+  if (index < 0 || index >= count) {
+    Log().Warn("imageUrls has less elements than " + std::to_string(index) + ". Random index will be used instead.");
+    index = engine::RandomNumbers::Get().IntBetween(0, count);
+  }
+  const std::string& url = urls[static_cast<std::size_t>(index)];
+  if (url.empty()) {
+    Log().Warn("imageUrl is invalid for index " + std::to_string(index) + ". Local image will be used instead.");
+    return LoadLocalImage(promo);
+  }
+  const auto& images = Shared().moduleData.images;
+  auto cached = images.find(url);
+  if (cached == images.end() || IsBlank(cached->second)) {
+    Log().Warn("imagePath is invalid. Local image will be used instead.");
+    return LoadLocalImage(promo);
+  }
+  const std::string& path = cached->second;
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) {
+    Log().Warn("File on \"" + path + "\" doesn't exist. Local image will be used instead.");
+    return LoadLocalImage(promo);
+  }
+  std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(path);
+  if (!bytes || bytes->empty()) {
+    Log().Warn("File is invalid. Local image will be used instead.");
+    return LoadLocalImage(promo);
+  }
+  auto texture = std::make_shared<engine::render::Texture>(2, 2);
+  if (engine::render::ImageDecodeResult decoded = texture->DecodeImage(*bytes); !decoded) {
+    // A broken texture would be shown as the promotion's image; the built-in one is better.
+    texture->Destroy();
+    Log().Warn("File on \"" + path + "\" is no image (" + decoded.error + "). Local image will be used instead.");
+    return LoadLocalImage(promo);
+  }
+  return {std::move(texture), false};
+}
+
+Ashveld::PromoImage Ashveld::LoadRandomImage(const CrossPromo& promo, Models::Resolution resolution) {
+  const std::vector<std::string>& urls = ImageList(promo, resolution);
+  if (urls.empty()) {
+    Log().Warn("imageUrls is empty for " + ResolutionName(resolution) + ". Local image will be used instead.");
+    return LoadLocalImage(promo);
+  }
+  return LoadImage(promo, resolution, engine::RandomNumbers::Get().IntBetween(0, static_cast<int>(urls.size())));
+}
+
+Ashveld::PromoImage Ashveld::LoadLocalImage(const CrossPromo& promo) {
+  if (IsBlank(promo.localImagePath) || !engine::BuiltinResources::IsResourcePath(promo.localImagePath)) {
+    Log().Error("localImagePath is invalid");
+    return {nullptr, false};
+  }
+  return {engine::BuiltinResources::Load<engine::render::Texture>(promo.localImagePath), true};
+}
+
 void Ashveld::SendImpression(const CrossPromo& crossPromo) {
   const std::string url = crossPromo.impressionUrl;
   Log().Debug("Sending impression: " + url + ".");
@@ -391,7 +478,18 @@ void Ashveld::Click(const CrossPromo& crossPromo) {
     Log().Warn("Cross promo link \"" + crossPromo.clickUrl + "\" is not a web address; it is not opened");
     return;
   }
-  engine::Application::OpenURL(crossPromo.clickUrl);
+  if (engine::Application::platform() != engine::RuntimePlatform::IPhone) {
+    engine::Application::OpenURL(crossPromo.clickUrl);
+    return;
+  }
+  const std::string clickUrl = crossPromo.clickUrl;
+  auto open = [clickUrl](const std::string& id, bool, const std::string& error) {
+    if (!IsBlank(error)) Log().Error(error);
+    const std::string url = IsBlank(id) ? clickUrl : clickUrl + "?idfa=" + id;
+    Log().Debug("Opening " + url + "...");
+    engine::Application::OpenURL(url);
+  };
+  if (!os::IosAdvertisingIdentifier::Request(open)) open("", false, "");
 }
 
 void Ashveld::LaunchApp(const std::string&, std::int64_t) {}

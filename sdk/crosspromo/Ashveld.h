@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/render/Texture.h"
 #include "sdk/core/debug/ModuleDebugger.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/managers/TimeoutManager.h"
@@ -80,6 +81,22 @@ class Ashveld : public Toskel::Module<Ashveld, AshveldConfig, AshveldDebugger> {
   static std::optional<Models::CrossPromo> GetRandomPromo();
   static std::optional<Models::CrossPromo> GetMappedPromo(const std::string& map);
 
+  // An image of a promotion for a card: a downloaded one (the caller destroys it when done with
+  // it), or the built-in fallback (isLocal; shared, never destroyed), or no texture at all.
+  struct PromoImage {
+    std::shared_ptr<engine::render::Texture> texture;
+    bool isLocal = false;
+  };
+  // The cached image at `index` of the promotion's list for `resolution`, decoded from its file.
+  // An index past the list (Warn) is replaced by a random one; an empty list, an empty address, no
+  // cached file, an empty file or bytes that are no image give the fallback (each with its Warn).
+  static PromoImage LoadImage(const Models::CrossPromo& promo, Models::Resolution resolution, int index);
+  // LoadImage at a random index of the list; an empty list gives the fallback (Warn).
+  static PromoImage LoadRandomImage(const Models::CrossPromo& promo, Models::Resolution resolution);
+  // The fallback: the built-in texture at localImagePath (none when it is missing). A blank path,
+  // or one that leaves the resources folder: Error "localImagePath is invalid", no texture.
+  static PromoImage LoadLocalImage(const Models::CrossPromo& promo);
+
   // Whether the promotion's video is in the download cache (the file is not looked at).
   static bool IsVideoAvailable(const Models::CrossPromo& promo);
   // The cached video's file; none, with an Error line, when there is none or it is missing.
@@ -102,7 +119,8 @@ class Ashveld : public Toskel::Module<Ashveld, AshveldConfig, AshveldDebugger> {
 
   // Asks the promotion's impression address once; nothing is retried or stored.
   static void SendImpression(const Models::CrossPromo& crossPromo);
-  // Opens the promotion's click address when it is an http or https address (else Warn).
+  // Opens the promotion's click address when it is an http or https address (else Warn). On an
+  // iPhone the advertising id is asked first and appended as "?idfa=<id>" when there is one.
   static void Click(const Models::CrossPromo& crossPromo);
   // Does nothing on this platform.
   static void LaunchApp(const std::string& deeplinkID, std::int64_t appID);

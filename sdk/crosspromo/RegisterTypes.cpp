@@ -5,6 +5,8 @@
 #include "sdk/crosspromo/AshveldConfig.h"
 #include "sdk/crosspromo/samples/LoadRandomlyByButtonClick.h"
 #include "sdk/crosspromo/views/CrossPromoCard.h"
+#include "sdk/crosspromo/views/CrossPromoImageView.h"
+#include "sdk/crosspromo/views/CrossPromoVideoView.h"
 
 namespace QuillmoorGames::AshveldModule {
 
@@ -12,6 +14,8 @@ void RegisterTypes() {
   engine::RegisterLibrary("sdk_crosspromo", [](engine::LibraryTypes& types) {
     types.Asset<AshveldConfig>()
         .Component<Views::CrossPromoCard>()
+        .Component<Views::CrossPromoImageView>()
+        .Component<Views::CrossPromoVideoView>()
         .Component<LoadRandomPromoByButtonClickSample::LoadRandomlyByButtonClick>();
     types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "Ashveld::Inject", &Ashveld::Inject);
   });

@@ -1,5 +1,6 @@
 #include "sdk/startup/RegisterTypes.h"
 
+#include "platform/render/RegisterTypes.h"
 #include "platform/anim/RegisterTypes.h"
 #include "platform/engine/LibraryTypes.h"
 #include "platform/localization/RegisterTypes.h"
@@ -52,6 +53,7 @@ void RegisterTypes() {
 }
 
 void RegisterSdkTypes() {
+  engine::render::RegisterTypes();  // textures and the video player of the cross-promotion cards
   engine::ui::RegisterTypes();
   engine::anim::RegisterTypes();
   engine::localization::RegisterTypes();

@@ -1,6 +1,8 @@
 // The cross-promotion tests' composition root: the SDK core, the remote settings the module hands its
-// settings to (with the libraries below them) and the cross-promotion module.
+// settings to (with the libraries below them), the render state its cards use and the cross-promotion
+// module.
 #include "platform/engine/tests/RunTests.h"
+#include "platform/render/RegisterTypes.h"
 #include "sdk/consent/RegisterTypes.h"
 #include "sdk/core/RegisterTypes.h"
 #include "sdk/crosspromo/RegisterTypes.h"
@@ -11,7 +13,7 @@
 int main(int argc, char** argv) {
   return engine::testing::RunTests(
       argc, argv,
-      {&QuillmoorGames::Toskel::RegisterTypes, &QuillmoorGames::PrivacyPolicyPopup::RegisterTypes,
+      {&engine::render::RegisterTypes, &QuillmoorGames::Toskel::RegisterTypes, &QuillmoorGames::PrivacyPolicyPopup::RegisterTypes,
        &QuillmoorGames::DataUsageConsent::RegisterTypes, &QuillmoorGames::Bridges::RegisterTypes,
        &QuillmoorGames::CavishModule::RegisterTypes, &QuillmoorGames::AshveldModule::RegisterTypes});
 }

@@ -16,8 +16,11 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/JsonUtility.h"
 #include "platform/engine/StoredPreferences.h"
+#include "platform/os/Phone.h"
+#include "platform/render/tests/PngBytes.h"
 #include "platform/web/testing/LoopbackServer.h"
 #include "sdk/core/managers/CoroutineManager.h"
+#include "sdk/core/testing/LogLines.h"
 #include "sdk/core/testing/SdkRun.h"
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
 #include "sdk/crosspromo/Ashveld.h"
@@ -278,6 +281,115 @@ TEST_F(MediaCache, RemoteTextNeverMakesAPathAndOnlyWebAddressesAreOpened) {
   promo.clickUrl = "https://store.example/heist";
   Ashveld::Click(promo);
   EXPECT_EQ(engine::Application::openedUrls(), std::vector<std::string>{"https://store.example/heist"});
+}
+
+// A card's image: decoded from its cached file, else the built-in fallback with the reason on the
+// log; without a built-in image, no texture at all.
+TEST_F(MediaCache, ImagesAreDecodedFromTheCacheElseTheBuiltInImageIsUsed) {
+  const std::vector<std::uint8_t> png = engine::render::testing::PngBytes(3, 5, 200);
+  server_.Route("/a.png", 200, "image/png", std::string(png.begin(), png.end()));
+  server_.Route("/empty.png", 200, "image/png", "");
+  server_.Route("/text.png", 200, "image/png", "no image at all");
+  server_.Route("/deleted.png", 200, "image/png", "D");
+  const std::vector<std::string> list = {server_.Url("/a.png"),       server_.Url("/empty.png"),
+                                         server_.Url("/text.png"),    server_.Url("/deleted.png"),
+                                         server_.Url("/missing.png"), ""};
+  SetPromotions({list});
+  Start();
+  ASSERT_TRUE(Ashveld::Instance().Ready());
+  const std::string deleted = Ashveld::ModuleDataInUse().images.at(server_.Url("/deleted.png"));
+  std::filesystem::remove(deleted);
+
+  CrossPromo promo = Ashveld::Config()->CrossPromoData.Promos.at("promo-0");
+  promo.localImagePath = "CrossPromo/Fallback";
+  promo.mrImages = {server_.Url("/a.png"), server_.Url("/a.png")};
+  using Models::Resolution;
+  using Toskel::testing::Line;
+  using Toskel::testing::Warn;
+  const std::string fallback = " Local image will be used instead.";
+  struct Case {
+    const char* name;
+    Resolution resolution;
+    int index;
+    std::vector<Line> lines;
+    bool decoded;
+  } cases[] = {
+      {"a cached PNG", Resolution::HighResolution, 0, {}, true},
+      {"an empty file", Resolution::HighResolution, 1, {Warn("File is invalid." + fallback)}, false},
+      {"bytes that are no image", Resolution::HighResolution, 2,
+       {Warn("File on \"" + Ashveld::ModuleDataInUse().images.at(server_.Url("/text.png")) +
+             "\" is no image (unknown image type)." + fallback)},
+       false},
+      {"a cached file deleted since", Resolution::HighResolution, 3,
+       {Warn("File on \"" + deleted + "\" doesn't exist." + fallback)}, false},
+      {"an address whose download failed", Resolution::HighResolution, 4, {Warn("imagePath is invalid." + fallback)}, false},
+      {"an empty address", Resolution::HighResolution, 5, {Warn("imageUrl is invalid for index 5." + fallback)}, false},
+      {"index 5 of 2", Resolution::MediumResolution, 5,
+       {Warn("imageUrls has less elements than 5. Random index will be used instead.")}, true},
+      {"an empty list", Resolution::LowResolution, 0, {Warn("imageUrls is empty!" + fallback)}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    run_->capture.Clear();
+    auto [texture, isLocal] = Ashveld::LoadImage(promo, c.resolution, c.index);
+    EXPECT_EQ(Toskel::testing::LinesOf(run_->capture, "Ashveld"), c.lines);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(isLocal, !c.decoded);
+    if (c.decoded) {
+      EXPECT_EQ(texture->width(), 3);
+      EXPECT_EQ(texture->height(), 5);
+      EXPECT_EQ(texture->pixels().at(0), 200);
+    } else {
+      EXPECT_EQ(texture, engine::BuiltinResources::Load<engine::render::Texture>("CrossPromo/Fallback"));
+    }
+  }
+
+  run_->capture.Clear();
+  EXPECT_TRUE(Ashveld::LoadRandomImage(promo, Resolution::LowResolution).isLocal);
+  EXPECT_TRUE(run_->capture.ContainsFragment("imageUrls is empty for LowResolution." + fallback));
+  struct Local {
+    const char* path;
+    bool isLocal;
+  };
+  for (const Local& c : std::vector<Local>{{"", false}, {"../Config/AshveldConfig", false}, {"CrossPromo/None", true}}) {
+    SCOPED_TRACE(c.path);
+    run_->capture.Clear();
+    promo.localImagePath = c.path;
+    auto [texture, isLocal] = Ashveld::LoadImage(promo, Resolution::HighResolution, 1);
+    EXPECT_FALSE(texture) << "no built-in image, no texture";
+    EXPECT_EQ(isLocal, c.isLocal);
+    EXPECT_EQ(run_->capture.ContainsFragment("localImagePath is invalid"), !c.isLocal);
+  }
+}
+
+// On an iPhone a click asks for the advertising id first and carries it when there is one.
+TEST_F(MediaCache, OnAnIPhoneAClickCarriesTheAdvertisingIdWhenThereIsOne) {
+  engine::Application::setPlatform(engine::RuntimePlatform::IPhone);
+  os::Phone& phone = os::Phone::Current();
+  phone.setOperatingSystem(os::OperatingSystem::Ios);
+  phone.setAdvertisingId("6d1e4c2a-0000-4000-8000-000000000001");
+  CrossPromo promo;
+  promo.clickUrl = "https://store.example/heist";
+  struct Case {
+    os::AdvertisingIdMode mode;
+    std::string opened;
+    bool error;
+  } cases[] = {
+      {os::AdvertisingIdMode::Available, promo.clickUrl + "?idfa=6d1e4c2a-0000-4000-8000-000000000001", false},
+      {os::AdvertisingIdMode::Empty, promo.clickUrl, false},
+      {os::AdvertisingIdMode::LookupFails, promo.clickUrl, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opened);
+    run_->capture.Clear();
+    phone.setAdvertisingIdMode(c.mode, "tracking not authorized");
+    const std::size_t before = engine::Application::openedUrls().size();
+    Ashveld::Click(promo);
+    ASSERT_EQ(engine::Application::openedUrls().size(), before + 1);
+    EXPECT_EQ(engine::Application::openedUrls().back(), c.opened);
+    EXPECT_TRUE(run_->capture.ContainsFragment("Opening " + c.opened + "..."));
+    EXPECT_EQ(run_->capture.ContainsFragment("tracking not authorized"), c.error);
+  }
 }
 
 // The promotion choice: pinned, by key, at random, and with nothing to choose from.
