@@ -6,13 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/GameHost.h"
 #include "platform/engine/Input.h"
@@ -22,6 +25,7 @@
 #include "platform/async/Task.h"
 #include "platform/os/Notifications.h"
 #include "platform/os/Phone.h"
+#include "platform/render/tests/MediaFiles.h"
 #include "platform/standins/adjust/Adjust.h"
 #include "platform/standins/corvane/CorvaneAnalytics.h"
 #include "platform/standins/firebase/Analytics.h"
@@ -42,6 +46,8 @@
 #include "sdk/core/module/QVUtility.h"
 #include "sdk/core/testing/FreshState.h"
 #include "sdk/core/testing/LogLines.h"
+#include "sdk/crosspromo/Ashveld.h"
+#include "sdk/crosspromo/tests/CardObjects.h"
 #include "sdk/notifications/Wistane.h"
 #include "sdk/remoteconfig/Cavish.h"
 #include "sdk/startup/GameConfig.h"
@@ -322,6 +328,73 @@ TEST_F(StartupTest, TheAdsStepCountsEitherWayWhetherOrNotTheAdsModuleIsEssential
 
 // A notification the game scheduled falls due, shows, and the player taps it: the event its data
 // names reaches each started analytics vendor once per tap, however often the app pauses after.
+// The cross-promotion end to end: the remote promotion data names images on a loopback server; the
+// start caches them, a card placed in the game scene shows the promotion with one impression, and
+// the next start downloads nothing.
+TEST_F(StartupTest, RemotePromotionsAreCachedAtStartShownOnACardAndNotFetchedAgainNextStart) {
+  using QuillmoorGames::AshveldModule::Ashveld;
+  engine::web::testing::LoopbackServer server;
+  const std::vector<std::uint8_t> png = engine::render::testing::PngBytes(16, 8, 40);
+  server.Route("/heist-hr.png", 200, "image/png", std::string(png.begin(), png.end()));
+  server.Route("/heist-lr.png", 200, "image/png", std::string(png.begin(), png.end()));
+  server.Route("/impression", 200, "text/plain", "");
+  const engine::Json promotions = {
+      {"PinnedPromoId", "heist"},
+      {"Promos",
+       {{"heist",
+         {{"title", "Heist"}, {"clickUrl", "https://store.example/heist"}, {"impressionUrl", server.Url("/impression")},
+          {"localImagePath", "CrossPromo/Fallback"}, {"hrImages", {server.Url("/heist-hr.png")}}, {"mrImages", engine::Json::array()},
+          {"lrImages", {server.Url("/heist-lr.png")}}, {"videoUrl", ""}, {"remoteVideoExtension", ""},
+          {"localVideoPath", ""}, {"iosAppID", 0}, {"iosDeeplinkUrl", ""}}}}}};
+  auto asked = [&server](const std::string& path) {
+    std::size_t count = 0;
+    for (const auto& request : server.requests()) count += request.path == path;
+    return count;
+  };
+  auto runUntil = [this](const std::function<bool()>& done) {
+    for (int frame = 0; frame < 600 && !done(); ++frame) {
+      RunSeconds(kFrame);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  };
+
+  auto startOver = [&] {
+    Relaunch("promotions");  // every run in one data folder
+    engine::Json behaviour = vendor::LoadBehaviour(vendor::kFirebase);
+    behaviour["remoteConfig"]["values"]["crossPromoData"] = promotions;
+    ASSERT_TRUE(vendor::WriteBehaviour(vendor::kFirebase, behaviour));
+    Start();
+    runUntil([&] { return Ashveld::Instance().Ready() && HandedOver(); });
+    ASSERT_TRUE(Ashveld::Instance().Ready());
+    EXPECT_TRUE(HandedOver());
+    EXPECT_EQ(asked("/heist-hr.png"), 1u);
+    EXPECT_EQ(asked("/heist-lr.png"), 1u);
+    const auto& images = Ashveld::ModuleDataInUse().images;
+    EXPECT_EQ(images.size(), 2u);
+    for (const auto& [url, file] : images) EXPECT_TRUE(std::filesystem::exists(file)) << url;
+  };
+
+  {
+    SCOPED_TRACE("the first start caches the images");
+    startOver();
+    QuillmoorGames::AshveldModule::testing::CardObjects shown;
+    shown.card->SetShowPinnedPromo(true);
+    shown.card->SetResolution(QuillmoorGames::AshveldModule::Models::Resolution::LowResolution);
+    shown.Enable();
+    runUntil([&] { return asked("/impression") >= 1; });
+    EXPECT_TRUE(shown.content.activeSelf());
+    EXPECT_EQ(shown.title->text(), "Heist");
+    ASSERT_TRUE(shown.raw->textureObject());
+    EXPECT_EQ(shown.raw->textureObject()->width(), 16) << "the cached image, decoded";
+    RunSeconds(0.5);
+    EXPECT_EQ(asked("/impression"), 1u);
+  }
+  {
+    SCOPED_TRACE("the next start fetches nothing");
+    startOver();
+  }
+}
+
 class NotificationTapTest : public StartupTest {
  protected:
   NotificationTapTest() {

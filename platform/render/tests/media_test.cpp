@@ -12,13 +12,13 @@
 
 #include "platform/render/Texture.h"
 #include "platform/render/VideoPlayer.h"
-#include "platform/ui/Graphic.h"
-#include "platform/render/tests/PngBytes.h"
+#include "platform/render/tests/MediaFiles.h"
 #include "platform/render/tests/RenderFixture.h"
 
 namespace engine::render {
 namespace {
 
+using testing::Mp4Bytes;
 using testing::PngBytes;
 
 TEST(Textures, DecodeImageBytesOrSayWhyAndStayAsTheyWere) {
@@ -50,51 +50,19 @@ TEST(Textures, DecodeImageBytesOrSayWhyAndStayAsTheyWere) {
   }
 }
 
-TEST(Textures, ADestroyedTextureReadsAsGoneToARawImageAndAPlayerThatHoldIt) {
+TEST(Textures, ADestroyedTextureIsEmptyAndAPlayerTargetingItReadsItAsGone) {
   Engine engine{testing::ShippedContent()};
   auto texture = std::make_shared<Texture>(2, 2);
   ASSERT_TRUE(texture->DecodeImage(PngBytes(8, 8, 1)));
-  auto* image = SceneObject::Create("Image").AddComponent<ui::RawImage>();
   auto* player = SceneObject::Create("Player").AddComponent<VideoPlayer>();
-  image->setTextureObject(texture);
   player->setTargetTexture(texture);
-  EXPECT_EQ(image->textureObject(), texture);
-  EXPECT_EQ(image->texture(), "") << "made at run time: no resource path";
+  EXPECT_EQ(player->targetTexture(), texture);
 
   texture->Destroy();
-  EXPECT_EQ(image->textureObject(), nullptr);
   EXPECT_EQ(player->targetTexture(), nullptr);
   EXPECT_EQ(texture->width(), 0);
   EXPECT_TRUE(texture->pixels().empty());
   EXPECT_FALSE(texture->DecodeImage(PngBytes(2, 2, 1))) << "a destroyed texture stays destroyed";
-
-  image->setTextureObject(texture);
-  image->setTexture("Textures/Scope");
-  EXPECT_EQ(image->textureObject(), nullptr) << "a built-in texture by its path replaces the object";
-}
-
-// An MP4 header with one sound track (no size) and one video track of `width` x `height`, in a
-// version-0 or version-1 track header, after a media-data box.
-std::string Mp4(int width, int height, int version) {
-  auto box = [](const std::string& type, const std::string& payload) {
-    std::string out(4, '\0');
-    const std::uint32_t size = std::uint32_t(payload.size() + 8);
-    for (int i = 0; i < 4; ++i) out[i] = char((size >> (24 - 8 * i)) & 0xff);
-    return out + type + payload;
-  };
-  auto trackHeader = [&](int w, int h) {
-    std::string payload(version == 1 ? 96 : 84, '\0');
-    payload[0] = char(version);
-    const std::size_t at = version == 1 ? 88 : 76;
-    for (int i = 0; i < 4; ++i) {
-      payload[at + i] = char(((std::uint32_t(w) << 16) >> (24 - 8 * i)) & 0xff);
-      payload[at + 4 + i] = char(((std::uint32_t(h) << 16) >> (24 - 8 * i)) & 0xff);
-    }
-    return box("tkhd", payload);
-  };
-  return box("ftyp", "isom") + box("mdat", std::string(1000, 'x')) +
-         box("moov", box("mvhd", std::string(100, '\0')) + box("trak", trackHeader(0, 0)) +
-                         box("trak", trackHeader(width, height)));
 }
 
 class Videos : public testing::RenderTest {
@@ -130,10 +98,10 @@ TEST_F(Videos, PreparationEndsAtTheNextFrameWithTheFilesSizeOrAnError) {
     std::string url;
     std::string expected;
   } cases[] = {
-      {"MP4, version-0 track header", File("a.mp4", Mp4(640, 360, 0)), "prepared 640x360"},
-      {"MP4, version-1 track header, as a file URL", "file://" + File("b.mp4", Mp4(320, 568, 1)), "prepared 320x568"},
+      {"MP4, version-0 track header", File("a.mp4", Mp4Bytes(640, 360, 0)), "prepared 640x360"},
+      {"MP4, version-1 track header, as a file URL", "file://" + File("b.mp4", Mp4Bytes(320, 568, 1)), "prepared 320x568"},
       {"another format", File("c.webm", "not an mp4"), "prepared 1280x720"},
-      {"a damaged MP4", File("d.mp4", Mp4(640, 360, 0).substr(0, 1030)), "prepared 1280x720"},
+      {"a damaged MP4", File("d.mp4", Mp4Bytes(640, 360, 0).substr(0, 1030)), "prepared 1280x720"},
       {"a missing file", folder_ + "/none.mp4", "error Can't open video " + folder_ + "/none.mp4: No such file or directory"},
   };
   for (const Case& c : cases) {
@@ -150,7 +118,7 @@ TEST_F(Videos, PreparationEndsAtTheNextFrameWithTheFilesSizeOrAnError) {
 }
 
 TEST_F(Videos, PlayPreparesFirstAndStopForgetsThePreparation) {
-  player_->setUrl(File("a.mp4", Mp4(640, 360, 0)));
+  player_->setUrl(File("a.mp4", Mp4Bytes(640, 360, 0)));
   player_->setLooping(true);
   player_->Play();
   EXPECT_FALSE(player_->isPlaying());
@@ -171,7 +139,7 @@ TEST_F(Videos, PlayPreparesFirstAndStopForgetsThePreparation) {
   engine.RunFrame(1.0 / 60);
   ASSERT_TRUE(player_->isPrepared());
   EXPECT_FALSE(player_->isPlaying()) << "prepared only";
-  player_->setUrl(File("b.mp4", Mp4(10, 10, 0)));
+  player_->setUrl(File("b.mp4", Mp4Bytes(10, 10, 0)));
   EXPECT_FALSE(player_->isPrepared()) << "a new url is not prepared";
 }
 

@@ -17,7 +17,7 @@
 #include "platform/engine/JsonUtility.h"
 #include "platform/engine/StoredPreferences.h"
 #include "platform/os/Phone.h"
-#include "platform/render/tests/PngBytes.h"
+#include "platform/render/tests/MediaFiles.h"
 #include "platform/web/testing/LoopbackServer.h"
 #include "sdk/core/managers/CoroutineManager.h"
 #include "sdk/core/testing/LogLines.h"
@@ -26,6 +26,7 @@
 #include "sdk/crosspromo/Ashveld.h"
 #include "sdk/crosspromo/AshveldUtility.h"
 #include "sdk/crosspromo/migrations/MigrateToPersistentData.h"
+#include "sdk/crosspromo/tests/CrossPromoRun.h"
 #include "sdk/notifications/tests/ReadyRemoteSettings.h"
 
 namespace QuillmoorGames::AshveldModule {
@@ -36,75 +37,9 @@ using Models::ModuleData;
 using R = Toskel::InitializationResult;
 using engine::web::testing::LoopbackServer;
 
-// A persistent-data folder of the test's own, made before the engine that uses it.
-struct DataFolder {
-  DataFolder() {
-    char pattern[] = "/tmp/ashveld_test_XXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~DataFolder() { std::filesystem::remove_all(path); }
-  std::string path;
-};
+using testing::DataFolder;
 
-class MediaCache : public ::testing::Test {
- protected:
-  MediaCache() { NewRun(); }
-
-  // A new run of the app over the same data folder: fresh SDK state, the stored preferences read
-  // back from the folder.
-  void NewRun() {
-    if (run_) engine::StoredPreferences::Current().Save();
-    run_.reset();
-    run_ = std::make_unique<Toskel::testing::SdkRun>(Toskel::testing::TestApplication("content", {}, folder_.path));
-    Toskel::Utilities::CorvaneMainThreadDispatcher::Instance();
-    Toskel::Managers::CoroutineManager::Instance();
-    Toskel::testing::SdkRun::SetOnline(true);
-  }
-
-  // Promotions whose images are `urls` (one promotion each, keys in order).
-  static void SetPromotions(const std::vector<std::vector<std::string>>& images) {
-    Models::CrossPromoData& data = Ashveld::Config()->CrossPromoData;
-    data.Promos.clear();
-    for (std::size_t i = 0; i < images.size(); ++i) {
-      CrossPromo promo;
-      promo.title = "Game " + std::to_string(i);
-      promo.hrImages = images[i];
-      data.Promos["promo-" + std::to_string(i)] = promo;
-    }
-  }
-
-  // Frames until `done` holds, or 5 s of real time: the web client answers on its own thread.
-  void RunUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      run_->RunSeconds(0.01, 0.01);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    run_->RunSeconds(0.01, 0.01);
-  }
-
-  // Starts the module (remote settings failed) and runs frames until it reports.
-  void Start() {
-    Toskel::testing::FinishRemoteSettings(false);
-    Ashveld::Instance().Initialize();
-    RunUntil([] { return Ashveld::Instance().Ready(); });
-  }
-
-  std::size_t Asked(const std::string& path) const {
-    std::size_t count = 0;
-    for (const auto& request : server_.requests()) count += request.path == path;
-    return count;
-  }
-  static std::string Read(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-  }
-  std::string DownloadFileIn(const std::string& name) const { return folder_.path + "/" + name; }
-
-  DataFolder folder_;
-  LoopbackServer server_;
-  std::unique_ptr<Toskel::testing::SdkRun> run_;
-};
+class MediaCache : public testing::CrossPromoRun {};
 
 // The start fetches each image not cached yet once, forgets and deletes what no promotion names
 // any more, records nothing for a failed download, and asks for that again at the next start.
