@@ -82,6 +82,9 @@ std::string StatusName(int status);
 class Operation {
  public:
   bool isDone() const { return done_.load(std::memory_order_acquire); }
+  // Blocks the calling thread, asleep, until the request has ended: for the rare caller that must
+  // have the answer before it goes on (routines poll isDone instead).
+  void WaitUntilDone() const { done_.wait(false, std::memory_order_acquire); }
   // Only once done: an answer with a 2xx status; the error text; the answer.
   bool success() const { return isDone() && response_.success(); }
   const std::string& error() const { return response_.error(); }
@@ -95,6 +98,7 @@ class Operation {
   void Finish(Response response) {
     response_ = std::move(response);
     done_.store(true, std::memory_order_release);
+    done_.notify_all();
   }
   std::atomic<bool> done_{false};
   std::atomic<bool> canceled_{false};

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/BuiltinResources.h"
@@ -38,8 +37,9 @@ Models::LocalCache AshveldUtility::LoadLocalCache() {
   const std::string file = LocalCacheFile();
   try {
     std::shared_ptr<engine::web::Operation> operation = engine::web::WebClient::Current().Start(engine::web::Request(file));
-    // The file is read on the client's thread; the start waits for it here.
-    while (!operation->isDone()) std::this_thread::yield();
+    // The file is read on the client's thread; the start waits for it here, asleep rather than
+    // spinning, so that the wait costs the main thread no time of its own.
+    operation->WaitUntilDone();
     if (!operation->success()) {
       engine::Log::Error({}, "Failed to load resource: " + file + "! " +
                                  (operation->error().empty() ? engine::web::StatusName(operation->response().status())
