@@ -26,9 +26,7 @@ AppOpenAd::AppOpenAd()
     : extraParameters_(CustomDataValues()),
       logger_(Utilities::LogManager::GetLogger(ApplovinMediationService::kLoggerName)),
       // A show or a callback before any load writes its times here.
-      data_(NewLoadRecord(AppOpenId(), kAppOpenFormat)),
-      revenueData_(std::make_shared<AdRevenueDTO>()),
-      errorData_(std::make_shared<AdErrorDTO>()) {}
+      records_(NewRecords(AppOpenId(), kAppOpenFormat)) {}
 
 bool AppOpenAd::Enabled() const { return !AppOpenId().empty(); }
 
@@ -54,9 +52,7 @@ void AppOpenAd::Load() {
     logger_->Error("App Open ID is invalid");
     return;
   }
-  data_ = NewLoadRecord(id, kAppOpenFormat);
-  errorData_ = std::make_shared<AdErrorDTO>();
-  revenueData_ = std::make_shared<AdRevenueDTO>();
+  records_ = NewRecords(id, kAppOpenFormat);
   MaxSdk::LoadAppOpenAd(id);
   // Listeners of this raise still read IsLoading as false.
   loadedStatusChanged_.Emit();
@@ -64,7 +60,7 @@ void AppOpenAd::Load() {
 }
 
 void AppOpenAd::Show(std::optional<std::string> adTag) {
-  data_->StartDisplayingTime = DateTimeUtility::UtcNow();
+  records_.data->StartDisplayingTime = DateTimeUtility::UtcNow();
   MaxSdk::ShowAppOpenAd(AppOpenId(), adTag.value_or(std::string()), CustomDataText());
 }
 
@@ -74,8 +70,8 @@ void AppOpenAd::OnAppOpenAdLoaded(const std::string& adUnitId, const AdInfo& adI
   isLoading_ = false;
   loaded_.Emit();
   loadedStatusChanged_.Emit();
-  FillRecord(*data_, adInfo, /*withNetworkPlacement*/ false);
-  adDataObtained_.Emit(data_);
+  FillRecord(*records_.data, adInfo, /*withNetworkPlacement*/ false);
+  adDataObtained_.Emit(records_.data);
 }
 
 void AppOpenAd::OnAppOpenAdLoadFailed(const std::string& adUnitId, const ErrorInfo& errorInfo) {
@@ -83,25 +79,25 @@ void AppOpenAd::OnAppOpenAdLoadFailed(const std::string& adUnitId, const ErrorIn
   logger_->Error(errorInfo.ToString());
   isLoading_ = false;
   failedToLoad_.Emit();
-  errorData_ = FailureRecord(AdOpError::Load, errorInfo.Code);
-  data_->EndLoadingTime = DateTimeUtility::UtcNow();
-  errorDataObtained_.Emit(data_, errorData_);
+  records_.error = FailureRecord(AdOpError::Load, errorInfo.Code);
+  records_.data->EndLoadingTime = DateTimeUtility::UtcNow();
+  errorDataObtained_.Emit(records_.data, records_.error);
 }
 
 void AppOpenAd::OnAppOpenAdDisplayed(const std::string& adUnitId, const AdInfo&) {
   logger_->Debug("OnAppOpenAdDisplayed: " + adUnitId);
   isShowing_ = true;
-  shown_.Emit(data_);
+  shown_.Emit(records_.data);
 }
 
 void AppOpenAd::OnAppOpenAdFailedToDisplay(const std::string& adUnitId, const ErrorInfo& errorInfo, const AdInfo&) {
-  data_->EndDisplayingTime = DateTimeUtility::UtcNow();
+  records_.data->EndDisplayingTime = DateTimeUtility::UtcNow();
   logger_->Error("OnAppOpenAdFailedToDisplay: " + adUnitId);
   logger_->Error(errorInfo.ToString());
   isShowing_ = false;
   failedToShow_.Emit();
-  errorData_ = FailureRecord(AdOpError::Display, errorInfo.Code);
-  errorDataObtained_.Emit(data_, errorData_);
+  records_.error = FailureRecord(AdOpError::Display, errorInfo.Code);
+  errorDataObtained_.Emit(records_.data, records_.error);
 }
 
 void AppOpenAd::OnAppOpenAdClicked(const std::string& adUnitId, const AdInfo&) {
@@ -110,7 +106,7 @@ void AppOpenAd::OnAppOpenAdClicked(const std::string& adUnitId, const AdInfo&) {
 }
 
 void AppOpenAd::OnAppOpenAdHidden(const std::string& adUnitId, const AdInfo&) {
-  data_->EndDisplayingTime = DateTimeUtility::UtcNow();
+  records_.data->EndDisplayingTime = DateTimeUtility::UtcNow();
   logger_->Debug("OnAppOpenAdHidden: " + adUnitId);
   isShowing_ = false;
   closed_.Emit(true);
@@ -118,8 +114,8 @@ void AppOpenAd::OnAppOpenAdHidden(const std::string& adUnitId, const AdInfo&) {
 
 void AppOpenAd::OnAppOpenAdRevenuePaid(const std::string& adUnitId, const AdInfo& adInfo) {
   logger_->Debug("OnAppOpenAdRevenuePaid: " + adUnitId);
-  revenueData_->SetRevenue(adInfo.Revenue);
-  revenueDataObtained_.Emit(data_, revenueData_);
+  records_.revenue->SetRevenue(adInfo.Revenue);
+  revenueDataObtained_.Emit(records_.data, records_.revenue);
 }
 
 }  // namespace QuillmoorGames::TolvaneModule::Services::Applovin

@@ -21,6 +21,7 @@
 
 #include "platform/async/Lifetime.h"
 #include "platform/standins/applovin/MaxSdk.h"
+#include "sdk/ads-applovin/ApplovinAdRecords.h"
 #include "sdk/ads/detail/AdSignals.h"
 #include "sdk/core/logging/Logger.h"
 
@@ -36,9 +37,9 @@ class AppOpenAd final : public TolvaneModule::detail::FullScreenAdSignals<IAdFul
   bool IsLoaded() const override;
   bool IsLoading() const override { return isLoading_; }
   bool IsShowing() const override { return isShowing_; }
-  std::shared_ptr<AdDTO> Data() const override { return data_; }
-  std::shared_ptr<AdRevenueDTO> RevenueData() const override { return revenueData_; }
-  std::shared_ptr<AdErrorDTO> ErrorData() const override { return errorData_; }
+  std::shared_ptr<AdDTO> Data() const override { return records_.data; }
+  std::shared_ptr<AdRevenueDTO> RevenueData() const override { return records_.revenue; }
+  std::shared_ptr<AdErrorDTO> ErrorData() const override { return records_.error; }
   // Subscribes to MAX's app-open callbacks; called once, by the service.
   void Initialize() override;
   void Load() override;
@@ -60,9 +61,7 @@ class AppOpenAd final : public TolvaneModule::detail::FullScreenAdSignals<IAdFul
   std::map<std::string, std::string> extraParameters_;
   std::shared_ptr<Utilities::Logger> logger_;
   bool isLoading_ = false, isShowing_ = false;
-  std::shared_ptr<AdDTO> data_;
-  std::shared_ptr<AdRevenueDTO> revenueData_;
-  std::shared_ptr<AdErrorDTO> errorData_;
+  AdRecords records_;
   engine::Lifetime lifetime_;  // MAX's answers that come after the ad is gone do nothing
 };
 

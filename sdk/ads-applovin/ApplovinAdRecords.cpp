@@ -56,6 +56,10 @@ std::shared_ptr<AdDTO> NewLoadRecord(const std::string& adUnitId, std::string_vi
   return record;
 }
 
+AdRecords NewRecords(const std::string& adUnitId, std::string_view format) {
+  return {NewLoadRecord(adUnitId, format), std::make_shared<AdRevenueDTO>(), std::make_shared<AdErrorDTO>()};
+}
+
 void FillRecord(AdDTO& record, const vendor::applovin::AdInfo& adInfo, bool withNetworkPlacement) {
   record.EndLoadingTime = DateTimeUtility::UtcNow();
   record.Id = adInfo.AdUnitIdentifier;

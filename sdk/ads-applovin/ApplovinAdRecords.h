@@ -3,7 +3,7 @@
 // start of a load and at a fill, the failure records, and the way MAX's callbacks (which come on
 // the SDK's own thread) reach the main thread.
 //
-//   data_ = NewLoadRecord(adUnitId, kInterFormat);                    // a load starts
+//   records_ = NewRecords(adUnitId, kInterFormat);                    // a load starts
 //   FillRecord(*data_, adInfo, /*withNetworkPlacement*/ true);         // MAX filled it
 //   errorData_ = FailureRecord(AdOpError::Load, errorInfo.Code);       // Reason "-2"
 //   OnMainThread(lifetime_.Guard([this, info] { OnLoaded(info); }));   // from a MAX callback
@@ -21,6 +21,7 @@
 #include "platform/standins/applovin/MaxSdk.h"
 #include "sdk/ads/models/AdDTO.h"
 #include "sdk/ads/models/AdErrorDTO.h"
+#include "sdk/ads/models/AdRevenueDTO.h"
 
 namespace QuillmoorGames::TolvaneModule::Services::Applovin {
 
@@ -43,6 +44,16 @@ std::string CustomDataText();
 
 // A load starts: a new record with the unit id, the format, the start time and "AppLovin".
 std::shared_ptr<AdDTO> NewLoadRecord(const std::string& adUnitId, std::string_view format);
+
+// The three records an ad object holds, replaced together when a load starts.
+struct AdRecords {
+  std::shared_ptr<AdDTO> data;
+  std::shared_ptr<AdRevenueDTO> revenue;
+  std::shared_ptr<AdErrorDTO> error;
+};
+// The records of a load starting: NewLoadRecord, an empty revenue and an empty error (also what an
+// ad holds from construction, so that a show or a callback before any load has records).
+AdRecords NewRecords(const std::string& adUnitId, std::string_view format);
 // MAX filled the ad: the end time and what the ad info tells (the network placement only when
 // `withNetworkPlacement`; the app-open ad leaves it), then the eCPM from the revenue.
 void FillRecord(AdDTO& record, const vendor::applovin::AdInfo& adInfo, bool withNetworkPlacement);

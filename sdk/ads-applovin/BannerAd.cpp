@@ -29,7 +29,7 @@ BannerAd::~BannerAd() = default;
 
 bool BannerAd::Enabled() const { return !BannerId().empty(); }
 
-bool BannerAd::Counts(const std::string& adUnitId) const { return accepted_ && adUnitId == data_->Id; }
+bool BannerAd::Counts(const std::string& adUnitId) const { return accepted_ && adUnitId == records_.data->Id; }
 
 void BannerAd::Initialize() {
   logger_->Info("[BANNERAD] Attempt to initialize banner");

@@ -26,9 +26,7 @@ MrecAd::MrecAd()
     : extraParameters_(CustomDataValues()),
       logger_(Utilities::LogManager::GetLogger(ApplovinMediationService::kLoggerName)),
       // A show before any load reports these.
-      data_(NewLoadRecord(MrecId(), kMrecFormat)),
-      revenueData_(std::make_shared<AdRevenueDTO>()),
-      errorData_(std::make_shared<AdErrorDTO>()) {}
+      records_(NewRecords(MrecId(), kMrecFormat)) {}
 
 bool MrecAd::Enabled() const { return !MrecId().empty(); }
 
@@ -53,9 +51,7 @@ void MrecAd::Load() {
     logger_->Error("Mrec ID is invalid");
     return;
   }
-  data_ = NewLoadRecord(id, kMrecFormat);
-  errorData_ = std::make_shared<AdErrorDTO>();
-  revenueData_ = std::make_shared<AdRevenueDTO>();
+  records_ = NewRecords(id, kMrecFormat);
   MaxSdk::CreateMRec(id, vendor::applovin::MaxSdkBase::AdViewPosition::Centered);
   MaxSdk::SetMRecCustomData(id, CustomDataText());
   isLoaded_ = false;
@@ -77,7 +73,7 @@ void MrecAd::Show(std::optional<std::string> adTag) {
   if (adTag && !adTag->empty()) MaxSdk::SetMRecPlacement(id, *adTag);
   MaxSdk::ShowMRec(id);
   isShowing_ = true;
-  shown_.Emit(data_);
+  shown_.Emit(records_.data);
 }
 
 void MrecAd::Hide() {
@@ -102,9 +98,9 @@ void MrecAd::OnMrecAdLoaded(const std::string& adUnitId, const AdInfo& adInfo) {
   isLoading_ = false;
   loaded_.Emit();
   loadedStatusChanged_.Emit();
-  FillRecord(*data_, adInfo, /*withNetworkPlacement*/ true);
-  adDataObtained_.Emit(data_);
-  data_->StartLoadingTime = DateTimeUtility::UtcNow();
+  FillRecord(*records_.data, adInfo, /*withNetworkPlacement*/ true);
+  adDataObtained_.Emit(records_.data);
+  records_.data->StartLoadingTime = DateTimeUtility::UtcNow();
 }
 
 void MrecAd::OnMrecAdLoadFailed(const std::string& adUnitId, const ErrorInfo& errorInfo) {
@@ -113,9 +109,9 @@ void MrecAd::OnMrecAdLoadFailed(const std::string& adUnitId, const ErrorInfo& er
   isLoaded_ = false;
   isLoading_ = false;
   failedToLoad_.Emit();
-  errorData_ = FailureRecord(AdOpError::Load, errorInfo.Code);
-  data_->EndLoadingTime = DateTimeUtility::UtcNow();
-  errorDataObtained_.Emit(data_, errorData_);
+  records_.error = FailureRecord(AdOpError::Load, errorInfo.Code);
+  records_.data->EndLoadingTime = DateTimeUtility::UtcNow();
+  errorDataObtained_.Emit(records_.data, records_.error);
 }
 
 void MrecAd::OnMrecAdClicked(const std::string& adUnitId, const AdInfo&) {
@@ -125,8 +121,8 @@ void MrecAd::OnMrecAdClicked(const std::string& adUnitId, const AdInfo&) {
 
 void MrecAd::OnMrecAdRevenuePaid(const std::string& adUnitId, const AdInfo& adInfo) {
   logger_->Debug("OnMrecAdRevenuePaid: " + adUnitId);
-  revenueData_->SetRevenue(adInfo.Revenue);
-  revenueDataObtained_.Emit(data_, revenueData_);
+  records_.revenue->SetRevenue(adInfo.Revenue);
+  revenueDataObtained_.Emit(records_.data, records_.revenue);
 }
 
 void MrecAd::OnMrecAdExpanded(const std::string& adUnitId, const AdInfo&) {

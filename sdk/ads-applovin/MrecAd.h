@@ -20,6 +20,7 @@
 
 #include "platform/async/Lifetime.h"
 #include "platform/standins/applovin/MaxSdk.h"
+#include "sdk/ads-applovin/ApplovinAdRecords.h"
 #include "sdk/ads-applovin/IApplovinAd.h"
 #include "sdk/ads/detail/AdSignals.h"
 #include "sdk/core/logging/Logger.h"
@@ -40,9 +41,9 @@ class MrecAd final : public TolvaneModule::detail::PartialScreenAdSignals<IAdPar
   bool IsLoaded() const override { return isLoaded_; }
   bool IsLoading() const override { return isLoading_; }
   bool IsShowing() const override { return isShowing_; }
-  std::shared_ptr<AdDTO> Data() const override { return data_; }
-  std::shared_ptr<AdRevenueDTO> RevenueData() const override { return revenueData_; }
-  std::shared_ptr<AdErrorDTO> ErrorData() const override { return errorData_; }
+  std::shared_ptr<AdDTO> Data() const override { return records_.data; }
+  std::shared_ptr<AdRevenueDTO> RevenueData() const override { return records_.revenue; }
+  std::shared_ptr<AdErrorDTO> ErrorData() const override { return records_.error; }
   // Subscribes to MAX's MREC callbacks; called once, by the service.
   void Initialize() override;
   void Load() override;
@@ -65,9 +66,7 @@ class MrecAd final : public TolvaneModule::detail::PartialScreenAdSignals<IAdPar
   std::shared_ptr<Utilities::Logger> logger_;
   bool blockLoad_ = false, loadRequested_ = false;
   bool isLoaded_ = false, isLoading_ = false, isShowing_ = false, isDestroyed_ = true;
-  std::shared_ptr<AdDTO> data_;
-  std::shared_ptr<AdRevenueDTO> revenueData_;
-  std::shared_ptr<AdErrorDTO> errorData_;
+  AdRecords records_;
   engine::Lifetime lifetime_;  // MAX's answers that come after the ad is gone do nothing
 };
 

@@ -52,9 +52,9 @@ class BannerAdCore : public TolvaneModule::detail::PartialScreenAdSignals<Contra
   bool IsLoaded() const override { return isLoaded_; }
   bool IsLoading() const override { return isLoading_; }
   bool IsShowing() const override { return isShowing_; }
-  std::shared_ptr<AdDTO> Data() const override { return data_; }
-  std::shared_ptr<AdRevenueDTO> RevenueData() const override { return revenueData_; }
-  std::shared_ptr<AdErrorDTO> ErrorData() const override { return errorData_; }
+  std::shared_ptr<AdDTO> Data() const override { return records_.data; }
+  std::shared_ptr<AdRevenueDTO> RevenueData() const override { return records_.revenue; }
+  std::shared_ptr<AdErrorDTO> ErrorData() const override { return records_.error; }
   void BlockLoad() override { blockLoad_ = true; }
   void UnblockLoad() override {
     blockLoad_ = false;
@@ -111,11 +111,7 @@ class BannerAdCore : public TolvaneModule::detail::PartialScreenAdSignals<Contra
     }
     return !isLoaded_ && !isLoading_;
   }
-  void StartRecords(const std::string& adUnitId) {
-    data_ = NewLoadRecord(adUnitId, kBannerFormat);
-    errorData_ = std::make_shared<AdErrorDTO>();
-    revenueData_ = std::make_shared<AdRevenueDTO>();
-  }
+  void StartRecords(const std::string& adUnitId) { records_ = NewRecords(adUnitId, kBannerFormat); }
   void MarkLoading() {
     isShowing_ = false;
     isLoaded_ = false;
@@ -131,7 +127,7 @@ class BannerAdCore : public TolvaneModule::detail::PartialScreenAdSignals<Contra
   }
   void MarkShown() {
     isShowing_ = true;
-    this->shown_.Emit(data_);
+    this->shown_.Emit(records_.data);
   }
   void HideView(const std::string& adUnitId) {
     vendor::applovin::MaxSdk::HideBanner(adUnitId);
@@ -150,9 +146,9 @@ class BannerAdCore : public TolvaneModule::detail::PartialScreenAdSignals<Contra
   void Filled(const vendor::applovin::AdInfo& adInfo);
   void FailedToFill(const vendor::applovin::ErrorInfo& errorInfo);
   void RevenuePaid(const vendor::applovin::AdInfo& adInfo) {
-    revenueData_ = std::make_shared<AdRevenueDTO>();
-    revenueData_->SetRevenue(adInfo.Revenue);
-    this->revenueDataObtained_.Emit(data_, revenueData_);
+    records_.revenue = std::make_shared<AdRevenueDTO>();
+    records_.revenue->SetRevenue(adInfo.Revenue);
+    this->revenueDataObtained_.Emit(records_.data, records_.revenue);
   }
 
   std::map<std::string, std::string> extraParameters_;
@@ -162,9 +158,7 @@ class BannerAdCore : public TolvaneModule::detail::PartialScreenAdSignals<Contra
   std::array<std::uint64_t, 6> callbackIds_{};
   bool isLoaded_ = false, isLoading_ = false, isShowing_ = false, isDestroyed_ = true;
   bool blockLoad_ = false, loadRequested_ = false;
-  std::shared_ptr<AdDTO> data_;
-  std::shared_ptr<AdRevenueDTO> revenueData_;
-  std::shared_ptr<AdErrorDTO> errorData_;
+  AdRecords records_;
   std::string networkName_;
   std::optional<float> dpScreenWidth_;  // none until the safe area was first measured
   engine::Lifetime lifetime_;  // MAX's answers that come after the banner is gone do nothing
@@ -178,9 +172,9 @@ void BannerAdCore<Contract>::Filled(const vendor::applovin::AdInfo& adInfo) {
   isLoading_ = false;
   this->loaded_.Emit();
   this->loadedStatusChanged_.Emit();
-  FillRecord(*data_, adInfo, /*withNetworkPlacement*/ true);
-  this->adDataObtained_.Emit(data_);
-  StampNow(data_->StartLoadingTime);
+  FillRecord(*records_.data, adInfo, /*withNetworkPlacement*/ true);
+  this->adDataObtained_.Emit(records_.data);
+  StampNow(records_.data->StartLoadingTime);
 }
 
 template <class Contract>
@@ -188,9 +182,9 @@ void BannerAdCore<Contract>::FailedToFill(const vendor::applovin::ErrorInfo& err
   isLoaded_ = false;
   isLoading_ = false;
   this->failedToLoad_.Emit();
-  errorData_ = FailureRecord(AdOpError::Load, errorInfo.Code);
-  StampNow(data_->EndLoadingTime);
-  this->errorDataObtained_.Emit(data_, errorData_);
+  records_.error = FailureRecord(AdOpError::Load, errorInfo.Code);
+  StampNow(records_.data->EndLoadingTime);
+  this->errorDataObtained_.Emit(records_.data, records_.error);
 }
 
 }  // namespace QuillmoorGames::TolvaneModule::Services::Applovin::detail
