@@ -4,6 +4,7 @@
 //                                 (once) and UnblockLoad() carries it out;
 //   IApplovinUnitAd               one MAX ad unit: its trimmed id, whether its callbacks are set
 //                                 up, and the revenue (dollars) MAX reported with its last load;
+//   IApplovinFullScreenAd         an interstitial or rewarded ad whose loads can be held back;
 //   IApplovinFullScreenUnitAd     one interstitial or rewarded MAX ad unit;
 //   IApplovinPartialScreenUnitAd  one banner MAX ad unit, which can also be disposed of;
 // and what their implementations share: the hold-back of loads (LoadHoldBack) and the form of
@@ -62,7 +63,9 @@ class IApplovinUnitAd : public virtual IApplovinAd {
   virtual double Revenue() const = 0;
 };
 
-class IApplovinFullScreenUnitAd : public virtual IAdFullScreen, public virtual IApplovinUnitAd {};
+class IApplovinFullScreenAd : public virtual IAdFullScreen, public virtual IApplovinAd {};
+
+class IApplovinFullScreenUnitAd : public virtual IApplovinFullScreenAd, public virtual IApplovinUnitAd {};
 
 class IApplovinPartialScreenUnitAd : public virtual IAdPartialScreen, public virtual IApplovinUnitAd {
  public:

@@ -26,53 +26,36 @@
 // A display failure raises FailedToShow and no Closed.
 //
 // Lines go to the mediation service's logger; the unit never retries, caps or reloads by itself.
-// Main thread (but for MAX's callbacks, as above).
+// Main thread (but for MAX's callbacks, as above). The mechanics it shares with the single ads of
+// the settings' ids are in detail/FullScreenAdCore.h.
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/async/Lifetime.h"
-#include "platform/standins/applovin/MaxSdk.h"
-#include "sdk/ads-applovin/ApplovinAdRecords.h"
 #include "sdk/ads-applovin/IApplovinAd.h"
-#include "sdk/ads/detail/AdSignals.h"
+#include "sdk/ads-applovin/detail/FullScreenAdCore.h"
 
 namespace QuillmoorGames::TolvaneModule::Services::Applovin {
 
-// What sets one fullscreen unit format apart.
+// What sets one fullscreen unit format apart, beside its MAX format.
 struct FullScreenUnitKind {
+  const detail::FullScreenFormat& max;
   std::string_view textForm;     // the unit's text form: its class name
   std::string_view tag;          // "[UNITINTERAD]", at the start of every line
   std::string_view invalidId;    // the Error line of a load without an id, after the tag
   std::string_view showRequest;  // the Debug line of a show, after the tag, before the id
-  std::string_view format;       // the record's format at a load's start
-  // MAX's handlers as the lines name them.
-  std::string_view onLoaded, onLoadFailed, onDisplayed, onDisplayFailed, onClicked, onHidden, onRevenuePaid,
-      onReceivedReward;
-  void (*load)(const std::string& adUnitId);
-  bool (*isReady)(const std::string& adUnitId);
-  void (*show)(const std::string& adUnitId, const std::string& placement, const std::string& customData);
-  bool rewarded;  // the reward callback, and Closed carrying whether it came
 };
 
 extern const FullScreenUnitKind kInterstitialUnit;
 extern const FullScreenUnitKind kRewardedUnit;
 
-class UnitFullScreenAd : public TolvaneModule::detail::FullScreenAdSignals<IApplovinFullScreenUnitAd> {
+class UnitFullScreenAd : public detail::FullScreenAdCore<IApplovinFullScreenUnitAd> {
  public:
-  UnitFullScreenAd(const UnitFullScreenAd&) = delete;
-  UnitFullScreenAd& operator=(const UnitFullScreenAd&) = delete;
-
   // True when the unit has an id.
   bool Enabled() const override { return !adUnitId_.empty(); }
-  bool IsLoaded() const override;
-  bool IsLoading() const override { return isLoading_; }
-  bool IsShowing() const override { return isShowing_; }
-  std::shared_ptr<AdDTO> Data() const override { return data_; }
-  std::shared_ptr<AdRevenueDTO> RevenueData() const override { return revenueData_; }
-  std::shared_ptr<AdErrorDTO> ErrorData() const override { return errorData_; }
+  bool IsLoaded() const override { return ReadyAtMax(adUnitId_); }
 
   // Subscribes to MAX's callbacks of the format; a second call only logs its attempt.
   void Initialize() override;
@@ -95,34 +78,14 @@ class UnitFullScreenAd : public TolvaneModule::detail::FullScreenAdSignals<IAppl
   UnitFullScreenAd(const FullScreenUnitKind& kind, std::string_view adUnitId);
 
  private:
-  using AdInfo = vendor::applovin::AdInfo;
-  using ErrorInfo = vendor::applovin::ErrorInfo;
-
+  void KeepFillRevenue(double revenue) override { revenue_ = revenue; }
   // "<tag> <text>".
-  std::string Line(std::string_view text) const;
-
-  void OnLoaded(const std::string& id, const AdInfo& info);
-  void OnLoadFailed(const std::string& id, const ErrorInfo& error);
-  void OnDisplayed(const std::string& id, const AdInfo& info);
-  void OnDisplayFailed(const std::string& id, const ErrorInfo& error, const AdInfo& info);
-  void OnClicked(const std::string& id, const AdInfo& info);
-  void OnHidden(const std::string& id, const AdInfo& info);
-  void OnRevenuePaid(const std::string& id, const AdInfo& info);
-  void OnReceivedReward(const std::string& id, const vendor::applovin::Reward& reward, const AdInfo& info);
+  std::string Line(std::string_view text) const { return TaggedLine(kind_.tag, text); }
 
   const FullScreenUnitKind& kind_;
   const std::string adUnitId_;
-  const std::string customData_;
   bool initialized_ = false;
-  LoadHoldBack holdBack_;
-  bool isLoading_ = false;
-  bool isShowing_ = false;
-  bool watched_ = false;
   double revenue_ = 0;
-  std::shared_ptr<AdDTO> data_;
-  std::shared_ptr<AdRevenueDTO> revenueData_;
-  std::shared_ptr<AdErrorDTO> errorData_;
-  engine::Lifetime lifetime_;  // callbacks posted before the unit went do nothing
 };
 
 class UnitInterstitialAd final : public UnitFullScreenAd {

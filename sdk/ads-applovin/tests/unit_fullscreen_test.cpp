@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sdk/ads-applovin/tests/ApplovinFixture.h"
+#include "sdk/ads-applovin/tests/FullScreenTrace.h"
 #include "sdk/ads-applovin/UnitFullScreenAd.h"
 
 namespace QuillmoorGames::TolvaneModule::Services::Applovin {
@@ -19,6 +20,7 @@ using vendor::applovin::AdInfo;
 using vendor::applovin::ErrorInfo;
 using vendor::applovin::MaxSdkCallbacks;
 using vendor::applovin::MaxSdkTesting;
+using testing::Trace;
 using Texts = std::vector<std::string>;
 
 // Debug lines reach the engine log as Info entries.
@@ -40,41 +42,6 @@ const Format kFormats[] = {
      "Interstitial ID is invalid", [](const std::string& id) { return std::make_unique<UnitInterstitialAd>(id); }},
     {"rewarded", AdFormat::Rewarded, "[UNITREWARDEDAD]", "LoadRewardedAd", "ShowRewardedAd",
      "Rewarded Video ID is invalid", [](const std::string& id) { return std::make_unique<UnitRewardedVideoAd>(id); }},
-};
-
-// The events of one ad as text, in the order they came.
-class Trace {
- public:
-  explicit Trace(IAdFullScreen& ad) : ad_(ad) {
-    connections_.emplace_back(ad.FailedToLoad().Connect([this] { Add("FailedToLoad"); }));
-    connections_.emplace_back(ad.Loaded().Connect([this] { Add("Loaded"); }));
-    connections_.emplace_back(ad.LoadedStatusChanged().Connect([this] { Add("LoadedStatusChanged"); }));
-    connections_.emplace_back(ad.Shown().Connect([this](std::shared_ptr<AdDTO> record) {
-      Add("Shown");
-      shownRecords.push_back(record);
-    }));
-    connections_.emplace_back(ad.Clicked().Connect([this] { Add("Clicked"); }));
-    connections_.emplace_back(ad.FailedToShow().Connect([this] { Add("FailedToShow"); }));
-    connections_.emplace_back(ad.Closed().Connect([this](bool value) { Add(value ? "Closed(true)" : "Closed(false)"); }));
-    connections_.emplace_back(ad.AdDataObtained().Connect([this](std::shared_ptr<AdDTO>) { Add("AdDataObtained"); }));
-    connections_.emplace_back(ad.RevenueDataObtained().Connect(
-        [this](std::shared_ptr<AdDTO>, std::shared_ptr<AdRevenueDTO>) { Add("RevenueDataObtained"); }));
-    connections_.emplace_back(ad.ErrorDataObtained().Connect(
-        [this](std::shared_ptr<AdDTO>, std::shared_ptr<AdErrorDTO> error) {
-          Add("ErrorDataObtained(" + std::string(ToString(error->OpType)) + " " + error->Reason.value_or("") + ")");
-        }));
-  }
-  void Add(std::string event) {
-    events.push_back(std::move(event));
-    threads.push_back(std::this_thread::get_id());
-  }
-  Texts events;
-  std::vector<std::thread::id> threads;
-  std::vector<std::shared_ptr<AdDTO>> shownRecords;
-
- private:
-  IAdFullScreen& ad_;
-  std::vector<engine::ScopedConnection> connections_;
 };
 
 class UnitAds : public testing::ApplovinFixture {
