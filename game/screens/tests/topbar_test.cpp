@@ -7,6 +7,7 @@
 #include "game/foundation/PlayerData.h"
 #include "game/gameplay/level/GameManager.h"
 #include "game/gameplay/level/LevelManager.h"
+#include "game/gameplay/weapon/Gun.h"
 #include "game/screens/settings/SettingsViewModel.h"
 #include "game/screens/shootingrange/PolygonExitBeforeViewModel.h"
 #include "game/screens/topbar/BannerView.h"
@@ -154,6 +155,42 @@ TEST_F(TopBarTest, TheBulletCountersTurnRedBelowThreeAndKeepTheirTextsWithoutALe
     EXPECT_EQ(view().BulletIndicator()->text(), "x7");
     EXPECT_EQ(view().PolygonBulletIndicator()->text(), "x7");
   }
+}
+
+TEST_F(TopBarTest, TheBulletCountersShowTheMagazineAndTheRangeShowsItLessFiveAndSix) {
+  topBar_->Open({});
+  SceneObject scene = SceneObject::Create("Level");
+  auto* levels = scene.AddComponent<Managers::LevelManager>();
+  auto* level = SceneObject::Create("Level_1").AddComponent<LevelBehaviour>();
+  levels->CurrentLevel = level;
+  engine::LogCapture noRig;  // a rifle without a player rig says so once
+  Gun* rifle = SceneObject::Create("Rifle").AddComponent<Gun>();
+  struct Case {
+    Models::LevelTypes type;
+    int clip;
+    int bullets;
+    const char* counter;
+    const char* rangeCounter;
+    engine::Color colour;
+  };
+  for (const Case& c : {Case{Models::LevelTypes::City, 2, 2, "x2", "x2", kRed},
+                        Case{Models::LevelTypes::Tutorial, 30, 30, "x30", "x30", kGreen},
+                        Case{Models::LevelTypes::Polygon, 15, 15, "x10", "x9", kGreen}}) {
+    SCOPED_TRACE(c.counter);
+    level->LevelType = c.type;
+    rifle->Clip = c.clip;
+    model().Bullet.Value(c.bullets);
+    EXPECT_EQ(view().BulletIndicator()->text(), c.counter);
+    EXPECT_EQ(view().PolygonBulletIndicator()->text(), c.rangeCounter);
+    EXPECT_EQ(view().BulletIndicator()->color(), c.colour);
+    EXPECT_EQ(view().PolygonBulletIndicator()->color(), c.colour);
+  }
+
+  // The magazine is read when the count changes: the rifle's own reset paints the new count.
+  level->LevelType = Models::LevelTypes::City;
+  rifle->GunReset(7);
+  EXPECT_EQ(model().Bullet.Value(), 7);
+  EXPECT_EQ(view().BulletIndicator()->text(), "x7");
 }
 
 TEST_F(TopBarTest, TheHeadIndicatorHidesTwoGameSecondsAfterEachShowingAndAnEarlierCountdownIsNotStopped) {

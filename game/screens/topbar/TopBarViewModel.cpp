@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "game/gameplay/level/LevelManager.h"
+#include "game/gameplay/weapon/Gun.h"
 #include "game/ui/LocalizationManager.h"
+#include "platform/engine/Engine.h"
 
 namespace ViewModels {
 namespace {
@@ -13,6 +16,9 @@ constexpr engine::Color kRed{1, 0, 0, 1};
 constexpr engine::Color kGreen{0, 1, 0, 1};
 // Below this many bullets the counters turn red.
 constexpr int kLowBullets = 3;
+// In the shooting range the two counters show the magazine less these many rounds.
+constexpr int kRangeCounterOffset = 5;
+constexpr int kRangeCounterPolygonOffset = 6;
 
 void Show(engine::SceneObject object, bool shown) {
   if (object) object.SetActive(shown);
@@ -113,6 +119,16 @@ void TopBarViewModel::OnBulletChanged(bool, const int& value) {
   Views::TopBarView* shown = View();
   engine::ui::Text* bullets = shown->BulletIndicator();
   engine::ui::Text* rangeBullets = shown->PolygonBulletIndicator();
+  // The texts come from the scene's own manager, level and rifle; painting the bar must not make a
+  // level manager, and without any of the three the texts keep what they show.
+  auto* levels = engine::FindFirstOfType<Managers::LevelManager>();
+  LevelBehaviour* level = levels ? levels->CurrentLevel.get() : nullptr;
+  if (Gun* rifle = Gun::gun.get(); level && rifle) {
+    const bool range = level->LevelType == Models::LevelTypes::Polygon;
+    const int clip = rifle->Clip;
+    if (bullets) bullets->setText("x" + std::to_string(range ? clip - kRangeCounterOffset : clip));
+    if (rangeBullets) rangeBullets->setText("x" + std::to_string(range ? clip - kRangeCounterPolygonOffset : clip));
+  }
   const engine::Color colour = value < kLowBullets ? kRed : kGreen;
   if (bullets) bullets->setColor(colour);
   if (rangeBullets) rangeBullets->setColor(colour);
