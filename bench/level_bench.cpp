@@ -76,7 +76,7 @@ void LoadAndInstall(benchmark::State& state, const char* propType) {
   engine::LogCapture quiet;
   engine::SceneObject game = engine::SceneObject::Create("Game");
   auto* ui = game.AddComponent<Managers::UIManager>();
-  auto* overlay = engine::SceneObject::Create("Fade").AddComponent<engine::ui::CanvasGroup>();
+  auto* overlay = engine::SceneObject::Create("Fade").AddComponent<engine::ui::WidgetGroup>();
   overlay->setAlpha(0);  // a clear screen: the level goes in at once
   ui->_fade = overlay;
   auto* levels = game.AddComponent<Managers::LevelManager>();

@@ -56,7 +56,7 @@ void BM_ScreenFrameWith200WidgetsAnd50Tweens(benchmark::State& state) {
   Engine engine;
   SceneObject root = SceneObject::Create("Canvas");
   root.AddComponent<ui::Canvas>()->SetScreenSize({1080, 1920});
-  root.AddComponent<ui::CanvasGroup>();
+  root.AddComponent<ui::WidgetGroup>();
   auto add = [](SceneObject parent, const char* name, Vector2 size) {
     SceneObject object = SceneObject::Create(name);
     object.transform().SetParent(parent.transform(), false);

@@ -32,7 +32,7 @@
 #include "platform/standins/core/VendorThread.h"
 #include "platform/standins/core/Behaviour.h"
 #include "platform/standins/usercentrics/Usercentrics.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/web/WebClient.h"
@@ -505,7 +505,7 @@ TEST_F(StartupTest, AFirstRunWaitsAtTheConsentPopupUntilItsOkIsTapped) {
     PrivacyPolicyView* shown = engine::FindFirstOfType<PrivacyPolicyView>();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->title->text(), link.title);
-    EXPECT_TRUE(engine::ui::EventSystem::Click(shown->closeButton->sceneObject()));
+    EXPECT_TRUE(engine::ui::PointerRouter::Click(shown->closeButton->sceneObject()));
     RunSeconds(1);
     EXPECT_EQ(engine::FindFirstOfType<PrivacyPolicyView>(), nullptr);
     EXPECT_EQ(engine::FindFirstOfType<DetailedConsentView>(), popup);

@@ -34,7 +34,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace Models {
 

@@ -42,7 +42,7 @@
 #include <vector>
 
 #include "platform/engine/CallbackKey.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace Utilities {
 

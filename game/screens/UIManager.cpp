@@ -195,7 +195,7 @@ void UIManager::InitializeUi() {
 // --- Fades ---
 
 void UIManager::FadeIn(Callback onStart, Callback onComplete, float duration, float delay) {
-  engine::ui::CanvasGroup* fade = _fade.get();
+  engine::ui::WidgetGroup* fade = _fade.get();
   if (!fade || fade->alpha() >= 1) {
     if (!fade) LogError("has no fade overlay");
     if (onStart) onStart();
@@ -212,7 +212,7 @@ void UIManager::FadeIn(Callback onStart, Callback onComplete, float duration, fl
 }
 
 void UIManager::FadeOut(Callback onStart, Callback onComplete, float duration, float delay) {
-  engine::ui::CanvasGroup* fade = _fade.get();
+  engine::ui::WidgetGroup* fade = _fade.get();
   if (!fade || fade->alpha() <= 0) {
     if (!fade) LogError("has no fade overlay");
     if (onStart) onStart();
@@ -225,13 +225,13 @@ void UIManager::FadeOut(Callback onStart, Callback onComplete, float duration, f
       .OnStart(std::move(onStart))
       .OnComplete(lifetime().Guard([this, onComplete = std::move(onComplete)] {
         Show(FadePanel, false);
-        if (engine::ui::CanvasGroup* overlay = _fade.get()) Show(overlay->sceneObject(), false);
+        if (engine::ui::WidgetGroup* overlay = _fade.get()) Show(overlay->sceneObject(), false);
         if (onComplete) onComplete();
       }));
 }
 
 void UIManager::DarkScene() {
-  engine::ui::CanvasGroup* fade = _fade.get();
+  engine::ui::WidgetGroup* fade = _fade.get();
   if (!fade) return LogError("has no fade overlay");
   fade->setAlpha(1);
   Show(fade->sceneObject(), true);

@@ -40,7 +40,7 @@
 #include "game/screens/topbar/BannerView.h"
 #include "game/ui/ViewModel.h"
 #include "platform/engine/Routine.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
@@ -124,7 +124,7 @@ class UIManager : public Utilities::SingletonBehaviour<UIManager> {
   engine::Routine DelayedInvoke(float delay, Callback callback);
 
   // Scene references.
-  engine::Ref<engine::ui::CanvasGroup> _fade;  // the full-screen black overlay
+  engine::Ref<engine::ui::WidgetGroup> _fade;  // the full-screen black overlay
   engine::SceneObject FadePanel;               // shown with the overlay while it is up
   engine::Ref<Views::MapView> _mapView;
   engine::Ref<Views::BannerView> _bannerView;

@@ -21,7 +21,7 @@
 #include "game/ui/View.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ObjectFieldCodecs.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace Rendal::Core {
 

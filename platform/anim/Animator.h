@@ -29,7 +29,7 @@
 #include "platform/anim/AnimatedComponent.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/engine/BuiltinResources.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace engine::anim {
 

@@ -20,7 +20,7 @@
 
 #include "platform/debug/Option.h"
 #include "platform/debug/OptionContainer.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace debug {
 

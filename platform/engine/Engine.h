@@ -44,7 +44,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/engine/Time.h"
 
 namespace engine {

@@ -30,7 +30,7 @@
 
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace engine {
 

@@ -15,7 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLocal.h"
 #include "platform/base/Log.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace engine {
 namespace {

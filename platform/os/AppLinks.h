@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace os {
 

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/engine/Time.h"
 
 namespace os {

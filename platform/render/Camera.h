@@ -32,7 +32,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/base/Math.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace engine {
 template <class T>

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/render/Texture.h"
 
 namespace engine::render {

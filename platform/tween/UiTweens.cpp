@@ -29,10 +29,10 @@ Tween WidgetTween(W* widget, int count, Values end, float duration, Read read, W
 
 }  // namespace
 
-Tween Fade(ui::CanvasGroup* group, float alpha, float duration) {
+Tween Fade(ui::WidgetGroup* group, float alpha, float duration) {
   return WidgetTween(
-      group, 1, {alpha}, duration, [](ui::CanvasGroup& g, Values& v) { v[0] = g.alpha(); },
-      [](ui::CanvasGroup& g, const Values& v) { g.setAlpha(v[0]); });
+      group, 1, {alpha}, duration, [](ui::WidgetGroup& g, Values& v) { v[0] = g.alpha(); },
+      [](ui::WidgetGroup& g, const Values& v) { g.setAlpha(v[0]); });
 }
 
 Tween Fade(ui::Graphic* graphic, float alpha, float duration) {

@@ -1,5 +1,5 @@
 #pragma once
-// Tweens of widgets: the fade of a canvas group or a graphic (image, raw image, text), a
+// Tweens of widgets: the fade of a widget group or a graphic (image, raw image, text), a
 // graphic's colour, an image's fill and a slider's value. The widget is the tween's target.
 //
 //   tween::Fade(overlay, 1, 1.0f).SetDelay(delay).SetUnscaledTime().OnComplete(done);
@@ -14,7 +14,7 @@
 
 namespace engine::tween {
 
-Tween Fade(ui::CanvasGroup* group, float alpha, float duration);
+Tween Fade(ui::WidgetGroup* group, float alpha, float duration);
 Tween Fade(ui::Graphic* graphic, float alpha, float duration);
 Tween Color(ui::Graphic* graphic, engine::Color to, float duration);
 Tween FillAmount(ui::Image* image, float to, float duration);

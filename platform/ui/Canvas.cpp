@@ -45,11 +45,11 @@ void Canvas::setViewingCamera(render::Camera* camera) { viewingCamera_ = camera;
 GroupState EffectiveGroup(SceneObject object) {
   GroupState state;
   for (Transform at = object.transform(); at; at = at.parent()) {
-    auto* group = at.sceneObject().FindComponent<CanvasGroup>();
+    auto* group = at.sceneObject().FindComponent<WidgetGroup>();
     if (!group || !group->enabled()) continue;
     state.alpha *= group->alpha();
     state.interactable = state.interactable && group->interactable();
-    state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts();
+    state.blocksPointer = state.blocksPointer && group->blocksPointer();
     if (group->ignoreParentGroups()) break;
   }
   return state;

@@ -1,5 +1,5 @@
 #pragma once
-// Canvases and canvas groups.
+// Canvases and widget groups.
 //
 // A Canvas is the root of a tree of widgets. A root canvas in screen space has its rectangle sized
 // to the screen with its lower left corner at the world origin, so world x and y of every widget
@@ -8,13 +8,13 @@
 //
 // A root canvas with a camera (viewingCamera) stands in the world where its transform puts it and is
 // seen through that camera: a tap reaches its widgets along the camera's ray through the screen
-// point, and the tap's event names the camera (PointerEventData::pressCamera).
+// point, and the tap's event names the camera (PointerEvent::pressCamera).
 //
-// A CanvasGroup fades and locks a whole subtree: the alpha of nested groups multiplies, and
-// interactable and blocksRaycasts are off below any group that turns them off, up to a group with
+// A WidgetGroup fades and locks a whole subtree: the alpha of nested groups multiplies, and
+// interactable and blocksPointer are off below any group that turns them off, up to a group with
 // ignoreParentGroups. Only enabled groups count.
 //
-//   auto* group = popup.AddComponent<ui::CanvasGroup>();
+//   auto* group = popup.AddComponent<ui::WidgetGroup>();
 //   group->setInteractable(false);        // every button below refuses presses
 //   ui::GroupState state = ui::EffectiveGroup(button.sceneObject());
 
@@ -67,32 +67,32 @@ class Canvas : public Component {
   Ref<render::Camera> viewingCamera_;
 };
 
-class CanvasGroup : public Component {
+class WidgetGroup : public Component {
  public:
   // Its fields in object files (WidgetFields.cpp).
-  static void DeclareFields(FieldList<CanvasGroup>& fields);
+  static void DeclareFields(FieldList<WidgetGroup>& fields);
 
   float alpha() const { return alpha_; }
   void setAlpha(float alpha) { alpha_ = mathf::Clamp01(alpha); }
   bool interactable() const { return interactable_; }
   void setInteractable(bool value) { interactable_ = value; }
-  bool blocksRaycasts() const { return blocksRaycasts_; }
-  void setBlocksRaycasts(bool value) { blocksRaycasts_ = value; }
+  bool blocksPointer() const { return blocksPointer_; }
+  void setBlocksPointer(bool value) { blocksPointer_ = value; }
   bool ignoreParentGroups() const { return ignoreParentGroups_; }
   void setIgnoreParentGroups(bool value) { ignoreParentGroups_ = value; }
 
  private:
   float alpha_ = 1;
   bool interactable_ = true;
-  bool blocksRaycasts_ = true;
+  bool blocksPointer_ = true;
   bool ignoreParentGroups_ = false;
 };
 
-// What the canvas groups over an object (its own included) allow.
+// What the widget groups over an object (its own included) allow.
 struct GroupState {
   float alpha = 1;
   bool interactable = true;
-  bool blocksRaycasts = true;
+  bool blocksPointer = true;
 };
 GroupState EffectiveGroup(SceneObject object);
 

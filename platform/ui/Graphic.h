@@ -10,8 +10,8 @@
 //   image->setColor({0.75f, 0.75f, 0.75f, 1});
 //   image->material().SetFloat("_RenderBelow", 0.4f);
 //
-// A graphic takes taps when raycastTarget is set, it is enabled and active, and the canvas groups
-// over it block raycasts (see EventSystem.h).
+// A graphic takes taps when receivesPointer is set, it is enabled and active, and the widget groups
+// over it let taps through (see PointerRouter.h).
 
 #include <map>
 #include <string>
@@ -57,22 +57,22 @@ class Graphic : public Component {
   // The colour's alpha alone.
   float alpha() const { return color_.a; }
   void setAlpha(float alpha) { color_.a = alpha; }
-  bool raycastTarget() const { return raycastTarget_; }
-  void setRaycastTarget(bool value) { raycastTarget_ = value; }
+  bool receivesPointer() const { return receivesPointer_; }
+  void setReceivesPointer(bool value) { receivesPointer_ = value; }
   Material& material() { return material_; }
   const Material& material() const { return material_; }
   // The material it is drawn with: a copy of its own material, unless a kind of graphic draws
   // with another.
   virtual Material drawingMaterial() const { return material_; }
 
-  // The alpha it is drawn with: its colour's alpha times the canvas groups' over it.
+  // The alpha it is drawn with: its colour's alpha times the widget groups' over it.
   float effectiveAlpha() const;
   // Drawn at all: enabled, active in the hierarchy, and not fully transparent.
   bool isVisible() const;
 
  private:
   Color color_ = Color::white();
-  bool raycastTarget_ = true;
+  bool receivesPointer_ = true;
   Material material_;
 };
 

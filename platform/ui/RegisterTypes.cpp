@@ -2,7 +2,7 @@
 
 #include "platform/engine/LibraryTypes.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/MarkdownView.h"
@@ -17,7 +17,7 @@ void RegisterTypes() {
   RegisterLibrary("platform_ui", [](LibraryTypes& types) {
     types.Component<RectTransform>()
         .Component<Canvas>()
-        .Component<CanvasGroup>()
+        .Component<WidgetGroup>()
         .Component<Image>()
         .Component<RawImage>()
         .Component<Text>()
@@ -29,7 +29,7 @@ void RegisterTypes() {
         .Component<HorizontalLayoutGroup>()
         .Component<VerticalLayoutGroup>()
         .Component<GridLayoutGroup>()
-        .Component<EventSystem>();
+        .Component<PointerRouter>();
   });
 }
 

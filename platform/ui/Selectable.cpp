@@ -11,7 +11,7 @@ bool Selectable::IsInteractable() const { return interactable_ && EffectiveGroup
 bool Selectable::CanBePressed() const {
   if (!isActiveAndEnabled() || !interactable_) return false;
   GroupState group = EffectiveGroup(sceneObject());
-  return group.interactable && group.blocksRaycasts;
+  return group.interactable && group.blocksPointer;
 }
 
 bool Button::Click() {

@@ -7,11 +7,11 @@
 //   button->Click();       // pressed as a tap would press it
 //
 // A selectable can be pressed when it is enabled, active in the hierarchy, interactable itself,
-// and the canvas groups over it are interactable and block raycasts. A press that is refused does
-// nothing at all. Taps reach these widgets through EventSystem::Tap as well.
+// and the widget groups over it are interactable and let taps through. A press that is refused does
+// nothing at all. Taps reach these widgets through PointerRouter::Tap as well.
 
 #include "platform/engine/Component.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/WidgetEvent.h"
 
@@ -22,7 +22,7 @@ class FieldList;
 
 namespace engine::ui {
 
-class Selectable : public Component, public PointerClickHandler {
+class Selectable : public Component, public ClickReceiver {
  public:
   // Its fields in object files (WidgetFields.cpp).
   static void DeclareFields(FieldList<Selectable>& fields);
@@ -33,7 +33,7 @@ class Selectable : public Component, public PointerClickHandler {
   Graphic* targetGraphic() const { return targetGraphic_.get(); }
   void setTargetGraphic(Graphic* graphic) { targetGraphic_ = graphic; }
 
-  // Interactable itself and by its canvas groups.
+  // Interactable itself and by its widget groups.
   bool IsInteractable() const;
   // What a tap checks: enabled, active in the hierarchy, interactable, not behind a group that
   // lets taps through.
@@ -53,7 +53,7 @@ class Button : public Selectable {
 
   // Presses the button as a tap would: runs onClick when it can be pressed. True when it ran.
   bool Click();
-  void OnPointerClick(const PointerEventData&) override { Click(); }
+  void OnPointerClick(const PointerEvent&) override { Click(); }
 };
 
 class Toggle : public Selectable {
@@ -73,7 +73,7 @@ class Toggle : public Selectable {
 
   // Flips the toggle as a tap would. True when it flipped.
   bool Click();
-  void OnPointerClick(const PointerEventData&) override { Click(); }
+  void OnPointerClick(const PointerEvent&) override { Click(); }
 
  private:
   void Apply(bool value, bool notify);
@@ -104,7 +104,7 @@ class Slider : public Selectable {
   float normalizedValue() const;
   void setNormalizedValue(float value);
 
-  void OnPointerClick(const PointerEventData&) override {}
+  void OnPointerClick(const PointerEvent&) override {}
 
  private:
   float Constrain(float value) const;

@@ -71,7 +71,7 @@ class Text : public Graphic {
   // The same, in the widget's local space.
   int FindLinkAtLocal(Vector2 localPoint) const;
   // The link under a tap's screen point, seen through the camera the tap was pressed through
-  // (PointerEventData::pressCamera; none for a canvas on the screen), or -1.
+  // (PointerEvent::pressCamera; none for a canvas on the screen), or -1.
   int FindLinkAt(Vector2 screenPoint, const render::Camera* camera) const;
 
  private:

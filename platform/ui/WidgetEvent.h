@@ -14,7 +14,7 @@
 #include <functional>
 #include <utility>
 
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace engine::ui {
 

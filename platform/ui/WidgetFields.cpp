@@ -8,7 +8,7 @@
 #include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -91,16 +91,16 @@ void Canvas::DeclareFields(FieldList<Canvas>& fields) {
       .Add("viewingCamera", RefGetter(&Canvas::viewingCamera), RefSetter(&Canvas::setViewingCamera));
 }
 
-void CanvasGroup::DeclareFields(FieldList<CanvasGroup>& fields) {
-  fields.Add("alpha", &CanvasGroup::alpha, &CanvasGroup::setAlpha, Range{0, 1})
-      .Add("interactable", &CanvasGroup::interactable, &CanvasGroup::setInteractable)
-      .Add("blocksRaycasts", &CanvasGroup::blocksRaycasts, &CanvasGroup::setBlocksRaycasts)
-      .Add("ignoreParentGroups", &CanvasGroup::ignoreParentGroups, &CanvasGroup::setIgnoreParentGroups);
+void WidgetGroup::DeclareFields(FieldList<WidgetGroup>& fields) {
+  fields.Add("alpha", &WidgetGroup::alpha, &WidgetGroup::setAlpha, Range{0, 1})
+      .Add("interactable", &WidgetGroup::interactable, &WidgetGroup::setInteractable)
+      .Add("blocksPointer", &WidgetGroup::blocksPointer, &WidgetGroup::setBlocksPointer)
+      .Add("ignoreParentGroups", &WidgetGroup::ignoreParentGroups, &WidgetGroup::setIgnoreParentGroups);
 }
 
 void Graphic::DeclareFields(FieldList<Graphic>& fields) {
   fields.Add("color", &Graphic::color, &Graphic::setColor)
-      .Add("raycastTarget", &Graphic::raycastTarget, &Graphic::setRaycastTarget)
+      .Add("receivesPointer", &Graphic::receivesPointer, &Graphic::setReceivesPointer)
       .Add(
           "shader", [](const Graphic& graphic) { return graphic.material().shader(); },
           [](Graphic& graphic, std::string shader) { graphic.material().setShader(std::move(shader)); });

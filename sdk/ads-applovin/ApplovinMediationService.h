@@ -28,7 +28,7 @@
 #include <string_view>
 
 #include "platform/async/Lifetime.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "sdk/ads-applovin/AppOpenAd.h"
 #include "sdk/ads-applovin/BusinessFullScreenAd.h"
 #include "sdk/ads-applovin/ApplovinMediationServiceConfig.h"

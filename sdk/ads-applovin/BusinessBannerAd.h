@@ -33,7 +33,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "sdk/ads-applovin/IApplovinAd.h"
 #include "sdk/ads/detail/AdSignals.h"
 #include "sdk/core/logging/Logger.h"

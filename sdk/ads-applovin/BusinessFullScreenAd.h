@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "sdk/ads-applovin/ApplovinAdRecords.h"
 #include "sdk/ads-applovin/IApplovinAd.h"
 #include "sdk/ads-applovin/MultiFullScreenAd.h"

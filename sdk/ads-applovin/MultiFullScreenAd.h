@@ -32,7 +32,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "sdk/ads-applovin/ApplovinAdRecords.h"
 #include "sdk/ads-applovin/IApplovinAd.h"
 #include "sdk/ads-applovin/UnitFullScreenAd.h"

@@ -27,7 +27,7 @@
 
 #include "platform/async/Lifetime.h"
 #include "platform/engine/Routine.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "sdk/ads-applovin/IApplovinAd.h"
 #include "sdk/ads/detail/AdSignals.h"
 #include "sdk/core/logging/Logger.h"

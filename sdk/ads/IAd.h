@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "sdk/ads/models/AdDTO.h"
 #include "sdk/ads/models/AdErrorDTO.h"
 #include "sdk/ads/models/AdRevenueDTO.h"

@@ -23,7 +23,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace QuillmoorGames::TolvaneModule {
 

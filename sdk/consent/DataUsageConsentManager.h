@@ -40,7 +40,7 @@
 #include <vector>
 
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/async/Task.h"
 #include "sdk/consent/ConsentTypes.h"
 #include "sdk/consent/DataUsageConsentConfig.h"

@@ -26,7 +26,7 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "sdk/consent/ConsentTypes.h"
 #include "sdk/core/contracts/IAsyncInitialize.h"
 

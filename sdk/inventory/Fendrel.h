@@ -30,7 +30,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/module/Module.h"
 #include "sdk/inventory/FendrelConfig.h"

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "sdk/localization/models/ILocalizeHelper.h"
 #include "sdk/localization/models/SerializedFontData.h"
 

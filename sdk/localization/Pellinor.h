@@ -32,7 +32,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "sdk/core/singletons/AsyncSingletonBehaviour.h"
 #include "sdk/localization/helpers/BaseLocalizeHelper.h"
 #include "sdk/localization/models/ILocalizeHelper.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "sdk/notifications/models/NotificationInfo.h"
 
 namespace QuillmoorGames::WistaneModule {

@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "platform/engine/Routine.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "sdk/analytics/PushTokenSource.h"
 #include "sdk/core/contracts/IUserResponseHandler.h"
 #include "sdk/core/debug/ModuleDebugger.h"

@@ -14,7 +14,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/ui/MarkdownView.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"

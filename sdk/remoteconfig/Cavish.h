@@ -31,7 +31,7 @@
 
 #include "platform/engine/SettingsAsset.h"
 #include "platform/os/Network.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "sdk/core/logging/Logger.h"
 #include "sdk/core/module/Module.h"
 #include "sdk/remoteconfig/CavishConfig.h"

@@ -31,7 +31,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/singletons/AsyncSingleton.h"
 #include "sdk/startup/GameConfig.h"

@@ -12,7 +12,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/engine/MessageList.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 

@@ -25,7 +25,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/Sound.h"
 #include "platform/engine/Routine.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/nav/NavigationSurface.h"
 
 class LevelBehaviour : public Utilities::SingletonBehaviour<LevelBehaviour> {

@@ -28,7 +28,7 @@
 #include "game/gameplay/level/LevelBehaviour.h"
 #include "game/gameplay/level/LevelLists.h"
 #include "platform/engine/ObjectFile.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 

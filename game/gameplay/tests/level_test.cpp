@@ -79,7 +79,7 @@ class LevelTest : public ::testing::Test {
     module_ = root.AddComponent<UIModule>();
     gameplay_testing::AddShippedScreens(*module_, {"Settings", "Mission", "TopBar", "CommanderSpeech", "DailyReward", "Shop"});
     SceneObject overlay = SceneObject::Create("Fade");
-    fade_ = overlay.AddComponent<engine::ui::CanvasGroup>();
+    fade_ = overlay.AddComponent<engine::ui::WidgetGroup>();
     fade_->setAlpha(0);
     ui_->_fade = fade_;
     ui_->InitializeUi();
@@ -120,7 +120,7 @@ class LevelTest : public ::testing::Test {
   std::unique_ptr<engine::Engine> engine_;
   Managers::UIManager* ui_ = nullptr;
   UIModule* module_ = nullptr;
-  engine::ui::CanvasGroup* fade_ = nullptr;
+  engine::ui::WidgetGroup* fade_ = nullptr;
   LevelManager* levels_ = nullptr;
 };
 

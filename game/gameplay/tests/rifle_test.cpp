@@ -87,7 +87,7 @@ class RifleTest : public ::testing::Test {
     module_ = game.AddComponent<UIModule>();
     gameplay_testing::AddShippedScreens(*module_, {"TopBar", "Defeat"});
     SceneObject overlay = SceneObject::Create("Fade");
-    auto* fade = overlay.AddComponent<engine::ui::CanvasGroup>();
+    auto* fade = overlay.AddComponent<engine::ui::WidgetGroup>();
     fade->setAlpha(0);
     ui_->_fade = fade;
     ui_->InitializeUi();

@@ -34,7 +34,7 @@
 #include "platform/engine/Messages.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/engine/RandomNumbers.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/CollisionShape.h"
 #include "platform/physics/PhysicsBody.h"

@@ -13,7 +13,7 @@
 #include "game/foundation/SingletonBehaviour.h"
 #include "platform/engine/BuiltinResources.h"
 #include "platform/engine/ObjectFile.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace Managers {
 

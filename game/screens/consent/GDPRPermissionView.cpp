@@ -7,7 +7,7 @@
 
 namespace Views {
 
-void GDPRPermissionView::OnPointerClick(const engine::ui::PointerEventData& event) {
+void GDPRPermissionView::OnPointerClick(const engine::ui::PointerEvent& event) {
   const engine::ui::Text* text = consentText.get();
   if (!text) return;
   const int link = text->FindLinkAt(event.position);

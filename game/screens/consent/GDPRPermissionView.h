@@ -6,14 +6,14 @@
 
 #include "game/ui/AnimatedView.h"
 #include "platform/engine/ObjectFieldCodecs.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "sdk/localization/LocalizedViewBase.h"
 
 namespace Views {
 
-class GDPRPermissionView : public Rendal::Views::AnimatedView, public engine::ui::PointerClickHandler {
+class GDPRPermissionView : public Rendal::Views::AnimatedView, public engine::ui::ClickReceiver {
  public:
   static constexpr const char* kPrivacyLink = "privacy";
   static constexpr const char* kTermsLink = "terms";
@@ -29,7 +29,7 @@ class GDPRPermissionView : public Rendal::Views::AnimatedView, public engine::ui
   engine::ui::Button* AgreeButton() const { return agreeButton.get(); }
   engine::ui::Button* CloseButton() const { return closeButton.get(); }
 
-  void OnPointerClick(const engine::ui::PointerEventData& event) override;
+  void OnPointerClick(const engine::ui::PointerEvent& event) override;
 
   engine::Ref<engine::ui::Button> agreeButton;
   engine::Ref<engine::ui::Button> closeButton;

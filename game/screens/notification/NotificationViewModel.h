@@ -8,7 +8,7 @@
 
 #include "game/ui/AnimatedView.h"
 #include "game/ui/ViewModel.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 

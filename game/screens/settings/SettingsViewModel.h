@@ -8,7 +8,7 @@
 #include "game/screens/settings/SettingsModel.h"
 #include "game/screens/settings/SettingsView.h"
 #include "game/ui/ViewModel.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace ViewModels {
 

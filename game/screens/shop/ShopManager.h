@@ -14,7 +14,7 @@
 #include "game/foundation/ItemData.h"
 #include "game/foundation/SingletonBehaviour.h"
 #include "platform/engine/BuiltinResources.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace Enumerations {
 

@@ -6,7 +6,7 @@
 #include "game/screens/showanim/ShowAnimModel.h"
 #include "game/ui/AnimatedView.h"
 #include "game/ui/ViewModel.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/ui/Selectable.h"
 
 namespace Views {

@@ -450,7 +450,7 @@ TEST(ConsentView, OnlyItsTwoLinksOpenTheirPages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::size_t before = engine::Application::openedUrls().size();
-    engine::ui::PointerEventData tap;
+    engine::ui::PointerEvent tap;
     if (c.at) {
       tap.position = {c.at->x, c.at->y};
     } else {

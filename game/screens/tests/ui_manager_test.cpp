@@ -76,7 +76,7 @@ class UIManagerTest : public ::testing::Test {
     EXPECT_EQ(loading.Count(engine::LogType::Warning) + loading.Count(engine::LogType::Error), 0u)
         << "the shipped screens load cleanly";
     overlay_ = SceneObject::Create("Fade");
-    fade_ = overlay_.AddComponent<engine::ui::CanvasGroup>();
+    fade_ = overlay_.AddComponent<engine::ui::WidgetGroup>();
     fade_->setAlpha(0);
     overlay_.SetActive(false);
     panel_ = SceneObject::Create("FadePanel");
@@ -130,7 +130,7 @@ class UIManagerTest : public ::testing::Test {
   UIManager* ui_ = nullptr;
   UIModule* module_ = nullptr;
   SceneObject overlay_, panel_;
-  engine::ui::CanvasGroup* fade_ = nullptr;
+  engine::ui::WidgetGroup* fade_ = nullptr;
   engine::ui::Button* continue_ = nullptr;
 };
 

@@ -17,7 +17,7 @@
 #include "game/screens/topbar/TopBarView.h"
 #include "game/ui/ViewModel.h"
 #include "platform/engine/Routine.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace ViewModels {
 

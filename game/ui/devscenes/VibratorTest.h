@@ -9,7 +9,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/ObjectFieldCodecs.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/ui/Selectable.h"
 
 class VibratorTest : public engine::Component {

@@ -12,7 +12,7 @@
 
 #include "game/ui/AnimatedView.h"
 #include "game/ui/ViewModel.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/ui/Selectable.h"
 
 namespace Models {

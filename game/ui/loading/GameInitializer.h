@@ -16,7 +16,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/ObjectFieldCodecs.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/async/Task.h"
 #include "platform/ui/Selectable.h"
 

@@ -10,7 +10,7 @@
 #include "platform/audio/Sound.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ObjectFieldCodecs.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/ui/Selectable.h"
 
 class ButtonAudio : public engine::Component {

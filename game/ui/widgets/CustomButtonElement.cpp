@@ -19,7 +19,7 @@ void CustomButtonElement::SetInteractable(bool state) {
   }
 }
 
-void CustomButtonElement::OnPointerClick(const engine::ui::PointerEventData&) {
+void CustomButtonElement::OnPointerClick(const engine::ui::PointerEvent&) {
   if (interactable) onClick.Invoke();
 }
 

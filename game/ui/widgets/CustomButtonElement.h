@@ -8,19 +8,19 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/WidgetEvent.h"
 
 namespace Views {
 
-class CustomButtonElement : public engine::Component, public engine::ui::PointerClickHandler {
+class CustomButtonElement : public engine::Component, public engine::ui::ClickReceiver {
  public:
   static void DeclareFields(engine::FieldList<CustomButtonElement>& fields);
 
   // Nothing when `state` is the current one.
   void SetInteractable(bool state);
   bool interactableState() const { return interactable; }
-  void OnPointerClick(const engine::ui::PointerEventData& event) override;
+  void OnPointerClick(const engine::ui::PointerEvent& event) override;
 
   engine::ui::WidgetEvent<> onClick;
   std::vector<engine::SceneObject> blackens;

@@ -38,7 +38,7 @@ void ModernToggleElement::Set(bool isOn) {
   Colour(state);
 }
 
-void ModernToggleElement::OnPointerClick(const engine::ui::PointerEventData&) {
+void ModernToggleElement::OnPointerClick(const engine::ui::PointerEvent&) {
   if (animating_) return;
   if (!state) {
     Colour(true);

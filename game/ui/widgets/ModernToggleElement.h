@@ -14,13 +14,13 @@
 #include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/Signal.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/base/Signal.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/Graphic.h"
 
 namespace Views {
 
-class ModernToggleElement : public engine::Component, public engine::ui::PointerClickHandler {
+class ModernToggleElement : public engine::Component, public engine::ui::ClickReceiver {
  public:
   static void DeclareFields(engine::FieldList<ModernToggleElement>& fields);
 
@@ -30,7 +30,7 @@ class ModernToggleElement : public engine::Component, public engine::ui::Pointer
 
   // Stops a travel, takes the state at once and raises StateChanged (also for the same state).
   void Set(bool isOn);
-  void OnPointerClick(const engine::ui::PointerEventData& event) override;
+  void OnPointerClick(const engine::ui::PointerEvent& event) override;
 
   float animationDuration = 0.2f;
   engine::Transform knob;

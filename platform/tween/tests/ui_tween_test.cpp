@@ -13,7 +13,7 @@ TEST(UiTweens, WidgetsFadeAndRecolourAndAreTheirTweensTargets) {
   Engine engine;
   Time::setMaximumDeltaTime(10);
   SceneObject overlay = SceneObject::Create("Fade");
-  auto* group = overlay.AddComponent<ui::CanvasGroup>();
+  auto* group = overlay.AddComponent<ui::WidgetGroup>();
   group->setAlpha(0);
   auto* image = overlay.AddComponent<ui::Image>();
   bool faded = false;

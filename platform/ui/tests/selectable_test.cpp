@@ -41,20 +41,20 @@ TEST(Selectable, APressIsRefusedWhileAnythingBlocksIt) {
       {"object inactive", [](ButtonScene& t) { t.button->sceneObject().SetActive(false); }, false},
       {"parent inactive", [](ButtonScene& t) { t.panel->sceneObject().SetActive(false); }, false},
       {"group not interactable",
-       [](ButtonScene& t) { t.panel->sceneObject().AddComponent<CanvasGroup>()->setInteractable(false); }, false},
+       [](ButtonScene& t) { t.panel->sceneObject().AddComponent<WidgetGroup>()->setInteractable(false); }, false},
       {"group lets taps through",
-       [](ButtonScene& t) { t.panel->sceneObject().AddComponent<CanvasGroup>()->setBlocksRaycasts(false); }, false},
+       [](ButtonScene& t) { t.panel->sceneObject().AddComponent<WidgetGroup>()->setBlocksPointer(false); }, false},
       {"a disabled group does not count",
        [](ButtonScene& t) {
-         auto* group = t.panel->sceneObject().AddComponent<CanvasGroup>();
+         auto* group = t.panel->sceneObject().AddComponent<WidgetGroup>();
          group->setInteractable(false);
          group->setEnabled(false);
        },
        true},
       {"an inner group ignoring its parents lifts the block",
        [](ButtonScene& t) {
-         t.panel->sceneObject().AddComponent<CanvasGroup>()->setInteractable(false);
-         t.button->sceneObject().AddComponent<CanvasGroup>()->setIgnoreParentGroups(true);
+         t.panel->sceneObject().AddComponent<WidgetGroup>()->setInteractable(false);
+         t.button->sceneObject().AddComponent<WidgetGroup>()->setIgnoreParentGroups(true);
        },
        true},
   };
@@ -65,7 +65,7 @@ TEST(Selectable, APressIsRefusedWhileAnythingBlocksIt) {
     EXPECT_EQ(fresh.button->Click(), c.pressed);
     EXPECT_EQ(fresh.clicks, c.pressed ? 1 : 0);
     // A tap on the button's middle is refused the same way.
-    EventSystem::Tap({200, 150});
+    PointerRouter::Tap({200, 150});
     EXPECT_EQ(fresh.clicks, c.pressed ? 2 : 0);
   }
 }

@@ -24,9 +24,9 @@ class WidgetFieldsTest : public UiTest {
 };
 
 TEST_F(WidgetFieldsTest, EveryWidgetIsAComponentTypeByItsName) {
-  for (const char* name : {"RectTransform", "Canvas", "CanvasGroup", "Image", "RawImage", "Text", "Button", "Toggle",
+  for (const char* name : {"RectTransform", "Canvas", "WidgetGroup", "Image", "RawImage", "Text", "Button", "Toggle",
                            "Slider", "ScrollView", "HorizontalLayoutGroup", "VerticalLayoutGroup", "GridLayoutGroup",
-                           "EventSystem"}) {
+                           "PointerRouter"}) {
     SCOPED_TRACE(name);
     const RegisteredType<Component>* type = ComponentTypes::Find(name);
     ASSERT_NE(type, nullptr);

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/async/Lifetime.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "sdk/ads/IAdLoadRetryHandler.h"
 #include "sdk/ads/TolvaneUtility.h"
 #include "sdk/ads/detail/AdSignals.h"

@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "sdk/ads/IAd.h"
 
 namespace QuillmoorGames::TolvaneModule::detail {

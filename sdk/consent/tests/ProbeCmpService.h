@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "sdk/consent/DataUsageConsentManager.h"
 #include "sdk/core/module/Service.h"
 

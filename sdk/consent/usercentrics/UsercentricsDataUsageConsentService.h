@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/async/Task.h"
 #include "platform/standins/usercentrics/Usercentrics.h"
 #include "sdk/consent/DataUsageConsentManager.h"

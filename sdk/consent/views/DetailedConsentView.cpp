@@ -29,7 +29,7 @@ void DetailedConsentView::OnOkClick() {
 
 void DetailedConsentView::OnClose() { NotifyPromptDismissed(); }
 
-void DetailedConsentView::OnPointerClick(const engine::ui::PointerEventData& event) {
+void DetailedConsentView::OnPointerClick(const engine::ui::PointerEvent& event) {
   engine::ui::Text* text = consentText.get();
   if (!text) return;
   const int link = text->FindLinkAt(event.position, event.pressCamera.get());

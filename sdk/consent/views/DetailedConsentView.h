@@ -7,14 +7,14 @@
 // privacy policy or the terms over the popup; a tap anywhere else does nothing.
 
 #include "platform/anim/Animator.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "sdk/consent/ConsentPromptViewBase.h"
 
 namespace QuillmoorGames::DataUsageConsent {
 
-class DetailedConsentView : public ConsentPromptViewBase, public engine::ui::PointerClickHandler {
+class DetailedConsentView : public ConsentPromptViewBase, public engine::ui::ClickReceiver {
  public:
   // The animator's bool that plays the closing clip.
   static const int close;
@@ -28,7 +28,7 @@ class DetailedConsentView : public ConsentPromptViewBase, public engine::ui::Poi
   void OnOkClick();
   // The closing clip's end.
   void OnClose();
-  void OnPointerClick(const engine::ui::PointerEventData& event) override;
+  void OnPointerClick(const engine::ui::PointerEvent& event) override;
   // The settings editor's check of the template's references.
   void OnValidate();
 

@@ -42,7 +42,7 @@
 #include "platform/debug/OptionContainer.h"
 #include "platform/serialization/FieldCodecs.h"
 #include "platform/async/Lifetime.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "sdk/core/SimpleTypeName.h"
 #include "sdk/core/module/ModuleConfig.h"
 #include "sdk/core/module/StartupStateMachine.h"

@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "sdk/core/singletons/SingletonBehaviour.h"
 #include "sdk/core/utilities/GameEvent.h"
 

@@ -13,7 +13,7 @@
 // so its first write raises the event unless a read kept the same value before. Main thread only.
 
 #include "platform/engine/Routine.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/os/Network.h"
 #include "sdk/core/singletons/SingletonBehaviour.h"
 

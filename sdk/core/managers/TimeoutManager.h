@@ -31,7 +31,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "sdk/core/Subject.h"
 #include "sdk/core/singletons/SingletonBehaviour.h"
 

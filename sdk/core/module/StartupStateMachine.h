@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "platform/async/Lifetime.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/os/Network.h"
 #include "sdk/core/Subject.h"
 #include "sdk/core/contracts/IAsyncInitialize.h"

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace QuillmoorGames::Toskel::Utilities {
 

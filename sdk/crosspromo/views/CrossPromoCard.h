@@ -21,7 +21,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/engine/Routine.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "sdk/core/contracts/InitializationResult.h"

@@ -11,7 +11,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/engine/Routine.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/render/Texture.h"
 #include "platform/render/VideoPlayer.h"
 #include "platform/ui/Graphic.h"

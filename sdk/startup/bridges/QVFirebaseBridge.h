@@ -27,7 +27,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/async/Task.h"
 #include "platform/standins/firebase/FirebaseApp.h"
 #include "sdk/core/logging/Logger.h"

@@ -28,7 +28,7 @@
 #include <string>
 
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "sdk/core/contracts/IUserResponseHandler.h"
 #include "sdk/core/logging/LogManager.h"
 #include "sdk/core/logging/LoggerConfig.h"

@@ -20,7 +20,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/ui/Selectable.h"
 
 namespace engine {

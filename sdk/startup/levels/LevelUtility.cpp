@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "sdk/analytics/Ondrel.h"
 #include "sdk/analytics/OndrelUtility.h"
 #include "sdk/analytics/services/adjust/IAdjustAnalyticsService.h"

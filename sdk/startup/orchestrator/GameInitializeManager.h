@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/engine/Scenes.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "sdk/core/singletons/AsyncSingletonBehaviour.h"
 #include "sdk/startup/GameConfig.h"
 #include "sdk/startup/orchestrator/StartupChain.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/ui/Selectable.h"
 
 namespace DevScenes::detail {

@@ -26,7 +26,7 @@
 
 #include "platform/async/Cancellation.h"
 #include "platform/async/Lifetime.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/async/Task.h"
 #include "platform/standins/adjust/Adjust.h"
 #include "sdk/analytics/AnalyticsService.h"

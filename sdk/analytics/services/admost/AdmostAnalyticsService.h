@@ -20,7 +20,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "sdk/analytics/AnalyticsService.h"
 #include "sdk/analytics/services/admost/IAdmostAnalyticsService.h"
 #include "sdk/core/logging/Logger.h"

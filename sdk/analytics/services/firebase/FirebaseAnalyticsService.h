@@ -26,7 +26,7 @@
 #include <string_view>
 
 #include "platform/async/Lifetime.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 #include "sdk/analytics/AnalyticsService.h"
 #include "sdk/analytics/services/firebase/IFirebaseAnalyticsService.h"
 #include "sdk/core/logging/Logger.h"

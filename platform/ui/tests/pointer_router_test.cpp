@@ -1,4 +1,4 @@
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerRouter.h"
 
 #include "UiFixture.h"
 #include "platform/render/Camera.h"
@@ -12,17 +12,17 @@ namespace {
 using testing::UiTest;
 
 // A pointer-click receiver that is no selectable, as the game's own widgets are.
-class ClickCounter : public Component, public PointerClickHandler {
+class ClickCounter : public Component, public ClickReceiver {
  public:
   int clicks = 0;
   Vector2 lastPosition;
-  void OnPointerClick(const PointerEventData& event) override {
+  void OnPointerClick(const PointerEvent& event) override {
     ++clicks;
     lastPosition = event.position;
   }
 };
 
-class EventSystemTest : public UiTest {
+class PointerRouterTest : public UiTest {
  protected:
   ClickCounter* Receiver(const std::string& name, Rect area, SceneObject parent = {}) {
     RectTransform* rect = Widget(name, area, parent);
@@ -31,11 +31,11 @@ class EventSystemTest : public UiTest {
   }
 };
 
-TEST_F(EventSystemTest, TheTopmostGraphicTakesTheTap) {
+TEST_F(PointerRouterTest, TheTopmostGraphicTakesTheTap) {
   ClickCounter* below = Receiver("Below", {0, 0, 400, 400});
   ClickCounter* above = Receiver("Above", {0, 0, 200, 200});  // a later sibling: drawn over
-  EXPECT_EQ(EventSystem::Tap({100, 100}), above->sceneObject());
-  EXPECT_EQ(EventSystem::Tap({300, 300}), below->sceneObject());
+  EXPECT_EQ(PointerRouter::Tap({100, 100}), above->sceneObject());
+  EXPECT_EQ(PointerRouter::Tap({300, 300}), below->sceneObject());
 
   // A second canvas sorted higher covers both.
   SceneObject overlayObject = SceneObject::Create("Overlay");
@@ -43,50 +43,50 @@ TEST_F(EventSystemTest, TheTopmostGraphicTakesTheTap) {
   overlay->SetScreenSize({1000, 2000});
   overlay->setSortingOrder(10);
   ClickCounter* popup = Receiver("Popup", {0, 0, 1000, 1000}, overlayObject);
-  EXPECT_EQ(EventSystem::Tap({100, 100}), popup->sceneObject());
+  EXPECT_EQ(PointerRouter::Tap({100, 100}), popup->sceneObject());
 
   // Lowered below the first canvas, it lets the tap through again.
   overlay->setSortingOrder(-1);
-  EXPECT_EQ(EventSystem::Tap({100, 100}), above->sceneObject());
+  EXPECT_EQ(PointerRouter::Tap({100, 100}), above->sceneObject());
   EXPECT_EQ(above->clicks, 2);
   EXPECT_EQ(above->lastPosition, (Vector2{100, 100}));
   EXPECT_EQ(below->clicks, 1);
   EXPECT_EQ(popup->clicks, 1);
 }
 
-TEST_F(EventSystemTest, TapsPassThroughWhatDoesNotCatchThemAndReachTheParent) {
+TEST_F(PointerRouterTest, TapsPassThroughWhatDoesNotCatchThemAndReachTheParent) {
   ClickCounter* card = Receiver("Card", {0, 0, 400, 400});
   // A label inside the card with no handler of its own: the card takes its taps.
   RectTransform* label = Widget("Label", {0, 0, 100, 100}, card->sceneObject());
   label->sceneObject().AddComponent<Image>();
-  EXPECT_EQ(EventSystem::Tap({250, 250}), card->sceneObject());
+  EXPECT_EQ(PointerRouter::Tap({250, 250}), card->sceneObject());
   // A decoration over the card that is not a tap target is passed through.
   RectTransform* shine = Widget("Shine", {0, 0, 1000, 1000});
-  shine->sceneObject().AddComponent<Image>()->setRaycastTarget(false);
-  EXPECT_EQ(EventSystem::Tap({50, 50}), card->sceneObject());
+  shine->sceneObject().AddComponent<Image>()->setReceivesPointer(false);
+  EXPECT_EQ(PointerRouter::Tap({50, 50}), card->sceneObject());
   // A group that lets taps through hides the card from them.
-  card->sceneObject().AddComponent<CanvasGroup>()->setBlocksRaycasts(false);
-  EXPECT_FALSE(EventSystem::Tap({50, 50}));
+  card->sceneObject().AddComponent<WidgetGroup>()->setBlocksPointer(false);
+  EXPECT_FALSE(PointerRouter::Tap({50, 50}));
   EXPECT_EQ(card->clicks, 2);
-  EXPECT_FALSE(EventSystem::Click(card->sceneObject()));
+  EXPECT_FALSE(PointerRouter::Click(card->sceneObject()));
 }
 
-TEST_F(EventSystemTest, ATapSelectsAButtonAndATapElsewhereClearsIt) {
-  auto* system = SceneObject::Create("EventSystem").AddComponent<EventSystem>();
+TEST_F(PointerRouterTest, ATapSelectsAButtonAndATapElsewhereClearsIt) {
+  auto* system = SceneObject::Create("PointerRouter").AddComponent<PointerRouter>();
   RectTransform* rect = Widget("Button", {0, 0, 100, 100});
   rect->sceneObject().AddComponent<Image>();
   rect->sceneObject().AddComponent<Button>();
-  EventSystem::Tap({50, 50});
-  EXPECT_EQ(system->currentSelectedGameObject(), rect->sceneObject());
-  EventSystem::Tap({900, 1900});
-  EXPECT_FALSE(system->currentSelectedGameObject());
+  PointerRouter::Tap({50, 50});
+  EXPECT_EQ(system->selectedObject(), rect->sceneObject());
+  PointerRouter::Tap({900, 1900});
+  EXPECT_FALSE(system->selectedObject());
 }
 
-TEST_F(EventSystemTest, ATouchClicksWhatItWentDownAndUpOn) {
-  SceneObject::Create("EventSystem").AddComponent<EventSystem>();
+TEST_F(PointerRouterTest, ATouchClicksWhatItWentDownAndUpOn) {
+  SceneObject::Create("PointerRouter").AddComponent<PointerRouter>();
   ClickCounter* left = Receiver("Left", {0, 0, 100, 100});
   ClickCounter* right = Receiver("Right", {200, 0, 100, 100});
-  engine.RunFrame(1.0 / 60);  // the event system starts
+  engine.RunFrame(1.0 / 60);  // the pointer router starts
   auto touch = [&](Vector2 at, TouchPhase phase, int finger = 0) {
     engine.input().SetTouches({Touch{finger, at, {}, phase}});
     engine.RunFrame(1.0 / 60);
@@ -110,19 +110,19 @@ TEST_F(EventSystemTest, ATouchClicksWhatItWentDownAndUpOn) {
 }
 
 // What a tap on a text widget told its handler: where, through which camera, and the link there.
-class LinkProbe : public Component, public PointerClickHandler {
+class LinkProbe : public Component, public ClickReceiver {
  public:
   int clicks = 0;
   Ref<render::Camera> camera;
   int link = -2;
-  void OnPointerClick(const PointerEventData& event) override {
+  void OnPointerClick(const PointerEvent& event) override {
     ++clicks;
     camera = event.pressCamera;
     link = FindComponent<Text>()->FindLinkAt(event.position, event.pressCamera.get());
   }
 };
 
-TEST_F(EventSystemTest, ACanvasInTheWorldIsTappedThroughItsCameraAndItsLinksAreFoundThroughIt) {
+TEST_F(PointerRouterTest, ACanvasInTheWorldIsTappedThroughItsCameraAndItsLinksAreFoundThroughIt) {
   auto* camera = SceneObject::Create("Camera").AddComponent<render::Camera>();
   // A sign 400 units ahead of the camera, turned a little: its plane is not the screen's.
   SceneObject sign = SceneObject::Create("Sign");
@@ -150,12 +150,12 @@ TEST_F(EventSystemTest, ACanvasInTheWorldIsTappedThroughItsCameraAndItsLinksAreF
   const Case cases[] = {{"on the first link", 6, 0}, {"between the links", 10, -1}, {"on the second link", 14, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(EventSystem::Tap(onScreen(c.character)), label->sceneObject());
+    EXPECT_EQ(PointerRouter::Tap(onScreen(c.character)), label->sceneObject());
     EXPECT_EQ(probe->camera.get(), camera);
     EXPECT_EQ(probe->link, c.link);
   }
   // Off the sign, the camera's ray meets nothing.
-  EXPECT_FALSE(EventSystem::Tap({5, 5}));
+  EXPECT_FALSE(PointerRouter::Tap({5, 5}));
   EXPECT_EQ(probe->clicks, 3);
 
   // A canvas on the screen is tapped at the screen point itself, through no camera.
@@ -166,7 +166,7 @@ TEST_F(EventSystemTest, ACanvasInTheWorldIsTappedThroughItsCameraAndItsLinksAreF
   auto* flatProbe = flat->sceneObject().AddComponent<LinkProbe>();
   const Rect box = flatText->CharacterBoxes()[2];
   const Vector3 point = flatText->transform().TransformPoint({box.center().x, box.center().y, 0});
-  EXPECT_EQ(EventSystem::Tap({point.x, point.y}), flat->sceneObject());
+  EXPECT_EQ(PointerRouter::Tap({point.x, point.y}), flat->sceneObject());
   EXPECT_FALSE(flatProbe->camera);
   EXPECT_EQ(flatProbe->link, 0);
 }

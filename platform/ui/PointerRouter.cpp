@@ -1,4 +1,4 @@
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerRouter.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@ namespace engine::ui {
 namespace {
 
 struct Candidate {
-  RaycastHit hit;
+  WidgetHit hit;
   int drawIndex = 0;
 };
 
@@ -27,10 +27,10 @@ void Walk(Transform at, int sortingOrder, render::Camera* camera, Vector2 point,
   }
   for (Graphic* graphic : object.FindComponents<Graphic>()) {
     int index = drawIndex++;
-    if (!graphic->enabled() || !graphic->raycastTarget()) continue;
+    if (!graphic->enabled() || !graphic->receivesPointer()) continue;
     auto* rect = object.FindComponent<RectTransform>();
     if (!rect || !rect->CoversScreenPoint(point, camera)) continue;
-    if (!EffectiveGroup(object).blocksRaycasts) continue;
+    if (!EffectiveGroup(object).blocksPointer) continue;
     found.push_back({{graphic, object, sortingOrder, camera}, index});
   }
   for (int i = 0, n = at.childCount(); i < n; ++i) Walk(at.GetChild(i), sortingOrder, camera, point, drawIndex, found);
@@ -38,9 +38,9 @@ void Walk(Transform at, int sortingOrder, render::Camera* camera, Vector2 point,
 
 }  // namespace
 
-EventSystem* EventSystem::current() { return FindFirstOfType<EventSystem>(); }
+PointerRouter* PointerRouter::current() { return FindFirstOfType<PointerRouter>(); }
 
-std::vector<RaycastHit> EventSystem::RaycastAll(Vector2 screenPoint) {
+std::vector<WidgetHit> PointerRouter::WidgetsAt(Vector2 screenPoint) {
   std::vector<Candidate> found;
   int drawIndex = 0;
   for (Canvas* canvas : FindAllOfType<Canvas>()) {
@@ -51,17 +51,17 @@ std::vector<RaycastHit> EventSystem::RaycastAll(Vector2 screenPoint) {
     if (a.hit.sortingOrder != b.hit.sortingOrder) return a.hit.sortingOrder > b.hit.sortingOrder;
     return a.drawIndex > b.drawIndex;
   });
-  std::vector<RaycastHit> hits;
+  std::vector<WidgetHit> hits;
   hits.reserve(found.size());
   for (const Candidate& candidate : found) hits.push_back(candidate.hit);
   return hits;
 }
 
-SceneObject EventSystem::ReceiverAt(Vector2 screenPoint) {
-  std::vector<RaycastHit> hits = RaycastAll(screenPoint);
+SceneObject PointerRouter::ReceiverAt(Vector2 screenPoint) {
+  std::vector<WidgetHit> hits = WidgetsAt(screenPoint);
   if (hits.empty()) return {};
   for (Transform at = hits.front().object.transform(); at; at = at.parent()) {
-    for (PointerClickHandler* handler : at.sceneObject().FindComponents<PointerClickHandler>()) {
+    for (ClickReceiver* handler : at.sceneObject().FindComponents<ClickReceiver>()) {
       auto* component = dynamic_cast<Component*>(handler);
       if (component && component->isActiveAndEnabled()) return at.sceneObject();
     }
@@ -69,20 +69,20 @@ SceneObject EventSystem::ReceiverAt(Vector2 screenPoint) {
   return {};
 }
 
-SceneObject EventSystem::Tap(Vector2 screenPoint) {
+SceneObject PointerRouter::Tap(Vector2 screenPoint) {
   SceneObject receiver = ReceiverAt(screenPoint);
-  if (EventSystem* system = current()) {
+  if (PointerRouter* system = current()) {
     bool selectable = receiver && receiver.FindComponent<Selectable>() != nullptr;
-    system->SetSelectedGameObject(selectable ? receiver : SceneObject{});
+    system->SetSelectedObject(selectable ? receiver : SceneObject{});
   }
   if (!receiver) return {};
-  std::vector<RaycastHit> hits = RaycastAll(screenPoint);
-  PointerEventData event{screenPoint, hits.empty() ? SceneObject{} : hits.front().object, 1,
+  std::vector<WidgetHit> hits = WidgetsAt(screenPoint);
+  PointerEvent event{screenPoint, hits.empty() ? SceneObject{} : hits.front().object, 1,
                          hits.empty() ? nullptr : hits.front().camera};
   return Click(receiver, event) ? receiver : SceneObject{};
 }
 
-void EventSystem::OnUpdate() {
+void PointerRouter::OnUpdate() {
   for (int i = 0, n = Input::touchCount(); i < n; ++i) {
     Touch touch = Input::GetTouch(i);
     switch (touch.phase) {
@@ -114,27 +114,27 @@ void EventSystem::OnUpdate() {
   }
 }
 
-void EventSystem::Release(SceneObject pressed, Vector2 position) {
+void PointerRouter::Release(SceneObject pressed, Vector2 position) {
   // A press that slid off its receiver is no tap: nothing is clicked, and the selection clears.
   if (!pressed || ReceiverAt(position) != pressed) {
-    SetSelectedGameObject({});
+    SetSelectedObject({});
     return;
   }
   Tap(position);
 }
 
-bool EventSystem::Click(SceneObject target, const PointerEventData& event) {
-  if (!target || !target.activeInHierarchy() || !EffectiveGroup(target).blocksRaycasts) return false;
+bool PointerRouter::Click(SceneObject target, const PointerEvent& event) {
+  if (!target || !target.activeInHierarchy() || !EffectiveGroup(target).blocksPointer) return false;
   // Handlers may destroy or disable each other: resolve each again before calling it.
   std::vector<Ref<Component>> handlers;
-  for (PointerClickHandler* handler : target.FindComponents<PointerClickHandler>()) {
+  for (ClickReceiver* handler : target.FindComponents<ClickReceiver>()) {
     if (auto* component = dynamic_cast<Component*>(handler)) handlers.emplace_back(component);
   }
   bool delivered = false;
   for (const Ref<Component>& reference : handlers) {
     Component* component = reference.get();
     if (!component || !component->isActiveAndEnabled()) continue;
-    dynamic_cast<PointerClickHandler*>(component)->OnPointerClick(event);
+    dynamic_cast<ClickReceiver*>(component)->OnPointerClick(event);
     delivered = true;
   }
   return delivered;

@@ -1,17 +1,17 @@
 #pragma once
 // Taps on widgets: finding what lies under a screen point and delivering a click to it.
 //
-//   ui::EventSystem::Tap({540, 300});                 // what a finger on the screen would do
-//   ui::EventSystem::Click(button.sceneObject());      // a click on that object, checked the same way
+//   ui::PointerRouter::Tap({540, 300});                 // what a finger on the screen would do
+//   ui::PointerRouter::Click(button.sceneObject());      // a click on that object, checked the same way
 //
 // A tap hits the topmost graphic under the point: canvases in descending sort order, and within
 // a canvas the widget drawn last (later in a depth-first walk) first. A canvas with a viewing
 // camera is hit along that camera's ray through the point, and the click's event names the
-// camera. Only graphics with raycastTarget that are enabled and active, under a canvas, with
-// canvas groups that block raycasts, are hit. The click then goes to the first object, from the
-// hit one up through its parents, that has an enabled PointerClickHandler component, and to each
+// camera. Only graphics with receivesPointer that are enabled and active, under a canvas, with
+// widget groups that let taps through, are hit. The click then goes to the first object, from the
+// hit one up through its parents, that has an enabled ClickReceiver component, and to each
 // such component on it.
-// The scene's EventSystem component, when there is one, keeps the selected widget (a tap on a
+// The scene's PointerRouter component, when there is one, keeps the selected widget (a tap on a
 // selectable widget selects it, any other tap clears the selection) and turns the frame's input
 // into taps: a touch (or the left mouse button) that goes down and up over the same receiver
 // clicks it when it goes up; one that ends over another receiver, or is cancelled, clicks nothing.
@@ -30,7 +30,7 @@ namespace engine::ui {
 
 class Graphic;
 
-struct PointerEventData {
+struct PointerEvent {
   Vector2 position;     // screen point of the tap
   SceneObject hit;       // the object of the graphic that was hit (empty for Click())
   int clickCount = 1;
@@ -40,38 +40,38 @@ struct PointerEventData {
 };
 
 // Components that take clicks implement this too (a Button, a Toggle, the game's own widgets).
-class PointerClickHandler {
+class ClickReceiver {
  public:
-  virtual ~PointerClickHandler() = default;
-  virtual void OnPointerClick(const PointerEventData& event) = 0;
+  virtual ~ClickReceiver() = default;
+  virtual void OnPointerClick(const PointerEvent& event) = 0;
 };
 
-struct RaycastHit {
+struct WidgetHit {
   Graphic* graphic = nullptr;
   SceneObject object;
   int sortingOrder = 0;
   render::Camera* camera = nullptr;  // the canvas's viewing camera, or none
 };
 
-class EventSystem : public Component {
+class PointerRouter : public Component {
  public:
-  // The first enabled EventSystem of the loaded scenes, or none.
-  static EventSystem* current();
+  // The first enabled PointerRouter of the loaded scenes, or none.
+  static PointerRouter* current();
 
-  SceneObject currentSelectedGameObject() const { return selected_; }
-  void SetSelectedGameObject(SceneObject object) { selected_ = object; }
+  SceneObject selectedObject() const { return selected_; }
+  void SetSelectedObject(SceneObject object) { selected_ = object; }
 
   // Every graphic under the point, topmost first.
-  static std::vector<RaycastHit> RaycastAll(Vector2 screenPoint);
-  static bool IsPointerOverWidget(Vector2 screenPoint) { return !RaycastAll(screenPoint).empty(); }
+  static std::vector<WidgetHit> WidgetsAt(Vector2 screenPoint);
+  static bool IsPointerOverWidget(Vector2 screenPoint) { return !WidgetsAt(screenPoint).empty(); }
   // A tap at the point. Gives the object that took the click, or an empty handle.
   static SceneObject Tap(Vector2 screenPoint);
   // The object a tap at the point would click (the first with a click handler from the topmost
   // graphic up), or an empty handle.
   static SceneObject ReceiverAt(Vector2 screenPoint);
   // Delivers a click to the handlers on `target` when a tap could reach it (active in the
-  // hierarchy, canvas groups blocking raycasts). False when refused or it has no handler.
-  static bool Click(SceneObject target, const PointerEventData& event = {});
+  // hierarchy, widget groups letting taps through). False when refused or it has no handler.
+  static bool Click(SceneObject target, const PointerEvent& event = {});
 
  protected:
   void OnUpdate() override;
