@@ -25,10 +25,12 @@ void ShapeGrid::Put(const btCollisionObject* object) {
     } else {
       index = int(entries_.size());
       entries_.emplace_back();
+      stamps_.push_back(0);
     }
     byObject_.emplace(object, index);
     entries_[std::size_t(index)] = Entry{};
     entries_[std::size_t(index)].object = object;
+    stamps_[std::size_t(index)] = 0;
   }
   Entry& entry = entries_[std::size_t(index)];
   entry.min = proxy->m_aabbMin;
@@ -146,11 +148,18 @@ void ShapeGrid::Pack() {
   }
 }
 
+void ShapeGrid::NextWalk() {
+  if (++stamp_ == 0) {
+    std::fill(stamps_.begin(), stamps_.end(), 0);
+    stamp_ = 1;
+  }
+}
+
 ShapeGrid::Slot ShapeGrid::SlotOf(const Entry& entry, int index) {
   Slot slot;
   for (int i = 0; i < 3; ++i) {
-    slot.min[i] = float(entry.min[i]);
-    slot.max[i] = float(entry.max[i]);
+    slot.box[i] = float(entry.min[i]);
+    slot.box[i + 3] = float(entry.max[i]);
   }
   slot.index = index;
   return slot;

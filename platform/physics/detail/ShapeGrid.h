@@ -38,13 +38,19 @@ class ShapeGrid {
     int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // columns held (none when x1 < x0)
     bool wide = false;
     bool fixed = false;  // level geometry: in the packed table
-    std::uint32_t stamp = 0;
   };
-  // What a bucket holds of each entry: its box beside its index, so that a ray tests the boxes of
-  // a column without visiting the entries that it misses.
+  // What a bucket holds of each entry: its box (the low corner, then the high one) beside its
+  // index, so that a ray tests the boxes of a column without visiting the entries that it misses.
   struct Slot {
-    float min[3], max[3];
+    float box[6];
     int index;
+  };
+  // A segment that moves along every axis, ready for box tests without branches: for each axis
+  // the corner of a box the segment enters by and the one it leaves by.
+  struct Segment {
+    float from[3], inverse[3];
+    int enters[3], leaves[3];
+    float reach;
   };
   // Columns share buckets of a fixed table by hash; a ray's box test sorts out the strangers.
   static std::size_t Bucket(int x, int z) {
@@ -57,6 +63,15 @@ class ShapeGrid {
   // The segment from `from` along the unit direction whose inverse is `inverse` (0 on an axis the
   // direction does not move along), up to `reach`, against a slot's box.
   static bool Crosses(const Slot& slot, const float* from, const float* inverse, const bool* still, float reach);
+  static bool Crosses(const Slot& slot, const Segment& segment);
+  // Marks the entry as met by the walk under way; false when it was already.
+  bool FirstMeeting(int index) {
+    std::uint32_t& stamp = stamps_[std::size_t(index)];
+    if (stamp == stamp_) return false;
+    stamp = stamp_;
+    return true;
+  }
+  void NextWalk();
   static Slot SlotOf(const Entry& entry, int index);
   // The buckets an entry's columns fall in, each once.
   void BucketsOf(const Entry& entry, std::vector<std::size_t>& out) const;
@@ -68,6 +83,7 @@ class ShapeGrid {
 
   float columnSize_;
   std::vector<Entry> entries_;
+  std::vector<std::uint32_t> stamps_;  // of entries_: the walk that last met each (kept apart: a walk touches few)
   std::vector<int> free_;
   std::unordered_map<const btCollisionObject*, int> byObject_;
   std::vector<std::vector<Slot>> buckets_ = std::vector<std::vector<Slot>>(kBuckets);  // what moves
@@ -90,23 +106,31 @@ void ShapeGrid::Walk(const btVector3& from, const btVector3& to, Visit&& visit) 
   btVector3 inverse(direction.x() != 0 ? 1 / direction.x() : btScalar(BT_LARGE_FLOAT),
                     direction.y() != 0 ? 1 / direction.y() : btScalar(BT_LARGE_FLOAT),
                     direction.z() != 0 ? 1 / direction.z() : btScalar(BT_LARGE_FLOAT));
-  if (++stamp_ == 0) {
-    for (Entry& entry : entries_) entry.stamp = 0;
-    stamp_ = 1;
-  }
+  NextWalk();
   const float start[3] = {float(from.x()), float(from.y()), float(from.z())};
   bool still[3];
   float inverted[3];
+  // A segment along every axis (nearly every ray) is tested without branches.
+  bool everyAxis = true;
+  Segment segment;
   for (int i = 0; i < 3; ++i) {
     still[i] = direction[i] == 0;
     inverted[i] = still[i] ? 0.0f : float(inverse[i]);
+    everyAxis = everyAxis && !still[i] && std::isfinite(inverted[i]);
+    segment.from[i] = start[i];
+    segment.inverse[i] = inverted[i];
+    segment.enters[i] = inverted[i] > 0 ? i : i + 3;
+    segment.leaves[i] = inverted[i] > 0 ? i + 3 : i;
   }
   const float length = float(reach);
+  segment.reach = length;
+  auto crosses = [&](const Slot& slot) {
+    return everyAxis ? Crosses(slot, segment) : Crosses(slot, start, inverted, still, length);
+  };
   for (int index : wide_) {
     Entry& entry = entries_[std::size_t(index)];
-    if (entry.stamp == stamp_ || !entry.object) continue;
-    entry.stamp = stamp_;
-    if (Crosses(SlotOf(entry, index), start, inverted, still, length)) visit(entry.object);
+    if (!entry.object || !FirstMeeting(index)) continue;
+    if (crosses(SlotOf(entry, index))) visit(entry.object);
   }
   if (linked_ == 0) return;
   // The columns the segment passes over, in order (a grid walk in x and z).
@@ -123,11 +147,9 @@ void ShapeGrid::Walk(const btVector3& from, const btVector3& to, Visit&& visit) 
   Pack();
   for (int guard = 0; guard < 1 << 20; ++guard) {
     ForEachSlot(Bucket(x, z), [&](const Slot& slot) {
-      if (!Crosses(slot, start, inverted, still, length)) return;
-      Entry& entry = entries_[std::size_t(slot.index)];
-      if (entry.stamp == stamp_ || !entry.object) return;
-      entry.stamp = stamp_;
-      visit(entry.object);
+      if (!crosses(slot) || !FirstMeeting(slot.index)) return;
+      const btCollisionObject* object = entries_[std::size_t(slot.index)].object;
+      if (object) visit(object);
     });
     if (x == endX && z == endZ) break;
     if (nextX < nextZ) {
@@ -144,29 +166,32 @@ void ShapeGrid::Walk(const btVector3& from, const btVector3& to, Visit&& visit) 
 
 template <class Visit>
 void ShapeGrid::Overlapping(const btVector3& min, const btVector3& max, Visit&& visit) {
-  if (++stamp_ == 0) {
-    for (Entry& entry : entries_) entry.stamp = 0;
-    stamp_ = 1;
-  }
-  auto overlaps = [&](const auto& box) {
+  NextWalk();
+  auto overlaps = [&](const Entry& entry) {
     for (int i = 0; i < 3; ++i) {
-      if (box.min[i] > max[i] || box.max[i] < min[i]) return false;
+      if (entry.min[i] > max[i] || entry.max[i] < min[i]) return false;
+    }
+    return true;
+  };
+  auto slotOverlaps = [&](const Slot& slot) {
+    for (int i = 0; i < 3; ++i) {
+      if (slot.box[i] > max[i] || slot.box[i + 3] < min[i]) return false;
     }
     return true;
   };
   for (int index : wide_) {
     Entry& entry = entries_[std::size_t(index)];
     if (!entry.object || !overlaps(entry)) continue;
-    entry.stamp = stamp_;
+    FirstMeeting(index);
     if (!visit(entry.object)) return;
   }
   if (linked_ == 0) return;
   const int x0 = Column(min.x()), x1 = Column(max.x()), z0 = Column(min.z()), z1 = Column(max.z());
   // A box over more columns than the table has buckets meets every bucket.
   if (std::int64_t(x1 - x0 + 1) * std::int64_t(z1 - z0 + 1) > std::int64_t(kBuckets)) {
-    for (Entry& entry : entries_) {
-      if (!entry.object || entry.wide || entry.stamp == stamp_ || !overlaps(entry)) continue;
-      entry.stamp = stamp_;
+    for (std::size_t index = 0; index < entries_.size(); ++index) {
+      Entry& entry = entries_[index];
+      if (!entry.object || entry.wide || !overlaps(entry) || !FirstMeeting(int(index))) continue;
       if (!visit(entry.object)) return;
     }
     return;
@@ -176,11 +201,9 @@ void ShapeGrid::Overlapping(const btVector3& min, const btVector3& max, Visit&& 
   for (int x = x0; x <= x1 && going; ++x) {
     for (int z = z0; z <= z1 && going; ++z) {
       ForEachSlot(Bucket(x, z), [&](const Slot& slot) {
-        if (!going || !overlaps(slot)) return;
-        Entry& entry = entries_[std::size_t(slot.index)];
-        if (entry.stamp == stamp_ || !entry.object) return;
-        entry.stamp = stamp_;
-        going = visit(entry.object);
+        if (!going || !slotOverlaps(slot) || !FirstMeeting(slot.index)) return;
+        const btCollisionObject* object = entries_[std::size_t(slot.index)].object;
+        if (object) going = visit(object);
       });
     }
   }
@@ -199,16 +222,25 @@ inline bool ShapeGrid::Crosses(const Slot& slot, const float* from, const float*
   float enter = 0, leave = reach;
   for (int i = 0; i < 3; ++i) {
     if (still[i]) {
-      if (from[i] < slot.min[i] || from[i] > slot.max[i]) return false;
+      if (from[i] < slot.box[i] || from[i] > slot.box[i + 3]) return false;
       continue;
     }
-    float near = (slot.min[i] - from[i]) * inverse[i], far = (slot.max[i] - from[i]) * inverse[i];
+    float near = (slot.box[i] - from[i]) * inverse[i], far = (slot.box[i + 3] - from[i]) * inverse[i];
     if (near > far) std::swap(near, far);
     enter = std::max(enter, near);
     leave = std::min(leave, far);
     if (enter > leave) return false;
   }
   return true;
+}
+
+inline bool ShapeGrid::Crosses(const Slot& slot, const Segment& segment) {
+  float enter = 0, leave = segment.reach;
+  for (int i = 0; i < 3; ++i) {
+    enter = std::max(enter, (slot.box[segment.enters[i]] - segment.from[i]) * segment.inverse[i]);
+    leave = std::min(leave, (slot.box[segment.leaves[i]] - segment.from[i]) * segment.inverse[i]);
+  }
+  return enter <= leave;
 }
 
 }  // namespace engine::physics::detail
