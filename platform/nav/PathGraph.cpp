@@ -37,8 +37,9 @@ void PathGraph::Build(const dtNavMesh& mesh, const dtQueryFilter& filter) {
         if (!link.ref) continue;
         Link out;
         out.to = IndexOf(mesh, link.ref);
-        if (out.to < 0) continue;
-        out.crossSide = link.side != 0xff ? std::uint8_t(link.side >> 1) : std::uint8_t(0);
+        if (out.to < 0 || !passes_[std::size_t(out.to)]) continue;
+        const int crossSide = link.side != 0xff ? link.side >> 1 : 0;
+        out.key = out.to + crossSide * int(refs_.size());
         // The portal as the mesh query takes it: the first link from this polygon to that one.
         const dtLink* portal = &link;
         for (unsigned j = poly.firstLink; j != DT_NULL_LINK; j = tile->links[j].next) {
@@ -68,12 +69,12 @@ void PathGraph::Build(const dtNavMesh& mesh, const dtQueryFilter& filter) {
   for (std::size_t from = 0; from + 1 < first_.size(); ++from) {
     if (!passes_[from]) continue;
     for (int l = first_[from]; l < first_[from + 1]; ++l) {
-      const int to = links_[std::size_t(l)].to;
-      if (passes_[std::size_t(to)]) part_[std::size_t(root(int(from)))] = root(to);
+      part_[std::size_t(root(int(from)))] = root(links_[std::size_t(l)].to);
     }
   }
   for (std::size_t i = 0; i < part_.size(); ++i) part_[i] = root(int(i));
-  nodes_.assign(refs_.size() * 4, Node{});
+  marks_.assign(refs_.size() * 4, Mark{});
+  pool_.assign(std::size_t(kMostNodes), Node{});
   stamp_ = 0;
 }
 
@@ -99,41 +100,41 @@ int PathGraph::FindPath(const dtNavMesh& mesh, dtPolyRef startRef, dtPolyRef end
     return 1;
   }
   if (++stamp_ == 0) {
-    for (Node& node : nodes_) node.stamp = 0;
+    for (Mark& mark : marks_) mark.stamp = 0;
     stamp_ = 1;
   }
-  heap_.clear();
+  open_ = 0;
   used_ = 0;
   constexpr float kHeuristicScale = 0.999f;
-  Node& startNode = Take(start * 4);
+  Node& startNode = Take(start, start);
   for (int k = 0; k < 3; ++k) startNode.pos[k] = startPos[k];
   startNode.parent = -1;
   startNode.cost = 0;
   startNode.total = dtVdist(startPos, endPos) * kHeuristicScale;
   startNode.flags = kOpen;
-  Push(start * 4);
-  int lastBest = start * 4;
+  Push(0);
+  int lastBest = 0;
   float lastBestCost = startNode.total;
-  while (!heap_.empty()) {
-    const int bestKey = Pop();
-    Node& best = nodes_[std::size_t(bestKey)];
+  while (open_ > 0) {
+    const int bestNode = Pop();
+    Node& best = pool_[std::size_t(bestNode)];
     best.flags = std::uint8_t((best.flags & ~kOpen) | kClosed);
-    const int bestPoly = bestKey >> 2;
+    const int bestPoly = best.poly;
     if (bestPoly == end) {
-      lastBest = bestKey;
+      lastBest = bestNode;
       break;
     }
-    const int parentPoly = best.parent >= 0 ? best.parent >> 2 : -1;
+    const int parentPoly = best.parent >= 0 ? pool_[std::size_t(best.parent)].poly : -1;
     for (int l = first_[std::size_t(bestPoly)], lEnd = first_[std::size_t(bestPoly) + 1]; l < lEnd; ++l) {
       const Link& link = links_[std::size_t(l)];
-      if (link.to == parentPoly || !passes_[std::size_t(link.to)]) continue;
-      const int key = link.to * 4 + link.crossSide;
-      Node* neighbour = Find(key);
+      if (link.to == parentPoly) continue;
+      Node* neighbour = Find(link.key);
       if (!neighbour) {
         if (used_ >= kMostNodes) continue;
-        neighbour = &Take(key);
+        neighbour = &Take(link.key, link.to);
         for (int k = 0; k < 3; ++k) neighbour->pos[k] = link.mid[k];
       }
+      const int node = int(neighbour - pool_.data());
       float cost, heuristic;
       if (link.to == end) {
         cost = best.cost + dtVdist(best.pos, neighbour->pos) + dtVdist(neighbour->pos, endPos);
@@ -145,31 +146,31 @@ int PathGraph::FindPath(const dtNavMesh& mesh, dtPolyRef startRef, dtPolyRef end
       const float total = cost + heuristic;
       if ((neighbour->flags & kOpen) && total >= neighbour->total) continue;
       if ((neighbour->flags & kClosed) && total >= neighbour->total) continue;
-      neighbour->parent = bestKey;
+      neighbour->parent = bestNode;
       neighbour->flags = std::uint8_t(neighbour->flags & ~kClosed);
       neighbour->cost = cost;
       neighbour->total = total;
       if (neighbour->flags & kOpen) {
-        Modify(key);
+        Modify(node);
       } else {
         neighbour->flags |= kOpen;
-        Push(key);
+        Push(node);
       }
       if (heuristic < lastBestCost) {
         lastBestCost = heuristic;
-        lastBest = key;
+        lastBest = node;
       }
     }
   }
-  partial = (lastBest >> 2) != end;
+  partial = pool_[std::size_t(lastBest)].poly != end;
   int length = 0;
-  for (int key = lastBest; key >= 0; key = nodes_[std::size_t(key)].parent) ++length;
-  int key = lastBest;
+  for (int node = lastBest; node >= 0; node = pool_[std::size_t(node)].parent) ++length;
+  int node = lastBest;
   int write = length;
-  for (; write > maxPath; --write) key = nodes_[std::size_t(key)].parent;
+  for (; write > maxPath; --write) node = pool_[std::size_t(node)].parent;
   for (int i = write - 1; i >= 0; --i) {
-    path[i] = refs_[std::size_t(key >> 2)];
-    key = nodes_[std::size_t(key)].parent;
+    path[i] = refs_[std::size_t(pool_[std::size_t(node)].poly)];
+    node = pool_[std::size_t(node)].parent;
   }
   return std::min(length, maxPath);
 }

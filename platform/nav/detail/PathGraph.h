@@ -34,40 +34,50 @@ class PathGraph {
  private:
   int IndexOf(const dtNavMesh& mesh, dtPolyRef ref) const;
   static constexpr std::uint8_t kOpen = 1, kClosed = 2;
+  // Only links into walkable polygons are kept.
   struct Link {
     int to;
-    std::uint8_t crossSide;
+    int key;  // the search node of `to` entered across this link
     float mid[3];
   };
+  // A search has one node per polygon and tile side it is entered from (its key: the polygon,
+  // plus the polygon count times the side). Nodes are taken from a pool in the order the search
+  // meets them, so that a search works on a few kilobytes whatever the size of the mesh.
   struct Node {
     float pos[3];
     float cost, total;
-    int parent;
+    int parent;     // in the pool, -1 for the start
     int heapIndex;  // where it stands in the open list while open
-    std::uint32_t stamp;
+    int poly;
     std::uint8_t flags;
   };
+  // Which node of the pool a key has in the search under way.
+  struct Mark {
+    std::uint32_t stamp = 0;
+    int node = -1;
+  };
   Node* Find(int key) {
-    Node& node = nodes_[std::size_t(key)];
-    return node.stamp == stamp_ ? &node : nullptr;
+    const Mark& mark = marks_[std::size_t(key)];
+    return mark.stamp == stamp_ ? &pool_[std::size_t(mark.node)] : nullptr;
   }
-  Node& Take(int key) {
-    Node& node = nodes_[std::size_t(key)];
-    node.stamp = stamp_;
+  // The new node's pool index is used_ - 1.
+  Node& Take(int key, int poly) {
+    marks_[std::size_t(key)] = {stamp_, used_};
+    Node& node = pool_[std::size_t(used_++)];
+    node.poly = poly;
     node.flags = 0;
     node.parent = -1;
     node.cost = node.total = 0;
-    ++used_;
     return node;
   }
   // The open list: a binary heap of (total, node) ordered as the mesh query orders its own.
   struct Open {
     float total;
-    int key;
+    int node;
   };
   void Place(int i, Open entry) {
     heap_[std::size_t(i)] = entry;
-    nodes_[std::size_t(entry.key)].heapIndex = i;
+    pool_[std::size_t(entry.node)].heapIndex = i;
   }
   void BubbleUp(int i, Open entry) {
     int parent = (i - 1) / 2;
@@ -78,19 +88,18 @@ class PathGraph {
     }
     Place(i, entry);
   }
-  void Push(int key) {
-    heap_.push_back({});
-    BubbleUp(int(heap_.size()) - 1, {nodes_[std::size_t(key)].total, key});
+  void Push(int node) {
+    BubbleUp(open_++, {pool_[std::size_t(node)].total, node});
   }
   int Pop() {
-    const int result = heap_.front().key;
-    const Open last = heap_.back();
-    heap_.pop_back();
-    if (!heap_.empty()) {
-      const int size = int(heap_.size());
+    const int result = heap_.front().node;
+    const Open last = heap_[std::size_t(--open_)];
+    if (open_ > 0) {
+      // The entry past the end is still the one just taken off, so that the pick of the lesser
+      // child reads no further than the table and needs no branch.
       int i = 0, child = 1;
-      while (child < size) {
-        if (child + 1 < size && heap_[std::size_t(child)].total > heap_[std::size_t(child) + 1].total) ++child;
+      while (child < open_) {
+        child += int((child + 1 < open_) & (heap_[std::size_t(child)].total > heap_[std::size_t(child) + 1].total));
         Place(i, heap_[std::size_t(child)]);
         i = child;
         child = i * 2 + 1;
@@ -99,7 +108,7 @@ class PathGraph {
     }
     return result;
   }
-  void Modify(int key) { BubbleUp(nodes_[std::size_t(key)].heapIndex, {nodes_[std::size_t(key)].total, key}); }
+  void Modify(int node) { BubbleUp(pool_[std::size_t(node)].heapIndex, {pool_[std::size_t(node)].total, node}); }
 
   std::vector<int> base_;
   std::vector<dtPolyRef> refs_;
@@ -107,8 +116,10 @@ class PathGraph {
   std::vector<Link> links_;
   std::vector<std::uint8_t> passes_;
   std::vector<int> part_;  // the connected part of the walkable polygons each polygon is in
-  std::vector<Node> nodes_;
-  std::vector<Open> heap_;
+  std::vector<Mark> marks_;  // by key
+  std::vector<Node> pool_;
+  std::vector<Open> heap_ = std::vector<Open>(std::size_t(kMostNodes) + 1);  // open_ of them in use
+  int open_ = 0;
   std::uint32_t stamp_ = 0;
   int used_ = 0;
 };
