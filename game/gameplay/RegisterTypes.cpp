@@ -11,7 +11,10 @@
 #include "game/gameplay/effects/OutlineRen.h"
 #include "game/gameplay/effects/TargetIndicatorView.h"
 #include "game/gameplay/effects/VisionController.h"
+#include "game/gameplay/enemies/AIManager.h"
+#include "game/gameplay/enemies/Enemy.h"
 #include "game/gameplay/enemies/EnemyAdvanced.h"
+#include "game/gameplay/enemies/EnemyBullet.h"
 #include "game/gameplay/enemies/EnemyController.h"
 #include "game/gameplay/enemies/EnemyManager.h"
 #include "game/gameplay/enemies/EnemySpawner.h"
@@ -68,6 +71,9 @@ void RegisterTypes() {
         .Component<EnemySpawner>()
         .Component<Controller::EnemyUIController>()
         .Component<EnemyAdvanced>()
+        .Component<EnemyBullet>()
+        .Component<AIManager>()
+        .Component<Enemy>()
         .Component<Miscellaneous::FallingObstacles>()
         .Component<AsActionCamera>();
     types.Component<CharacterMotor>()
@@ -101,6 +107,7 @@ void RegisterTypes() {
         .Component<SetRenderQueue>()
         .Component<Miscellaneous::FollowThePath>()
         .Component<Miscellaneous::Camera::FadeCamera>();
+    engine::RegisterMessages<EnemyAdvanced>();
     engine::RegisterMessages<REmitter>();
     engine::RegisterMessages<Miscellaneous::Camera::FadeCamera>();
   });

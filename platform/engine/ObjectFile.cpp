@@ -637,7 +637,10 @@ struct ObjectFileAccess {
 
   // Objects [first, end) of the file, with their components and fields, then awoken. Roots go
   // under `parent`, or else into `scene`, or else into the active scene.
-  static std::vector<SceneObject> Make(const ObjectFile& file, int first, int end, Scene scene, Transform parent) {
+  // `position` and `rotation`, when given, place the first object before anything is created, so
+  // the creation callbacks see the copy where it was made.
+  static std::vector<SceneObject> Make(const ObjectFile& file, int first, int end, Scene scene, Transform parent,
+                                       const Vector3* position = nullptr, const Quaternion* rotation = nullptr) {
     Engine* engine = Engine::Current();
     if (!engine) {
       Log::Error(kTag, "No engine is running; can't make " + file.label_);
@@ -678,6 +681,7 @@ struct ObjectFileAccess {
         components[i].push_back(component);
       }
     }
+    if (count > 0 && position && rotation) objects.front().transform().SetPositionAndRotation(*position, *rotation);
     MakingReader reader(file, first, objects, components);
     for (std::size_t i = 0; i < count; ++i) {
       const ObjectRecord& record = file.objects_[std::size_t(first) + i];
@@ -704,9 +708,8 @@ struct ObjectFileAccess {
       return {};
     }
     // Only the first root's tree: the objects from it to its end.
-    std::vector<SceneObject> made = Make(file, 0, file.objects_.front().end, Scene(), parent);
+    std::vector<SceneObject> made = Make(file, 0, file.objects_.front().end, Scene(), parent, position, rotation);
     if (made.empty()) return {};
-    if (position && rotation) made.front().transform().SetPositionAndRotation(*position, *rotation);
     return made.front();
   }
 

@@ -52,6 +52,11 @@ bool NavigationAgent::SetDestination(Vector3 point) {
     Log::Warning("Navigation", name() + " cannot go anywhere: it stands on no navigation surface");
     return false;
   }
+  // The same point again (callers may send it every frame) keeps the path it has or is getting.
+  if (hasDestination_ && point == destination_) {
+    const unsigned char state = surface_->mesh()->crowd().getAgent(slot_)->targetState;
+    if (state == DT_CROWDAGENT_TARGET_VALID || Pending(state)) return true;
+  }
   if (!detail::NavigationWorld::Get().Request(*this, point)) return false;
   destination_ = point;
   hasDestination_ = true;

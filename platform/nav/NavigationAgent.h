@@ -59,7 +59,8 @@ class NavigationAgent final : public Component {
   void setUpdateRotation(bool update) { updateRotation_ = update; }
 
   // Asks for a path to `point`; false (with a Warning line) when the agent stands on no surface
-  // or the point is nowhere near its surface.
+  // or the point is nowhere near its surface. Asking again for the destination it is already
+  // going to (or still searching a path to) changes nothing.
   bool SetDestination(Vector3 point);
   // The point last asked for.
   Vector3 destination() const { return destination_; }

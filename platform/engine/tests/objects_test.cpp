@@ -37,6 +37,20 @@ class Mover : public Component {
   }
 };
 
+// Keeps where its object stood when it was created, and how its children stood.
+class Placed : public Component {
+ public:
+  Vector3 createdAt;
+  Vector3 childAt;
+  static void DeclareFields(FieldList<Placed>&) {}
+
+ protected:
+  void OnCreate() override {
+    createdAt = transform().position();
+    if (transform().childCount() > 0) childAt = transform().GetChild(0).position();
+  }
+};
+
 // Not registered: a copy leaves it out.
 class Marker : public Component {};
 
@@ -46,7 +60,7 @@ class Anchor : public Component {};
 class ObjectFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterLibrary("objects_test", [](LibraryTypes& types) { types.Component<Mover>().Component<Anchor>(); });
+    RegisterLibrary("objects_test", [](LibraryTypes& types) { types.Component<Mover>().Component<Anchor>().Component<Placed>(); });
     wakeLog = &woken;
   }
   void TearDown() override { wakeLog = nullptr; }
@@ -57,6 +71,21 @@ class ObjectFileTest : public ::testing::Test {
   Engine engine{testing::TestSettings()};
   std::vector<std::string> woken;
 };
+
+TEST_F(ObjectFileTest, ACopyMadeAtAPoseStandsThereWhenItIsCreated) {
+  SceneObject original = SceneObject::Create("Shot");
+  original.transform().setPosition({1, 2, 3});
+  SceneObject tip = SceneObject::Create("Tip");
+  tip.transform().SetParent(original.transform(), false);
+  tip.transform().setLocalPosition({0, 0, 1});
+  original.AddComponent<Placed>();
+
+  SceneObject copy = Instantiate(original, Vector3{10, 0, 0}, Quaternion::Euler(0, 90, 0));
+  auto* placed = copy.FindComponent<Placed>();
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->createdAt, Vector3(10, 0, 0));
+  EXPECT_NEAR(Vector3::Distance(placed->childAt, {11, 0, 0}), 0, 1e-5f);
+}
 
 TEST_F(ObjectFileTest, CopiesOfALevelAreIndependentAndPointIntoThemselves) {
   std::shared_ptr<ObjectFile> level = BuiltinResources::Load<ObjectFile>("LevelPrefabs/TestLevel");

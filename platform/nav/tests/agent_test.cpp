@@ -15,6 +15,30 @@ float Flat(Vector3 a, Vector3 b) { return Vector3::Distance({a.x, 0, a.z}, {b.x,
 
 class AgentTest : public ::testing::Test, protected NavScene {};
 
+TEST_F(AgentTest, TheSameDestinationAgainKeepsThePathAndANewOneIsSearched) {
+  ASSERT_TRUE(surface->Build());
+  NavigationAgent* agent = AddAgent("Walker", {-6, 0, 0});
+  ASSERT_TRUE(agent->SetDestination({6, 0, 0}));
+  ASSERT_TRUE(agent->SetDestination({6, 0, 0}));  // while the search is pending: still pending
+  EXPECT_TRUE(agent->pathPending());
+  Frames(10);
+  ASSERT_TRUE(agent->hasPath());
+  const float left = agent->remainingDistance();
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(agent->SetDestination({6, 0, 0}));
+    EXPECT_FALSE(agent->pathPending());
+    Frames(1);
+  }
+  EXPECT_LT(agent->remainingDistance(), left - 1);
+  ASSERT_TRUE(agent->SetDestination({6, 0, 4}));
+  EXPECT_TRUE(agent->pathPending());
+  // Cleared, the same point is asked for anew.
+  Frames(1);
+  agent->ClearPath();
+  ASSERT_TRUE(agent->SetDestination({6, 0, 4}));
+  EXPECT_TRUE(agent->pathPending());
+}
+
 TEST_F(AgentTest, WalksAroundAWallToItsDestinationWithThePathStateAlongTheWay) {
   // A wall across the straight line, open at its ends.
   AddBox("Wall", {0, 1, 0}, {1, 2, 20});
