@@ -1,6 +1,10 @@
 #include "game/gameplay/RegisterTypes.h"
 
 #include "game/gameplay/aim/FPSController.h"
+#include "game/gameplay/allies/AllyAnimation.h"
+#include "game/gameplay/allies/AllyControl.h"
+#include "game/gameplay/allies/VehicleBehaviour.h"
+#include "game/gameplay/allies/VehicleController.h"
 #include "game/gameplay/camera/CameraFollow.h"
 #include "game/gameplay/characters/AnimationController.h"
 #include "game/gameplay/camera/AsActionCamera.h"
@@ -40,6 +44,7 @@
 #include "game/gameplay/zones/FallingObstacles.h"
 #include "game/gameplay/player/CharacterMotor.h"
 #include "game/gameplay/player/CoverBehaviour.h"
+#include "game/gameplay/player/EndOfLine.h"
 #include "game/gameplay/player/PathController.h"
 #include "game/gameplay/player/PlayerController.h"
 #include "game/gameplay/player/WPBehaviour.h"
@@ -83,8 +88,14 @@ void RegisterTypes() {
         .Component<Controller::Cover>()
         .Component<WPBehaviour>()
         .Component<Controller::WPController>()
+        .Component<Controller::EndOfLine>()
         .Component<Miscellaneous::Camera::CameraFollow>()
         .Component<TargetsManager>();
+    // Allies and vehicles of the levels.
+    types.Component<AllyControl>()
+        .Component<AllyAnimation>()
+        .Component<Behaviours::VehicleBehaviour>()
+        .Component<Controller::VehicleController>();
     // The scope rig's rifle and aiming motor.
     types.Component<Gun>()
         .Component<GunMecanim>()
@@ -109,6 +120,10 @@ void RegisterTypes() {
         .Component<Miscellaneous::Camera::FadeCamera>();
     engine::RegisterMessages<EnemyAdvanced>();
     engine::RegisterMessages<REmitter>();
+    engine::RegisterMessages<CoverBehaviour>();
+    engine::RegisterMessages<Controller::Cover>();
+    engine::RegisterMessages<AllyControl>();
+    engine::RegisterMessages<Behaviours::VehicleBehaviour>();
     engine::RegisterMessages<Miscellaneous::Camera::FadeCamera>();
   });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/FrameStage.h"
 #include "platform/engine/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -82,13 +83,39 @@ SceneObject PointerRouter::Tap(Vector2 screenPoint) {
   return Click(receiver, event) ? receiver : SceneObject{};
 }
 
+void PointerRouter::OnEnabled() {
+  Engine* engine = Engine::Current();
+  if (!engine) return;
+  Ref<PointerRouter> self(this);
+  pressStage_ = engine->AddSystem(FrameStage::Input, 0, [self] {
+    if (PointerRouter* system = self.get()) system->TakePresses();
+  });
+}
+
+void PointerRouter::OnDisabled() { pressStage_.Remove(); }
+
+void PointerRouter::TakePresses() {
+  auto press = [this](Vector2 at) {
+    SceneObject receiver = ReceiverAt(at);
+    // Settled before the frame's OnUpdate: gameplay that reads the selection on a press sees
+    // that a press on nothing left nothing selected.
+    if (!receiver) SetSelectedObject({});
+    return receiver;
+  };
+  for (int i = 0, n = Input::touchCount(); i < n; ++i) {
+    Touch touch = Input::GetTouch(i);
+    if (touch.phase == TouchPhase::Began) pressedTouches_[touch.fingerId] = press(touch.position);
+  }
+  if (Input::GetMouseButtonDown(0)) {
+    pressedMouse_ = press(Input::mousePosition());
+    mousePressed_ = true;
+  }
+}
+
 void PointerRouter::OnUpdate() {
   for (int i = 0, n = Input::touchCount(); i < n; ++i) {
     Touch touch = Input::GetTouch(i);
     switch (touch.phase) {
-      case TouchPhase::Began:
-        pressedTouches_[touch.fingerId] = ReceiverAt(touch.position);
-        break;
       case TouchPhase::Ended:
         if (auto pressed = pressedTouches_.find(touch.fingerId); pressed != pressedTouches_.end()) {
           SceneObject receiver = pressed->second;
@@ -99,14 +126,11 @@ void PointerRouter::OnUpdate() {
       case TouchPhase::Canceled:
         pressedTouches_.erase(touch.fingerId);
         break;
+      case TouchPhase::Began:
       case TouchPhase::Moved:
       case TouchPhase::Stationary:
         break;
     }
-  }
-  if (Input::GetMouseButtonDown(0)) {
-    pressedMouse_ = ReceiverAt(Input::mousePosition());
-    mousePressed_ = true;
   }
   if (Input::GetMouseButtonUp(0) && mousePressed_) {
     mousePressed_ = false;

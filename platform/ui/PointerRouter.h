@@ -15,11 +15,15 @@
 // selectable widget selects it, any other tap clears the selection) and turns the frame's input
 // into taps: a touch (or the left mouse button) that goes down and up over the same receiver
 // clicks it when it goes up; one that ends over another receiver, or is cancelled, clicks nothing.
+// Presses are taken in the frame's Input stage, before any OnUpdate: a press on no receiver
+// clears the selection there, so gameplay reading the selection on that press finds none.
+// Releases (and so clicks) come in the router's OnUpdate.
 
 #include <map>
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/FrameStage.h"
 #include "platform/base/Math.h"
 
 namespace engine::render {
@@ -74,10 +78,16 @@ class PointerRouter : public Component {
   static bool Click(SceneObject target, const PointerEvent& event = {});
 
  protected:
+  void OnEnabled() override;
   void OnUpdate() override;
+  void OnDisabled() override;
 
  private:
+  // The presses of the frame: what each went down on; a press on nothing clears the selection.
+  void TakePresses();
   void Release(SceneObject pressed, Vector2 position);
+
+  SystemHandle pressStage_;
 
   SceneObject selected_;
   std::map<int, SceneObject> pressedTouches_;  // by finger id

@@ -4,6 +4,8 @@ namespace Miscellaneous::Camera {
 
 engine::Ref<CameraFollow> CameraFollow::cam;
 
-void CameraFollow::DeclareFields(engine::FieldList<CameraFollow>& fields) { fields.Add("Offset", &CameraFollow::Offset); }
+void CameraFollow::DeclareFields(engine::FieldList<CameraFollow>& fields) {
+  fields.Add("Offset", &CameraFollow::Offset).Add("SmoothTime", &CameraFollow::SmoothTime);
+}
 
 }  // namespace Miscellaneous::Camera

@@ -17,6 +17,7 @@ class CameraFollow : public engine::Component {
 
   // Where the camera stands relative to its target.
   engine::Vector3 Offset;
+  float SmoothTime = 0.3f;
 
  protected:
   void OnCreate() override { cam = this; }

@@ -5,6 +5,7 @@
 #include "game/gameplay/effects/OutlineRen.h"
 #include "game/gameplay/enemies/EnemyController.h"
 #include "game/gameplay/level/LevelManager.h"
+#include "game/gameplay/player/PlayerController.h"
 #include "game/gameplay/tutorial/SniperTutorialBehaviour.h"
 #include "platform/base/Log.h"
 
@@ -87,5 +88,8 @@ void EnemyManager::EnemyOutlineState(bool state) {
     }
   }
 }
-// The player rig (PlayerController) is not part of the game yet; its move starts here once it is.
-void EnemyManager::StartPlayerMove() {}
+void EnemyManager::StartPlayerMove() {
+  if (Controller::PlayerController* rig = Controller::PlayerController::player.get()) {
+    StartRoutine(rig->OpenTps(float(kPlayerMoveSeconds)));
+  }
+}

@@ -6,10 +6,15 @@
 
 #include <fstream>
 #include <initializer_list>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/ui/UIModule.h"
+#include "game/gameplay/characters/AnimationController.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "game/ui/ViewModel.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/ObjectFile.h"
@@ -35,6 +40,42 @@ inline void AddShippedScreens(UIModule& module, std::initializer_list<const char
     EXPECT_TRUE(objects) << screen;
     if (objects) module.viewModels.push_back(engine::Instantiate(*objects).FindComponent<Rendal::Core::ViewModel<>>());
   }
+}
+
+// An animation switcher on `character` over an animator that knows every state of `states` (each
+// a looping clip of 1 s) and the bool flags `flags`; the state it plays is the animator's current one.
+inline Controller::AnimationController* AddAnimatedStates(engine::SceneObject character,
+                                                          const std::vector<std::string>& states,
+                                                          const std::vector<std::string>& flags = {}) {
+  auto controller = std::make_shared<engine::anim::AnimatorController>();
+  controller->defaultState = "Idle";
+  engine::anim::AnimatorState idle;
+  idle.name = "Idle";
+  idle.length = 1;
+  idle.loop = true;
+  controller->states.push_back(idle);
+  for (const std::string& name : states) {
+    engine::anim::AnimatorState state = idle;
+    state.name = name;
+    controller->states.push_back(state);
+  }
+  for (const std::string& name : flags) {
+    engine::anim::AnimatorParameter flag;
+    flag.name = name;
+    flag.type = engine::anim::ParameterType::Bool;
+    controller->parameters.push_back(flag);
+  }
+  auto* animator = character.AddComponent<engine::anim::Animator>();
+  animator->setController(controller);
+  auto* switcher = character.AddComponent<Controller::AnimationController>();
+  switcher->animAll = animator;
+  return switcher;
+}
+
+// The state `switcher`'s animator plays now.
+inline std::string PlayedState(const Controller::AnimationController& switcher) {
+  const engine::anim::Animator* animator = switcher.animAll.get();
+  return animator ? animator->GetCurrentAnimatorStateInfo().name : std::string();
 }
 
 }  // namespace gameplay_testing

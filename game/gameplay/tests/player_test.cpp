@@ -8,18 +8,40 @@
 #include <vector>
 
 #include "game/foundation/PlayerData.h"
+#include "game/gameplay/allies/AllyControl.h"
 #include "game/gameplay/camera/CameraFollow.h"
+#include "game/gameplay/damage/DamageManager.h"
+#include "game/gameplay/enemies/EnemyController.h"
+#include "game/gameplay/enemies/EnemyManager.h"
+#include "game/gameplay/enemies/EnemySpawner.h"
 #include "game/gameplay/level/LevelBehaviour.h"
 #include "game/gameplay/level/LevelManager.h"
+#include "game/gameplay/player/EndOfLine.h"
 #include "game/gameplay/player/WPBehaviour.h"
 #include "game/gameplay/tests/TestScene.h"
+#include "game/gameplay/tutorial/SniperTutorialBehaviour.h"
 #include "game/gameplay/weapon/Gun.h"
+#include "game/gameplay/weapon/GunHanddle.h"
 #include "game/screens/UIManager.h"
+#include "game/screens/topbar/TopBarViewModel.h"
+#include "game/ui/UIModule.h"
+#include "platform/audio/Sound.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/FrameStage.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
+#include "platform/nav/NavigationAgent.h"
+#include "platform/nav/NavigationSurface.h"
 #include "platform/nav/WaypointMover.h"
 #include "platform/nav/WaypointPath.h"
+#include "platform/physics/CollisionShape.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/PointerRouter.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "sdk/core/testing/FreshState.h"
 
 namespace {
@@ -239,6 +261,457 @@ TEST_F(PlayerTest, TheRangesFirstVisitHoldsTheGunForFourSecondsWithTheRangeCamer
   level_->LevelPolygonInitiate();
   EXPECT_TRUE(player_->isGunControl);
   EXPECT_EQ(follow->Offset, engine::Vector3(-1.12f, -0.66f, 0.14f));
+}
+
+// The rig on a flat, walkable level: a 20 x 60 floor with its navigation surface, the rig walking
+// on a navigation agent with a kinematic capsule (for triggers), an animation switcher, footsteps,
+// the follow camera, a rifle, the top bar, and an enemy root of two wave groups ahead.
+class CoverTest : public PlayerTest {
+ protected:
+  CoverTest() {
+    engine::Time::setFixedDeltaTime(kFrame);
+    SceneObject game = ui_->sceneObject();
+    module_ = game.AddComponent<UIModule>();
+    gameplay_testing::AddShippedScreens(*module_, {"TopBar"});
+    auto* fade = SceneObject::Create("Fade").AddComponent<engine::ui::WidgetGroup>();
+    fade->setAlpha(0);
+    ui_->_fade = fade;
+    ui_->InitializeUi();
+    levels_ = game.AddComponent<Managers::LevelManager>();
+    manager_ = EnemyManager::Instance();
+    FillLevel();
+
+    rig_.AddComponent<engine::nav::NavigationAgent>();
+    rig_.AddComponent<engine::physics::PhysicsBody>()->setKinematic(true);
+    rig_.AddComponent<engine::physics::CapsuleShape>()->setCenter({0, 1, 0});
+    animation_ = gameplay_testing::AddAnimatedStates(rig_, {"Stop", "Run", "StopCrawlCover"});
+    player_->_animationController = animation_;
+    footsteps_ = rig_.AddComponent<engine::audio::SoundSource>();
+    follow_ = SceneObject::Create("TpsCam").AddComponent<Miscellaneous::Camera::CameraFollow>();
+    player_->TpsCam = follow_->sceneObject();
+    player_->fpsModObject.AddComponent<GunHanddle>();
+    rifle_ = SceneObject::Create("Rifle").AddComponent<Gun>();
+    engine_.RunFrame(kFrame);
+  }
+
+  // level_ as the current level, its outcomes recorded, with the floor, its navigation surface and
+  // the enemy root of two groups, 8 m left and right 45 m ahead.
+  void FillLevel() {
+    levels_->CurrentLevel = level_;
+    outcomes_.clear();
+    ended_ = level_->Completed().Connect([this](bool success) { outcomes_.push_back(success); });
+    SceneObject floor = SceneObject::Create("Floor");
+    floor.transform().SetParent(level_->transform());
+    floor.transform().setPosition({0, -0.5f, 20});
+    floor.AddComponent<engine::physics::BoxShape>()->setSize({20, 1, 60});
+    level_->navMeshSurfaces = level_->sceneObject().AddComponent<engine::nav::NavigationSurface>();
+    SceneObject enemies = SceneObject::Create("Enemies");
+    enemies.SetActive(false);  // its groups are set before it is created, as a level file does
+    enemies.transform().SetParent(level_->transform());
+    groups_.clear();
+    for (float side : {-8.0f, 8.0f}) {
+      SceneObject group = SceneObject::Create(side < 0 ? "First" : "Second");
+      group.transform().SetParent(enemies.transform());
+      group.transform().setPosition({side, 0, 45});
+      groups_.push_back(group);
+    }
+    enemies.AddComponent<Controller::EnemyController>()->enemyPosList = groups_;
+    enemies.SetActive(true);
+  }
+
+  // A cover template under the level whose event calls its own CoverInitiate.
+  Controller::Cover* CoverTemplate(const std::string& name, float pauseTime, engine::Vector3 camPos) {
+    SceneObject object = SceneObject::Create(name);
+    object.transform().SetParent(level_->transform());
+    auto* cover = object.AddComponent<Controller::Cover>();
+    cover->pauseTime = pauseTime;
+    cover->camPos = camPos;
+    cover->stopAnim = "Stop";
+    cover->runAnim = "Run";
+    cover->isControl = true;
+    cover->smoothTime = 0.5f;
+    cover->fpsCamAlignPos = {0, 1.5f, 0};
+    cover->eventCover.AddCall(object, "CoverInitiate");
+    return cover;
+  }
+
+  // A path of waypoints at z = 5, 15, 25, ... whose covers are all `cover`'s kind; the last
+  // waypoint gets the dummy, another copy of it.
+  Controller::WPController* PathOf(int waypoints, float pauseTime, engine::Vector3 camPos) {
+    SceneObject pathObject = SceneObject::Create("Path");
+    pathObject.transform().SetParent(level_->transform());
+    std::vector<engine::Transform> points;
+    for (int i = 0; i < waypoints; ++i) {
+      SceneObject point = SceneObject::Create("Waypoint " + std::to_string(i));
+      point.transform().SetParent(pathObject.transform());
+      point.transform().setPosition({0, 0, 5.0f + 10.0f * float(i)});
+      points.push_back(point.transform());
+    }
+    pathObject.AddComponent<engine::nav::WaypointPath>()->setWaypoints(points);
+    auto* setUp = pathObject.AddComponent<Controller::WPController>();
+    for (int i = 0; i + 1 < waypoints; ++i) {
+      setUp->CoverTemplateList.emplace_back(CoverTemplate("Cover " + std::to_string(i), pauseTime, camPos));
+    }
+    setUp->dummyCoverTemplate = CoverTemplate("Dummy cover", pauseTime, camPos);
+    return setUp;
+  }
+
+  // Frames until `done` holds, at most `seconds` of game time; whether it came.
+  template <class F>
+  bool RunUntil(F done, double seconds) {
+    for (double run = 0; run < seconds; run += kFrame) {
+      if (done()) return true;
+      engine_.RunFrame(kFrame);
+    }
+    return done();
+  }
+
+  // A press of the first touch at `at`, held for one frame and released in the next.
+  void Press(engine::Vector2 at) {
+    engine_.input().SetTouches({engine::Touch{0, at, {}, engine::TouchPhase::Began}});
+    engine_.RunFrame(kFrame);
+    engine_.input().SetTouches({engine::Touch{0, at, {}, engine::TouchPhase::Ended}});
+    engine_.RunFrame(kFrame);
+    engine_.input().SetTouches({});
+  }
+
+  // The rig's own lines, without its tag.
+  std::vector<std::string> RigLines() const {
+    std::vector<std::string> lines;
+    const std::string tag = "[PlayerController] ";
+    for (const std::string& message : log_.messages()) {
+      if (message.starts_with(tag)) lines.push_back(message.substr(tag.size()));
+    }
+    return lines;
+  }
+
+  // Kills every listed enemy; gives how many there were.
+  std::size_t KillTheWave() {
+    std::vector<SceneObject> listed = manager_->enemyList;
+    for (SceneObject enemy : listed) enemy.FindComponent<DamageManager>()->ApplyDamage(100, {}, enemy, 40);
+    engine_.RunFor(0.1, kFrame);
+    return listed.size();
+  }
+
+  engine::Vector3 RigAt() const { return rig_.transform().position(); }
+
+  UIModule* module_ = nullptr;
+  Managers::LevelManager* levels_ = nullptr;
+  Controller::AnimationController* animation_ = nullptr;
+  engine::audio::SoundSource* footsteps_ = nullptr;
+  Miscellaneous::Camera::CameraFollow* follow_ = nullptr;
+  Gun* rifle_ = nullptr;
+  std::vector<SceneObject> groups_;
+  EnemyManager* manager_ = nullptr;
+  std::vector<bool> outcomes_;
+  engine::ScopedConnection ended_;
+};
+
+TEST_F(CoverTest, ArrivingAtACoverStopsOrPausesTheRigAndSetsTheFollowCamera) {
+  struct Case {
+    const char* name;
+    float pauseTime;
+    engine::Vector3 camPos;
+    bool walksOnAfterThePause;
+  };
+  const Case cases[] = {
+      {"pause 0, no camera offset: stops until told", 0, {}, false},
+      {"pause 2 with a camera offset: stands 2 s, then walks on slowly", 2, {0.3f, 1.2f, -2}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rig_.transform().setPosition({0, 0, 0});
+    player_->saveCamPos = {7, 7, 7};
+    follow_->Offset = {9, 9, 9};
+    player_->isGunControl = false;
+    Controller::WPController* setUp = PathOf(3, c.pauseTime, c.camPos);
+    mover_->RestartWaypoint();
+    setUp->ManageWaypoint();
+    ASSERT_TRUE(RunUntil([&] { return mover_->currentPoint() == 1; }, 10)) << "never reached the first cover";
+
+    EXPECT_LT(engine::Vector3::Distance(RigAt(), {0, 0, 5}), 0.3f);
+    EXPECT_TRUE(player_->isGunControl);
+    EXPECT_TRUE(player_->lookControl);
+    EXPECT_EQ(gameplay_testing::PlayedState(*animation_), "Stop");
+    EXPECT_EQ(player_->currentRunAnim, "Run");
+    EXPECT_EQ(player_->mForwardpauseTime, 0.5f);
+    EXPECT_EQ(player_->fpsModObject.transform().position(), RigAt() + engine::Vector3(0, 1.5f, 0));
+    EXPECT_EQ(follow_->Offset, c.camPos);
+    EXPECT_EQ(player_->saveCamPos, c.walksOnAfterThePause ? c.camPos : engine::Vector3(7, 7, 7));
+    EXPECT_EQ(player_->lookTarget, groups_[0].transform());
+    EXPECT_TRUE(log_.Contains("[PlayerController] at the cover of waypoint 0"));
+
+    const engine::Vector3 atCover = RigAt();
+    engine_.RunFor(1.8, kFrame);
+    EXPECT_LT(engine::Vector3::Distance(RigAt(), atCover), 0.05f) << "still at the cover";
+    engine_.RunFor(1.2, kFrame);
+    const float walked = engine::Vector3::Distance(RigAt(), atCover);
+    if (c.walksOnAfterThePause) {
+      EXPECT_GT(walked, 0.3f);
+      EXPECT_LT(walked, 1.3f) << "at speed 1";
+      EXPECT_EQ(mover_->speed(), 1.0f);
+    } else {
+      EXPECT_LT(walked, 0.05f);
+    }
+    SceneObject::Destroy(setUp->sceneObject());
+    engine_.RunFrame(kFrame);
+  }
+}
+
+TEST_F(CoverTest, AClearedWaveSendsTheRigOnAfterItsWaitOrEndsTheLevel) {
+  struct Case {
+    const char* name;
+    Models::LevelTypes type;
+    bool bonus, rangeVisited;
+    int clip, ammoIn, wavesLeft;
+    engine::Vector3 offset;  // the follow camera's during the wait
+    bool gunControlDuringTheWait, runsOn;
+    std::vector<bool> outcomes;
+    bool followEnabled;
+    const char* rangeBullets;  // nullptr: not written
+  };
+  const engine::Vector3 thirdPerson{-1, 0, 0.2f};
+  const engine::Vector3 cover{0.3f, 1.2f, -2};
+  const engine::Vector3 range = LevelBehaviour::kRangeCameraOffset;
+  using Models::LevelTypes;
+  const Case cases[] = {
+      {"bullets and waves left: runs on", LevelTypes::City, false, true, 5, 1, 1, thirdPerson, false, true, {}, true, nullptr},
+      {"a dry magazine with waves left: lost", LevelTypes::City, false, true, 0, 1, 1, thirdPerson, false, false, {false}, true, nullptr},
+      {"a dry magazine, no waves left: won", LevelTypes::City, false, true, 0, 1, 0, thirdPerson, false, false, {true}, true, nullptr},
+      {"bullets, no waves left: won", LevelTypes::City, false, true, 5, 1, 0, thirdPerson, false, false, {true}, true, nullptr},
+      {"a bonus level keeps the cover's camera", LevelTypes::City, true, true, 5, 1, 1, cover, true, true, {}, true, nullptr},
+      {"the range: never runs on, never ends", LevelTypes::Polygon, false, true, 5, 1, 1, range, true, false, {}, true, "x0"},
+      {"the range's first visit: the camera stays put", LevelTypes::Polygon, false, false, 9, 0, 0, range, true, false, {}, false, "x3"},
+  };
+  Views::TopBarView* topBar = module_->Get<ViewModels::TopBarViewModel>()->View();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    level_->LevelType = c.type;
+    level_->isBonus = c.bonus;
+    Models::PlayerData::SetDidPolygonOpen(c.rangeVisited);
+    rifle_->Clip = c.clip;
+    rifle_->AmmoIn = c.ammoIn;
+    manager_->currentLevel_enemyCounter = c.wavesLeft;
+    mover_->ChangeSpeed(3.5f);
+    player_->saveCamPos = cover;
+    player_->isGunControl = true;
+    player_->fpsModObject.SetActive(true);
+    follow_->setEnabled(true);
+    topBar->polyGonCase.SetActive(false);
+    topBar->PolygonBulletIndicator()->setText("-");
+    player_->TpsCam.transform().setLocalPosition({});
+    outcomes_.clear();
+
+    player_->StartRoutine(player_->OpenTps(1));
+    EXPECT_EQ(follow_->Offset, c.offset);
+    EXPECT_EQ(follow_->SmoothTime, 0.25f);
+    EXPECT_EQ(player_->isGunControl, c.gunControlDuringTheWait);
+    EXPECT_EQ(follow_->enabled(), c.followEnabled);
+    EXPECT_EQ(topBar->polyGonCase.activeSelf(), c.type == LevelTypes::Polygon);
+    EXPECT_EQ(topBar->PolygonBulletIndicator()->text(), c.rangeBullets ? c.rangeBullets : "-");
+    if (c.type == LevelTypes::Polygon && !c.rangeVisited) {
+      EXPECT_EQ(player_->TpsCam.transform().localPosition(), engine::Vector3(0.06f, 1.8f, 12.54f));
+    }
+    engine_.RunFor(0.9, kFrame);
+    EXPECT_TRUE(player_->fpsModObject.activeSelf()) << "still waiting";
+    EXPECT_TRUE(outcomes_.empty());
+    engine_.RunFor(0.2, kFrame);
+    EXPECT_FALSE(player_->fpsModObject.activeSelf());
+    EXPECT_TRUE(player_->tpsCharacter.activeSelf());
+    EXPECT_EQ(mover_->speed() == 6.0f, c.runsOn);
+    EXPECT_EQ(footsteps_->isPlaying(), c.runsOn);
+    if (c.runsOn) {
+      EXPECT_FALSE(player_->isGunControl);
+    }
+    EXPECT_EQ(outcomes_, c.outcomes);
+    footsteps_->Stop();
+  }
+}
+
+// A press, and what the rig made of it: whether the scope went up and whether the rest of that
+// frame ran (the tutorial's start step is raised each frame the rig has gun control).
+TEST_F(CoverTest, APressRaisesTheScopeOnlyOffTheWidgetsWithGunControlAndEnemiesAlive) {
+  SceneObject canvasObject = SceneObject::Create("Canvas");
+  canvasObject.setLayer(Controller::PlayerController::kUiLayer);
+  canvasObject.AddComponent<engine::ui::Canvas>()->SetScreenSize({1000, 2000});
+  SceneObject button = SceneObject::Create("Button");
+  button.setLayer(Controller::PlayerController::kUiLayer);
+  button.transform().SetParent(canvasObject.transform(), false);
+  auto* rect = button.AddComponent<engine::ui::RectTransform>();
+  rect->setAnchorMin({0, 0});
+  rect->setAnchorMax({0, 0});
+  rect->setSizeDelta({100, 100});
+  rect->setAnchoredPosition({50, 50});
+  button.AddComponent<engine::ui::Image>();
+  button.AddComponent<engine::ui::Button>();
+  auto* router = SceneObject::Create("PointerRouter").AddComponent<engine::ui::PointerRouter>();
+  SceneObject uiSelection = SceneObject::Create("Selected on the UI layer");
+  uiSelection.setLayer(Controller::PlayerController::kUiLayer);
+  SceneObject otherSelection = SceneObject::Create("Selected elsewhere");
+  // A selection that code makes after the press settled.
+  SceneObject selection;
+  engine::SystemHandle selecting = engine_.AddSystem(engine::FrameStage::Input, 10, [&] {
+    if (selection) router->SetSelectedObject(selection);
+  });
+  auto* tutorial = SceneObject::Create("Tutorial").AddComponent<SniperTutorialBehaviour>();
+  int starts = 0;
+  engine::ScopedConnection counting = tutorial->OnStartAction().Connect([&] { ++starts; });
+  SceneObject enemy = SceneObject::Create("Enemy");
+
+  struct Case {
+    const char* name;
+    engine::Vector2 at;
+    SceneObject selected;
+    bool buttonTappedBefore, gunControl, scopeUp, enemies;
+    bool raisesTheScope, restOfTheFrame;
+  };
+  const engine::Vector2 nothing{500, 1000};
+  const Case cases[] = {
+      {"over a widget", {50, 50}, {}, false, true, false, true, false, false},
+      {"a selection on the UI layer", nothing, uiSelection, false, true, false, true, false, false},
+      {"a selection elsewhere", nothing, otherSelection, false, true, false, true, false, true},
+      {"a button tapped before", nothing, {}, true, true, false, true, true, true},
+      {"no gun control", nothing, {}, false, false, false, true, false, true},
+      {"the scope already up", nothing, {}, false, true, true, true, false, true},
+      {"no enemies alive", nothing, {}, false, true, false, false, false, true},
+      {"all clear", nothing, {}, false, true, false, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    manager_->enemyList = c.enemies ? std::vector<SceneObject>{enemy} : std::vector<SceneObject>{};
+    player_->fpsModObject.SetActive(c.scopeUp);
+    router->SetSelectedObject({});
+    selection = {};
+    if (c.buttonTappedBefore) {
+      player_->isGunControl = false;
+      Press({50, 50});
+      ASSERT_EQ(router->selectedObject(), button);
+    }
+    selection = c.selected;
+    player_->isGunControl = c.gunControl;
+    log_.Clear();
+
+    engine_.input().SetTouches({engine::Touch{0, c.at, {}, engine::TouchPhase::Began}});
+    starts = 0;
+    engine_.RunFrame(kFrame);
+    EXPECT_EQ(starts, c.restOfTheFrame ? 1 : 0);
+    engine_.input().SetTouches({engine::Touch{0, c.at, {}, engine::TouchPhase::Ended}});
+    engine_.RunFrame(kFrame);
+    engine_.input().SetTouches({});
+    selection = {};
+    engine_.RunFor(0.3, kFrame);
+    EXPECT_EQ(log_.Contains("[PlayerController] scope up"), c.raisesTheScope);
+    if (c.raisesTheScope) {
+      EXPECT_TRUE(player_->fpsModObject.activeSelf());
+      EXPECT_FALSE(player_->tpsCharacter.activeSelf());
+      EXPECT_TRUE(ui_->crossHair.activeSelf());
+      EXPECT_EQ(follow_->Offset, engine::Vector3(1, -1, -1));
+    }
+    player_->tpsCharacter.SetActive(true);
+    ui_->crossHair.SetActive(false);
+  }
+}
+
+// The end of the path: the rig going through it loses the level; an ally passing it does not.
+TEST_F(CoverTest, OnlyTheRigReachingTheEndOfThePathLosesTheLevel) {
+  SceneObject end = SceneObject::Create("End of line");
+  end.transform().SetParent(level_->transform());
+  end.transform().setPosition({0, 1, 30});
+  auto* trigger = end.AddComponent<engine::physics::BoxShape>();
+  trigger->setSize({6, 2, 2});
+  trigger->setTrigger(true);
+  end.AddComponent<Controller::EndOfLine>();
+  SceneObject ally = SceneObject::Create("Ally");
+  ally.AddComponent<engine::physics::PhysicsBody>()->setKinematic(true);
+  ally.AddComponent<engine::physics::CapsuleShape>()->setCenter({0, 1, 0});
+  ally.AddComponent<AllyControl>();
+
+  struct Case {
+    const char* name;
+    SceneObject walker;
+    std::vector<bool> outcomes;
+  };
+  const Case cases[] = {{"an ally", ally, {}}, {"the rig", rig_, {false}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int step = 0; step <= 20; ++step) {
+      c.walker.transform().setPosition({1, 0, 20 + float(step)});
+      engine_.RunFrame(kFrame);
+    }
+    EXPECT_EQ(outcomes_, c.outcomes);
+  }
+}
+
+// A level of two waves from its first cover to its end: won by clearing both waves from two
+// covers, or lost at the end of the path by a rig that walks on without shooting.
+TEST_F(CoverTest, ATwoWaveLevelIsWonFromCoverToCoverOrLostAtTheEndOfThePath) {
+  for (bool shoot : {true, false}) {
+    SCOPED_TRACE(shoot ? "clearing the waves" : "walking on");
+    // Each group's spawner makes two grunts once its group opens.
+    SceneObject templates = SceneObject::Create("Templates");
+    templates.SetActive(false);
+    SceneObject grunt = SceneObject::Create("Grunt");
+    grunt.transform().SetParent(templates.transform());
+    grunt.AddComponent<DamageManager>()->hp = 30;
+    for (SceneObject group : groups_) {
+      SceneObject spawnerObject = SceneObject::Create("Spawner");
+      spawnerObject.transform().SetParent(group.transform(), false);
+      auto* spawner = spawnerObject.AddComponent<EnemySpawner>();
+      spawner->Objectman = {grunt};
+      spawner->MaxObject = 2;
+      spawner->PlayerEnter = false;
+      spawner->spawnerParent = group.transform();
+    }
+    SceneObject end = SceneObject::Create("End of line");
+    end.transform().SetParent(level_->transform());
+    end.transform().setPosition({0, 1, 25});
+    auto* trigger = end.AddComponent<engine::physics::BoxShape>();
+    trigger->setSize({6, 2, 1});
+    trigger->setTrigger(true);
+    end.AddComponent<Controller::EndOfLine>();
+    rifle_->Clip = 10;
+    // Covers that hold the rig until the wave is cleared, or let it walk on after 1 s.
+    Controller::WPController* setUp = PathOf(3, shoot ? 0.0f : 1.0f, {0.3f, 1.2f, -2});
+    log_.Clear();
+    setUp->ManageWaypoint();
+
+    if (shoot) {
+      for (int wave = 0; wave < 2; ++wave) {
+        SCOPED_TRACE("wave " + std::to_string(wave + 1));
+        ASSERT_TRUE(RunUntil([&] { return player_->isGunControl && manager_->enemyList.size() == 2; }, 15));
+        Press({500, 1000});
+        engine_.RunFor(0.3, kFrame);
+        ASSERT_TRUE(player_->fpsModObject.activeSelf());
+        EXPECT_EQ(KillTheWave(), 2u);
+        engine_.RunFor(1.2, kFrame);
+        EXPECT_FALSE(player_->fpsModObject.activeSelf());
+      }
+      EXPECT_FALSE(outcomes_.empty());
+      EXPECT_EQ(std::count(outcomes_.begin(), outcomes_.end(), false), 0) << "never lost";
+      const std::vector<std::string> expected{"at the cover of waypoint 0", "scope up", "back to third person",
+                                              "running on to the next cover", "at the cover of waypoint 1", "scope up",
+                                              "back to third person"};
+      EXPECT_EQ(RigLines(), expected);
+      EXPECT_LT(engine::Vector3::Distance(RigAt(), {0, 0, 15}), 0.5f) << "won from the second cover";
+    } else {
+      ASSERT_TRUE(RunUntil([&] { return !outcomes_.empty(); }, 40)) << "the rig never reached the end";
+      EXPECT_EQ(outcomes_, std::vector<bool>{false});
+      const std::vector<std::string> expected{"at the cover of waypoint 0", "at the cover of waypoint 1"};
+      const std::vector<std::string> lines = RigLines();
+      ASSERT_GE(lines.size(), 2u);
+      EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 2), expected);
+    }
+
+    // A fresh level and waves for the next run.
+    SceneObject::Destroy(level_->sceneObject());
+    SceneObject::Destroy(templates);
+    engine_.RunFrame(kFrame);
+    mover_->RestartWaypoint();
+    rig_.transform().setPosition({0, 0, 0});
+    level_ = SceneObject::Create("Level_4").AddComponent<LevelBehaviour>();
+    FillLevel();
+    engine_.RunFrame(kFrame);
+  }
 }
 
 }  // namespace

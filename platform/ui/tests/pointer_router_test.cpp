@@ -1,6 +1,9 @@
 #include "platform/ui/PointerRouter.h"
 
+#include <vector>
+
 #include "UiFixture.h"
+#include "platform/engine/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
@@ -80,6 +83,52 @@ TEST_F(PointerRouterTest, ATapSelectsAButtonAndATapElsewhereClearsIt) {
   EXPECT_EQ(system->selectedObject(), rect->sceneObject());
   PointerRouter::Tap({900, 1900});
   EXPECT_FALSE(system->selectedObject());
+}
+
+// What the frame's OnUpdate saw selected while a press went down.
+class SelectionProbe : public Component {
+ public:
+  std::vector<SceneObject> seen;
+
+ protected:
+  void OnUpdate() override {
+    bool pressed = Input::GetMouseButtonDown(0) || (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began);
+    if (pressed) seen.push_back(PointerRouter::current()->selectedObject());
+  }
+};
+
+TEST_F(PointerRouterTest, APressOnNothingClearsTheSelectionBeforeTheFramesUpdates) {
+  // The probe is made first, so it would run before the pointer router's own OnUpdate.
+  auto* probe = SceneObject::Create("Probe").AddComponent<SelectionProbe>();
+  auto* system = SceneObject::Create("PointerRouter").AddComponent<PointerRouter>();
+  RectTransform* rect = Widget("Button", {0, 0, 100, 100});
+  rect->sceneObject().AddComponent<Image>();
+  rect->sceneObject().AddComponent<Button>();
+  engine.RunFrame(1.0 / 60);
+  auto touch = [&](Vector2 at, TouchPhase phase) {
+    engine.input().SetTouches({Touch{0, at, {}, phase}});
+    engine.RunFrame(1.0 / 60);
+  };
+  touch({50, 50}, TouchPhase::Began);
+  touch({50, 50}, TouchPhase::Ended);
+  ASSERT_EQ(system->selectedObject(), rect->sceneObject());
+  // A press on the button keeps it selected; one on nothing clears it at once, by touch or mouse
+  // (the button is tapped again between the two).
+  touch({50, 50}, TouchPhase::Began);
+  touch({50, 50}, TouchPhase::Ended);
+  touch({900, 1900}, TouchPhase::Began);
+  EXPECT_FALSE(system->selectedObject());
+  touch({900, 1900}, TouchPhase::Ended);
+  touch({50, 50}, TouchPhase::Began);
+  touch({50, 50}, TouchPhase::Ended);
+  engine.input().SetTouches({});
+  engine.input().SetMousePosition({900, 1900});
+  engine.input().PressMouseButton(0);
+  engine.RunFrame(1.0 / 60);
+  engine.input().ReleaseMouseButton(0);
+  engine.RunFrame(1.0 / 60);
+  const std::vector<SceneObject> expected{{}, rect->sceneObject(), {}, {}, {}};
+  EXPECT_EQ(probe->seen, expected);
 }
 
 TEST_F(PointerRouterTest, ATouchClicksWhatItWentDownAndUpOn) {
