@@ -15,6 +15,8 @@ namespace engine::nav::detail {
 namespace {
 
 constexpr const char* kTag = "Navigation";
+// How far (squared) a transform must have moved from where its agent put it to count as moved from outside.
+constexpr float kOutsideMoveSquared = 1e-8f;
 
 std::string Describe(Vector3 v) {
   char text[96];
@@ -209,8 +211,10 @@ void NavigationWorld::Update() {
     if (agent->slot_ < 0) {
       if (agent->updatePosition_) agent->position_ = agent->transform().position();
       Attach(*agent);
-    } else if (agent->updatePosition_ && agent->transform().changeCount() != agent->writtenChange_) {
-      // Moved from outside: the agent goes there.
+    } else if (agent->updatePosition_ && agent->transform().changeCount() != agent->writtenChange_ &&
+               (agent->transform().position() - agent->position_).sqrMagnitude() > kOutsideMoveSquared) {
+      // Moved from outside: the agent goes there. A turn alone (a character facing its target as it
+      // walks) keeps the agent walking as it was.
       Place(*agent, agent->transform().position());
     }
   }

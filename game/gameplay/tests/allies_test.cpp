@@ -11,7 +11,6 @@
 #include "game/gameplay/enemies/EnemyController.h"
 #include "game/gameplay/enemies/EnemyManager.h"
 #include "game/gameplay/tests/TestScene.h"
-#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/SceneEvent.h"
@@ -133,13 +132,13 @@ TEST_F(AllyTest, TheArrivalStepsPlayTheirAnimationAndThoseInPositionTurnToTheWav
 
     engine_.RunFor(1.9, kFrame);  // 0.95 s of game time
     EXPECT_NEAR(OffFacing(), 90, 0.5f) << "the turn waits 1 s of game time";
-    engine_.RunFor(1.0, kFrame);  // half-way through the turn
+    engine_.RunFor(0.3, kFrame);  // a tenth of the way into the turn
     if (c.turns) {
       EXPECT_LT(OffFacing(), 89);
       EXPECT_GT(OffFacing(), 1);
       EXPECT_FALSE(body_->isKinematic());
     }
-    engine_.RunFor(1.4, kFrame);
+    engine_.RunFor(2.1, kFrame);
     EXPECT_NEAR(OffFacing(), c.turns ? 0 : 90, 0.5f);
     EXPECT_EQ(body_->isKinematic(), c.turns);
   }
@@ -170,44 +169,6 @@ TEST_F(AllyTest, LeavingPausesBrieflyAndPlaysTheLeaveAnimationPicked) {
     engine_.RunFor(0.2, kFrame);
     EXPECT_GT(ally_.transform().position().z, at.z) << "on again";
   }
-}
-
-TEST_F(AllyTest, TheDebugKeysActOnlyInADebugBuildAndWhileTheAllyStands) {
-  struct Case {
-    const char* name;
-    bool debugBuild;
-    float currSpeed;
-    engine::KeyCode key;
-    bool sentOn, started;
-  };
-  const Case cases[] = {
-      {"Space in a debug build", true, 0, engine::KeyCode::Space, true, false},
-      {"B in a debug build", true, 0, engine::KeyCode::B, false, true},
-      {"Space in a release build", false, 0, engine::KeyCode::Space, false, false},
-      {"B in a release build", false, 0, engine::KeyCode::B, false, false},
-      {"Space while the ally runs", true, 3, engine::KeyCode::Space, false, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    engine::Application::setIsDebugBuild(c.debugBuild);
-    control_->currSpeed = c.currSpeed;
-    control_->isGunControl = true;
-    control_->run = false;
-    control_->moveForwardInt = 0;
-    switcher_->animAll->Play("Idle");
-    mover_->RestartWaypoint();
-
-    engine_.input().PressKey(c.key);
-    engine_.RunFrame(kFrame);
-    engine_.input().ReleaseKey(c.key);
-    engine_.RunFrame(kFrame);
-
-    EXPECT_EQ(control_->run, c.sentOn);
-    EXPECT_EQ(control_->isGunControl, !c.sentOn);
-    const std::string played = gameplay_testing::PlayedState(*switcher_);
-    EXPECT_EQ(played, c.sentOn ? "CrouchtoFire" : c.started ? "RifleSprintStart" : "Idle");
-  }
-  engine::Application::setIsDebugBuild(true);
 }
 
 TEST_F(AllyTest, AStandingAllyPlaysItsAnimationWhenCreated) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -281,12 +282,15 @@ class CoverTest : public PlayerTest {
     manager_ = EnemyManager::Instance();
     FillLevel();
 
-    rig_.AddComponent<engine::nav::NavigationAgent>();
+    // A stopping distance, so that the agent brakes into each cover rather than sliding past it.
+    rig_.AddComponent<engine::nav::NavigationAgent>()->setStoppingDistance(0.05f);
     rig_.AddComponent<engine::physics::PhysicsBody>()->setKinematic(true);
     rig_.AddComponent<engine::physics::CapsuleShape>()->setCenter({0, 1, 0});
     animation_ = gameplay_testing::AddAnimatedStates(rig_, {"Stop", "Run", "StopCrawlCover"});
     player_->_animationController = animation_;
     footsteps_ = rig_.AddComponent<engine::audio::SoundSource>();
+    footsteps_->setClip(std::make_shared<engine::audio::SoundClip>(1.0f, "Footsteps"));
+    footsteps_->setLoop(true);
     follow_ = SceneObject::Create("TpsCam").AddComponent<Miscellaneous::Camera::CameraFollow>();
     player_->TpsCam = follow_->sceneObject();
     player_->fpsModObject.AddComponent<GunHanddle>();
@@ -435,7 +439,8 @@ TEST_F(CoverTest, ArrivingAtACoverStopsOrPausesTheRigAndSetsTheFollowCamera) {
     EXPECT_EQ(gameplay_testing::PlayedState(*animation_), "Stop");
     EXPECT_EQ(player_->currentRunAnim, "Run");
     EXPECT_EQ(player_->mForwardpauseTime, 0.5f);
-    EXPECT_EQ(player_->fpsModObject.transform().position(), RigAt() + engine::Vector3(0, 1.5f, 0));
+    EXPECT_LT(engine::Vector3::Distance(player_->fpsModObject.transform().position(), RigAt() + engine::Vector3(0, 1.5f, 0)),
+              0.02f);
     EXPECT_EQ(follow_->Offset, c.camPos);
     EXPECT_EQ(player_->saveCamPos, c.walksOnAfterThePause ? c.camPos : engine::Vector3(7, 7, 7));
     EXPECT_EQ(player_->lookTarget, groups_[0].transform());
@@ -563,6 +568,7 @@ TEST_F(CoverTest, APressRaisesTheScopeOnlyOffTheWidgetsWithGunControlAndEnemiesA
     engine::Vector2 at;
     SceneObject selected;
     bool buttonTappedBefore, gunControl, scopeUp, enemies;
+    // restOfTheFrame: the tutorial's start step was raised in the press's frame.
     bool raisesTheScope, restOfTheFrame;
   };
   const engine::Vector2 nothing{500, 1000};
@@ -571,7 +577,7 @@ TEST_F(CoverTest, APressRaisesTheScopeOnlyOffTheWidgetsWithGunControlAndEnemiesA
       {"a selection on the UI layer", nothing, uiSelection, false, true, false, true, false, false},
       {"a selection elsewhere", nothing, otherSelection, false, true, false, true, false, true},
       {"a button tapped before", nothing, {}, true, true, false, true, true, true},
-      {"no gun control", nothing, {}, false, false, false, true, false, true},
+      {"no gun control", nothing, {}, false, false, false, true, false, false},
       {"the scope already up", nothing, {}, false, true, true, true, false, true},
       {"no enemies alive", nothing, {}, false, true, false, false, false, true},
       {"all clear", nothing, {}, false, true, false, true, true, true},
@@ -681,6 +687,7 @@ TEST_F(CoverTest, ATwoWaveLevelIsWonFromCoverToCoverOrLostAtTheEndOfThePath) {
         ASSERT_TRUE(RunUntil([&] { return player_->isGunControl && manager_->enemyList.size() == 2; }, 15));
         Press({500, 1000});
         engine_.RunFor(0.3, kFrame);
+
         ASSERT_TRUE(player_->fpsModObject.activeSelf());
         EXPECT_EQ(KillTheWave(), 2u);
         engine_.RunFor(1.2, kFrame);

@@ -156,6 +156,26 @@ TEST_F(AgentTest, ARebuiltSurfaceKeepsAWalkingAgentOnItsWay) {
   EXPECT_GT(nearestToCrate, 1.0f + agent->radius() - 0.1f);
 }
 
+// A character turned each frame by its own code (to face a target) walks on at its speed; one
+// moved from outside is taken there.
+TEST_F(AgentTest, ATurnFromOutsideKeepsTheAgentWalkingAndAMoveTakesItThere) {
+  ASSERT_TRUE(surface->Build());
+  NavigationAgent* agent = AddAgent("Walker", {-10, 0, 0});
+  agent->setSpeed(2);
+  ASSERT_TRUE(agent->SetDestination({10, 0, 0}));
+  Frames(30);  // up to speed
+  const Vector3 before = agent->transform().position();
+  for (int frame = 0; frame < 30; ++frame) {
+    agent->transform().setRotation(Quaternion::Euler(0, float(frame) * 7, 0));
+    Frames(1);
+  }
+  EXPECT_NEAR(agent->transform().position().x - before.x, 2.0f, 0.1f) << "1 s at 2 units a second";
+
+  agent->transform().setPosition({-5, 0, 5});
+  Frames(1);
+  EXPECT_LT(Flat(agent->transform().position(), {-5, 0, 5}), 0.2f);
+}
+
 TEST_F(AgentTest, AnAgentOffTheMeshSaysSoAndTheFrameGoesOn) {
   NavigationAgent* early = AddAgent("Early", {0, 0, 0});
   EXPECT_FALSE(early->isOnNavMesh());
