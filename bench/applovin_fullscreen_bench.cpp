@@ -17,6 +17,7 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/standins/applovin/MaxSdk.h"
+#include "platform/standins/applovin/MaxSdkTesting.h"
 #include "platform/standins/core/Behaviour.h"
 #include "platform/standins/core/VendorThread.h"
 #include "sdk/ads-applovin/ApplovinMediationService.h"
@@ -108,6 +109,7 @@ void BM_ShowOverEightLoadedInterstitialUnits(benchmark::State& state) {
       ad.Show("Bench");
       state.SetIterationTime(MainThreadSeconds() - start);
       RunUntil(engine, ready);
+      vendor::applovin::MaxSdkTesting::ClearCalls();  // the list of calls would only grow
     }
   }
   Toskel::SingletonRegistry::Reset();

@@ -253,12 +253,12 @@ void Answer(MaxState& state, Delivery delivery, AdFormat format, AdEvent event, 
 // The unit's entry `part` ("load", "show"): its format's, with the unit's own fields laid over it.
 json UnitEntry(const json& behaviour, AdFormat format, const std::string& id, const std::string& part) {
   json merged = json::object();
-  const json common = Section(behaviour, std::string("formats/") + FormatKey(format) + "/" + part);
-  if (common.is_object()) merged.update(common);
-  const json units = Section(behaviour, "units");
-  if (units.is_object()) {
-    auto unit = units.find(id);  // ids are looked up whole: one may hold a '/'
-    if (unit != units.end() && unit->is_object()) {
+  const json* common = Find(behaviour, std::string("formats/") + FormatKey(format) + "/" + part);
+  if (common && common->is_object()) merged.update(*common);
+  const json* units = Find(behaviour, "units");
+  if (units && units->is_object()) {
+    auto unit = units->find(id);  // ids are looked up whole: one may hold a '/'
+    if (unit != units->end() && unit->is_object()) {
       auto own = unit->find(part);
       if (own != unit->end() && own->is_object()) merged.update(*own);
     }
@@ -273,12 +273,10 @@ std::string EntryName(AdFormat format, const std::string& id, const std::string&
 
 Operation UnitOperation(const json& behaviour, AdFormat format, const std::string& id, const std::string& part,
                         const Operation& defaults = {}) {
-  // The entry is read under its name, which the path reading would split at a '/' of the id.
+  // The entry's name on the log, a '/' of the id written '_'.
   std::string name = EntryName(format, id, part);
   std::replace(name.begin(), name.end(), '/', '_');
-  json holder = json::object();
-  holder[name] = UnitEntry(behaviour, format, id, part);
-  return ReadOperation(kAppLovin, holder, name, defaults);
+  return ReadEntry(kAppLovin, UnitEntry(behaviour, format, id, part), name, defaults);
 }
 
 template <class T>
@@ -356,7 +354,7 @@ std::optional<ErrorInfo> LoadFailure(MaxState& state, const Operation& load, AdF
 void LoadFullscreen(AdFormat format, const std::string& call, const std::string& id) {
   MaxState& state = State();
   Call(state, call + "(" + Quoted(id) + ")");
-  const Operation load = UnitOperation(LoadBehaviour(kAppLovin), format, id, "load");
+  const Operation load = UnitOperation(*SharedBehaviour(kAppLovin), format, id, "load");
   ThrowIfScripted(load, call);
   {
     std::lock_guard lock(state.mutex);
@@ -396,7 +394,10 @@ bool IsReady(AdFormat format, const std::string& call, const std::string& id) {
     auto found = state.units.find({format, id});
     ready = found != state.units.end() && found->second.ready;
   }
-  Call(state, call + "(" + Quoted(id) + ") -> " + Flag(ready));
+  std::string text;  // asked for every unit at every show: built in one piece
+  text.reserve(call.size() + id.size() + 14);
+  text.append(call).append("(\"").append(id).append("\") -> ").append(Flag(ready));
+  Call(state, text);
   return ready;
 }
 
@@ -451,8 +452,7 @@ void ShowFullscreen(AdFormat format, const std::string& call, const std::string&
                     const std::string& customData) {
   MaxState& state = State();
   Call(state, call + "(" + Quoted(id) + ", " + Quoted(placement) + ", " + Quoted(customData) + ")");
-  const json behaviour = LoadBehaviour(kAppLovin);
-  Operation show = UnitOperation(behaviour, format, id, "show");
+  Operation show = UnitOperation(*SharedBehaviour(kAppLovin), format, id, "show");
   ThrowIfScripted(show, call);
   const std::string name = EntryName(format, id, "show");
 
@@ -511,19 +511,20 @@ void ShowFullscreen(AdFormat format, const std::string& call, const std::string&
 double RefreshSeconds(const json& behaviour, AdFormat format, const std::string& id) {
   double seconds = 0;
   const std::string name = std::string(FormatKey(format)) + " \"" + id + "\"";
-  const json common = Section(behaviour, std::string("formats/") + FormatKey(format));
-  if (common.is_object()) seconds = Field<double>(common, name, "refreshSeconds", seconds);
-  const json units = Section(behaviour, "units");
-  if (units.is_object()) {
-    auto unit = units.find(id);
-    if (unit != units.end() && unit->is_object()) seconds = Field<double>(*unit, name, "refreshSeconds", seconds);
+  const json* common = Find(behaviour, std::string("formats/") + FormatKey(format));
+  if (common && common->is_object()) seconds = Field<double>(*common, name, "refreshSeconds", seconds);
+  const json* units = Find(behaviour, "units");
+  if (units && units->is_object()) {
+    auto unit = units->find(id);
+    if (unit != units->end() && unit->is_object()) seconds = Field<double>(*unit, name, "refreshSeconds", seconds);
   }
   return seconds;
 }
 
 // One fill of the view `view` of the unit; with `refreshing`, the next one follows while the view lasts.
 void Fill(MaxState& state, AdFormat format, const std::string& id, std::uint64_t view, bool refreshing) {
-  const json behaviour = LoadBehaviour(kAppLovin);
+  const std::shared_ptr<const json> kept = SharedBehaviour(kAppLovin);
+  const json& behaviour = *kept;
   const Operation load = UnitOperation(behaviour, format, id, "load");
   std::string placement;
   {
@@ -568,7 +569,7 @@ void CreateView(AdFormat format, const std::string& call, const std::string& id,
                 std::optional<MaxSdkBase::AdViewPosition> position, float x, float y) {
   MaxState& state = State();
   Call(state, call);
-  const Operation load = UnitOperation(LoadBehaviour(kAppLovin), format, id, "load");
+  const Operation load = UnitOperation(*SharedBehaviour(kAppLovin), format, id, "load");
   ThrowIfScripted(load, call);
   std::uint64_t view;
   {
@@ -593,7 +594,7 @@ void CreateView(AdFormat format, const std::string& call, const std::string& id,
 void ShowView(AdFormat format, const std::string& call, const std::string& id) {
   MaxState& state = State();
   Call(state, call + "(" + Quoted(id) + ")");
-  const Operation show = UnitOperation(LoadBehaviour(kAppLovin), format, id, "show");
+  const Operation show = UnitOperation(*SharedBehaviour(kAppLovin), format, id, "show");
   const std::string name = EntryName(format, id, "show");
   bool pay = false;
   bool filled;
@@ -650,7 +651,7 @@ struct Geometry {
 
 Geometry ReadGeometry() {
   Geometry geometry;
-  const json entry = Section(LoadBehaviour(kAppLovin), "geometry");
+  const json entry = Section(*SharedBehaviour(kAppLovin), "geometry");
   if (!entry.is_object()) return geometry;
   auto positive = [&entry](const char* field, float fallback) {
     const float value = Field<float>(entry, "geometry", field, fallback);

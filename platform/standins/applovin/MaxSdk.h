@@ -10,7 +10,8 @@
 //   applovin::MaxSdk::LoadInterstitial("inter-1");
 //   if (applovin::MaxSdk::IsInterstitialReady("inter-1")) applovin::MaxSdk::ShowInterstitial("inter-1", "Victory", data);
 //
-// Behaviour file "Vendor/applovin.json" (platform/standins/core/Behaviour.h):
+// Behaviour file "Vendor/applovin.json" (platform/standins/core/Behaviour.h; the loads, shows and
+// banner geometry read it for every ad, so they may see a change made by hand up to 0.1 s late):
 //   { "initialize": { "result": "succeed", "delaySeconds": 0.5, "thread": "vendor",
 //                     "countryCode": "US", "consentDialogState": "DoesNotApply" },
 //     "geometry": { "screenDensity": 2.75, "adaptiveBannerHeight": 60,

@@ -100,6 +100,13 @@ json LoadBehaviour(VendorName vendor) {
   return behaviour->has_value() ? **behaviour : json::object();
 }
 
+std::shared_ptr<const json> SharedBehaviour(VendorName vendor) {
+  static const auto empty = std::make_shared<const json>(json::object());
+  auto behaviour = CurrentBehaviour(vendor, true);
+  if (!behaviour->has_value()) return empty;
+  return std::shared_ptr<const json>(behaviour, &**behaviour);  // kept alive with the file it was read from
+}
+
 json LoadSection(VendorName vendor, std::string_view path) {
   auto behaviour = CurrentBehaviour(vendor, true);
   return behaviour->has_value() ? Section(**behaviour, path) : json();
@@ -129,24 +136,33 @@ void LogBadField(VendorName vendor, std::string_view path, std::string_view fiel
                                        "\" " + value.dump() + "; the default is used");
 }
 
-json Section(const json& behaviour, std::string_view path) {
+const json* Find(const json& behaviour, std::string_view path) {
   const json* at = &behaviour;
   std::string_view rest = path;
   while (!rest.empty()) {
     const std::size_t slash = rest.find('/');
-    const std::string key(rest.substr(0, slash));
+    const std::string_view key = rest.substr(0, slash);
     rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
     if (!at->is_object()) return nullptr;
     auto found = at->find(key);
     if (found == at->end()) return nullptr;
     at = &*found;
   }
-  return *at;
+  return at;
+}
+
+json Section(const json& behaviour, std::string_view path) {
+  const json* found = Find(behaviour, path);
+  return found ? *found : json();
 }
 
 Operation ReadOperation(VendorName vendor, const json& behaviour, std::string_view path, const Operation& defaults) {
+  const json* entry = Find(behaviour, path);
+  return ReadEntry(vendor, entry ? *entry : json(), path, defaults);
+}
+
+Operation ReadEntry(VendorName vendor, const json& entry, std::string_view path, const Operation& defaults) {
   Operation operation = defaults;
-  const json entry = Section(behaviour, path);
   if (entry.is_null()) return operation;
   if (!entry.is_object()) {
     LogBadField(vendor, path, "entry", entry);
@@ -175,7 +191,12 @@ Operation ReadOperation(VendorName vendor, const json& behaviour, std::string_vi
   return operation;
 }
 
-void LogCall(VendorName vendor, std::string_view text) { engine::Log::Info(vendor.tag, "call " + std::string(text)); }
+void LogCall(VendorName vendor, std::string_view text) {
+  std::string line;  // some calls are made for every ad: one piece
+  line.reserve(text.size() + 5);
+  line.append("call ").append(text);
+  engine::Log::Info(vendor.tag, line);
+}
 
 void LogAnswer(VendorName vendor, std::string_view text) {
   engine::Log::Info(vendor.tag, "answer " + std::string(text));

@@ -16,6 +16,7 @@
 // A damaged file is logged (Error, the vendor's tag, with its path) and the next source is used;
 // a bad field is logged (Warning) and its default used.
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -44,6 +45,10 @@ class VendorError : public std::runtime_error {
 
 // The vendor's behaviour now (an object; empty when no file says anything).
 nlohmann::json LoadBehaviour(VendorName vendor);
+// The same document, shared instead of copied, for calls made for every ad or event, where a copy
+// of the whole document or a look at the file system each time would cost more than the call. It
+// may see a file changed by hand up to 0.1 s late (WriteBehaviour's at once).
+std::shared_ptr<const nlohmann::json> SharedBehaviour(VendorName vendor);
 // Only the part at `path` ("analytics/logEvent") of the behaviour, or null: for calls made for
 // every event. It may see a file changed by hand up to 0.1 s late (WriteBehaviour's at once).
 nlohmann::json LoadSection(VendorName vendor, std::string_view path);
@@ -67,10 +72,15 @@ struct Operation {
 // entry leaves out. Bad fields are logged with the vendor's tag and the path.
 Operation ReadOperation(VendorName vendor, const nlohmann::json& behaviour, std::string_view path,
                         const Operation& defaults = {});
+// The same for an entry already found (null: none), named `path` on the log.
+Operation ReadEntry(VendorName vendor, const nlohmann::json& entry, std::string_view path,
+                    const Operation& defaults = {});
 // The Warning line for a bad vendor field of the entry at `path`: its default is used.
 void LogBadField(VendorName vendor, std::string_view path, std::string_view field, const nlohmann::json& value);
 // A copy of the JSON value at `path` ("remoteConfig/values"), or null.
 nlohmann::json Section(const nlohmann::json& behaviour, std::string_view path);
+// The JSON value at `path` itself, or none; it lives as long as `behaviour`.
+const nlohmann::json* Find(const nlohmann::json& behaviour, std::string_view path);
 
 // The engine log lines of a stand-in: "call <text>" for what the game asked, "answer <text>" for
 // what the vendor delivered, both with the vendor's tag.

@@ -34,6 +34,19 @@ TEST_F(VendorCoreTest, TheKeptFileWinsOverTheShippedOneAndADamagedOneIsSkipped) 
   EXPECT_EQ(LoadBehaviour(kProbe), nlohmann::json::object()) << "no file: every call succeeds at once";
 }
 
+TEST_F(VendorCoreTest, TheSharedBehaviourSeesAWriteAtOnceAndKeepsWhatItGaveAlive) {
+  ASSERT_TRUE(WriteBehaviour(kProbe, {{"units", {{"a/b", {{"load", {{"delaySeconds", 1}}}}}}}}));
+  const std::shared_ptr<const nlohmann::json> first = SharedBehaviour(kProbe);
+  EXPECT_EQ(SharedBehaviour(kProbe), first) << "an unchanged file is not read again";
+  ASSERT_NE(Find(*first, "units"), nullptr);
+  EXPECT_EQ(Find(*first, "units/a"), nullptr) << "a path is split at every '/'";
+  EXPECT_EQ(Find(*first, "units")->at("a/b"), (nlohmann::json{{"load", {{"delaySeconds", 1}}}}));
+
+  ASSERT_TRUE(WriteBehaviour(kProbe, {{"from", "second"}}));
+  EXPECT_EQ((*SharedBehaviour(kProbe))["from"], "second") << "a write is seen by the next call";
+  EXPECT_TRUE(first->contains("units")) << "what was given before stays as it was";
+}
+
 TEST_F(VendorCoreTest, OperationsReadTheirFieldsAndKeepDefaultsForBadOnes) {
   const nlohmann::json behaviour = {
       {"start", {{"result", "fail"}, {"message", "no fill"}, {"delaySeconds", 1.5}, {"thread", "main"}}},
