@@ -100,12 +100,10 @@ bool IsTriggerObject(const btCollisionObject* object) {
 
 class Walk {
  public:
-  Walk(const btVector3& from, const btVector3& to, LayerMask layers, bool triggers, bool nearestOnly)
-      : from_(from), to_(to), layers_(layers), triggers_(triggers), nearestOnly_(nearestOnly) {
-    btVector3 direction = to - from;
-    length_ = direction.length();
-    direction_ = direction / length_;
-  }
+  Walk(const btVector3& from, const btVector3& to, const btVector3& direction, btScalar length, LayerMask layers,
+       bool triggers, bool nearestOnly)
+      : from_(from), to_(to), direction_(direction), length_(length), layers_(layers), triggers_(triggers),
+        nearestOnly_(nearestOnly) {}
 
   void Visit(const btCollisionObject* object) {
     const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
@@ -188,9 +186,12 @@ class Walk {
 
 std::vector<RayContact> CastRayThroughWorld(WorldState& state, const btVector3& from, const btVector3& to,
                                             LayerMask layers, bool triggers, bool nearestOnly) {
-  if ((to - from).length2() <= btScalar(0)) return {};
-  Walk walk(from, to, layers, triggers, nearestOnly);
-  state.grid.Walk(from, to, [&walk](const btCollisionObject* object) { walk.Visit(object); });
+  const btVector3 delta = to - from;
+  if (delta.length2() <= btScalar(0)) return {};
+  const btScalar length = delta.length();
+  const btVector3 direction = delta / length;
+  Walk walk(from, to, direction, length, layers, triggers, nearestOnly);
+  state.grid.Walk(from, to, direction, length, [&walk](const btCollisionObject* object) { walk.Visit(object); });
   return std::move(walk.contacts);
 }
 

@@ -23,9 +23,10 @@ class ShapeGrid {
   void Put(const btCollisionObject* object);
   void Remove(const btCollisionObject* object);
 
-  // Calls visit(object) once for each object whose box the segment crosses.
+  // Calls visit(object) once for each object whose box the segment crosses: from `from` along the
+  // unit `direction` for `reach`, which end at `to`.
   template <class Visit>
-  void Walk(const btVector3& from, const btVector3& to, Visit&& visit);
+  void Walk(const btVector3& from, const btVector3& to, const btVector3& direction, btScalar reach, Visit&& visit);
   // Calls visit(object) once for each object whose box overlaps [min, max]; visit gives false to
   // stop.
   template <class Visit>
@@ -98,11 +99,10 @@ class ShapeGrid {
 };
 
 template <class Visit>
-void ShapeGrid::Walk(const btVector3& from, const btVector3& to, Visit&& visit) {
-  btVector3 delta = to - from;
-  btScalar reach = delta.length();
+void ShapeGrid::Walk(const btVector3& from, const btVector3& to, const btVector3& direction, btScalar reach,
+                     Visit&& visit) {
   if (reach <= 0) return;
-  btVector3 direction = delta / reach;
+  const btVector3 delta = to - from;
   btVector3 inverse(direction.x() != 0 ? 1 / direction.x() : btScalar(BT_LARGE_FLOAT),
                     direction.y() != 0 ? 1 / direction.y() : btScalar(BT_LARGE_FLOAT),
                     direction.z() != 0 ? 1 / direction.z() : btScalar(BT_LARGE_FLOAT));
