@@ -14,6 +14,7 @@ void PathGraph::Build(const dtNavMesh& mesh, const dtQueryFilter& filter) {
   refs_.clear();
   first_.clear();
   links_.clear();
+  portals_.clear();
   passes_.clear();
   for (int t = 0; t < mesh.getMaxTiles(); ++t) {
     const dtMeshTile* tile = mesh.getTile(t);
@@ -55,6 +56,10 @@ void PathGraph::Build(const dtNavMesh& mesh, const dtQueryFilter& filter) {
         }
         for (int k = 0; k < 3; ++k) out.mid[k] = (left[k] + right[k]) * 0.5f;
         links_.push_back(out);
+        Portal crossing;
+        dtVcopy(crossing.left, left);
+        dtVcopy(crossing.right, right);
+        portals_.push_back(crossing);
       }
     }
   }
@@ -163,9 +168,12 @@ int PathGraph::FindPath(const dtNavMesh& mesh, dtPolyRef startRef, dtPolyRef end
     }
   }
   partial = pool_[std::size_t(lastBest)].poly != end;
+  return WriteWay(lastBest, path, maxPath);
+}
+
+int PathGraph::WriteWay(int node, dtPolyRef* path, int maxPath) const {
   int length = 0;
-  for (int node = lastBest; node >= 0; node = pool_[std::size_t(node)].parent) ++length;
-  int node = lastBest;
+  for (int at = node; at >= 0; at = pool_[std::size_t(at)].parent) ++length;
   int write = length;
   for (; write > maxPath; --write) node = pool_[std::size_t(node)].parent;
   for (int i = write - 1; i >= 0; --i) {
@@ -173,6 +181,68 @@ int PathGraph::FindPath(const dtNavMesh& mesh, dtPolyRef startRef, dtPolyRef end
     node = pool_[std::size_t(node)].parent;
   }
   return std::min(length, maxPath);
+}
+
+int PathGraph::FindAround(const dtNavMesh& mesh, dtPolyRef startRef, const float* centre, float radius,
+                          dtPolyRef* result, int maxResult) {
+  const int start = IndexOf(mesh, startRef);
+  if (start < 0 || !passes_[std::size_t(start)]) return -1;
+  if (++stamp_ == 0) {
+    for (Mark& mark : marks_) mark.stamp = 0;
+    stamp_ = 1;
+  }
+  open_ = 0;
+  used_ = 0;
+  // One node per polygon, whatever side it is entered from: the key is the polygon.
+  Node& startNode = Take(start, start);
+  dtVcopy(startNode.pos, centre);
+  startNode.flags = kOpen;
+  Push(0);
+  const float radiusSqr = radius * radius;
+  int count = 0;
+  while (open_ > 0) {
+    const int bestNode = Pop();
+    Node& best = pool_[std::size_t(bestNode)];
+    best.flags = std::uint8_t((best.flags & ~kOpen) | kClosed);
+    const int bestPoly = best.poly;
+    if (count < maxResult) result[count] = refs_[std::size_t(bestPoly)];
+    ++count;
+    const int parentPoly = best.parent >= 0 ? pool_[std::size_t(best.parent)].poly : -1;
+    for (int l = first_[std::size_t(bestPoly)], lEnd = first_[std::size_t(bestPoly) + 1]; l < lEnd; ++l) {
+      const Link& link = links_[std::size_t(l)];
+      if (link.to == parentPoly) continue;
+      const Portal& portal = portals_[std::size_t(l)];
+      float along;
+      if (dtDistancePtSegSqr2D(centre, portal.left, portal.right, along) > radiusSqr) continue;
+      Node* neighbour = Find(link.to);
+      if (!neighbour) {
+        if (used_ >= kMostNodes) continue;
+        neighbour = &Take(link.to, link.to);
+        dtVlerp(neighbour->pos, portal.left, portal.right, 0.5f);
+      }
+      if (neighbour->flags & kClosed) continue;
+      const float total = best.total + dtVdist(best.pos, neighbour->pos);
+      if ((neighbour->flags & kOpen) && total >= neighbour->total) continue;
+      const int node = int(neighbour - pool_.data());
+      neighbour->parent = bestNode;
+      neighbour->total = total;
+      if (neighbour->flags & kOpen) {
+        Modify(node);
+      } else {
+        neighbour->flags = kOpen;
+        Push(node);
+      }
+    }
+  }
+  return std::min(count, maxResult);
+}
+
+int PathGraph::WayTo(const dtNavMesh& mesh, dtPolyRef ref, dtPolyRef* path, int maxPath) const {
+  const int poly = IndexOf(mesh, ref);
+  if (poly < 0 || maxPath <= 0) return 0;
+  const Mark& mark = marks_[std::size_t(poly)];
+  if (mark.stamp != stamp_ || !(pool_[std::size_t(mark.node)].flags & kClosed)) return 0;
+  return WriteWay(mark.node, path, maxPath);
 }
 
 }  // namespace engine::nav::detail

@@ -13,6 +13,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <new>
 #include <thread>
 
@@ -355,10 +356,10 @@ bool SurfaceMesh::WalkToward(dtPolyRef startRef, Vector3 start, dtPolyRef goalRe
   std::vector<dtPolyRef> polygons;
   auto from = ToArray(start), to = ToArray(goal);
   auto search = [&] {
-    polygons.resize(kMaxPolygons);
+    std::unique_ptr<dtPolyRef[]> found(new dtPolyRef[kMaxPolygons]);  // no need to clear it
     bool partial = false;
-    polygons.resize(std::size_t(graph_.FindPath(*mesh_, startRef, goalRef, from.data(), to.data(), polygons.data(),
-                                                kMaxPolygons, partial)));
+    const int count = graph_.FindPath(*mesh_, startRef, goalRef, from.data(), to.data(), found.get(), kMaxPolygons, partial);
+    polygons.assign(found.get(), found.get() + count);
     return !polygons.empty();
   };
   // A goal in another part of the mesh is never reached: the search would only walk the whole
@@ -395,12 +396,9 @@ bool SurfaceMesh::WalkToward(dtPolyRef startRef, Vector3 start, dtPolyRef goalRe
     return true;
   };
   float radius = 2 * Vector3::Distance(start, goal) + 1;
-  std::vector<dtPolyRef> reached(kMaxPolygons);
-  int reachedCount = 0;
-  if (dtStatusFailed(query_->findPolysAroundCircle(startRef, from.data(), radius, &filter_, reached.data(), nullptr,
-                                                   nullptr, &reachedCount, kMaxPolygons))) {
-    return mayReach || searchInstead();
-  }
+  std::unique_ptr<dtPolyRef[]> reached(new dtPolyRef[kMaxPolygons]);
+  const int reachedCount = graph_.FindAround(*mesh_, startRef, from.data(), radius, reached.get(), kMaxPolygons);
+  if (reachedCount < 0) return mayReach || searchInstead();
   dtPolyRef bestRef = 0;
   for (int i = 0; i < reachedCount; ++i) {
     const dtPolyRef ref = reached[std::size_t(i)];
@@ -431,11 +429,9 @@ bool SurfaceMesh::WalkToward(dtPolyRef startRef, Vector3 start, dtPolyRef goalRe
     }
   }
   if (bestRef) {
-    polygons.resize(kMaxPolygons);
-    int count = 0;
-    if (dtStatusSucceed(query_->getPathFromDijkstraSearch(bestRef, polygons.data(), &count, kMaxPolygons))) {
-      polygons.resize(std::size_t(count));
-      walk.polygons = std::move(polygons);
+    const int count = graph_.WayTo(*mesh_, bestRef, reached.get(), kMaxPolygons);
+    if (count > 0) {
+      walk.polygons.assign(reached.get(), reached.get() + count);
       return true;
     }
   }

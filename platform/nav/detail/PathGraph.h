@@ -27,12 +27,29 @@ class PathGraph {
   int FindPath(const dtNavMesh& mesh, dtPolyRef startRef, dtPolyRef endRef, const float* startPos, const float* endPos,
                dtPolyRef* path, int maxPath, bool& partial);
 
+  // The walkable polygons reached from `startRef` across portals that come within `radius` of
+  // `centre` on the ground plane, nearest first by the distance walked, as the mesh query's own
+  // circle search gives them (the same order, node limit and ways); at most `maxResult` written,
+  // the count found returned, -1 when the start is not of the mesh.
+  int FindAround(const dtNavMesh& mesh, dtPolyRef startRef, const float* centre, float radius, dtPolyRef* result,
+                 int maxResult);
+  // After FindAround: the polygons from its start to `ref` (one it reached), at most `maxPath`; 0
+  // when the search did not reach it.
+  int WayTo(const dtNavMesh& mesh, dtPolyRef ref, dtPolyRef* path, int maxPath) const;
+
   // False when no chain of links joins the two polygons, so that no search from one reaches the
   // other (true for references not of the mesh: the search itself tells).
   bool MayConnect(const dtNavMesh& mesh, dtPolyRef from, dtPolyRef to) const;
 
  private:
   int IndexOf(const dtNavMesh& mesh, dtPolyRef ref) const;
+  // Writes the polygons from the search's start to `node`, at most `maxPath` (the last ones when
+  // the way is longer), and gives how many.
+  int WriteWay(int node, dtPolyRef* path, int maxPath) const;
+  // Where a link crosses into its polygon: the shared edge, within the tile side's limits.
+  struct Portal {
+    float left[3], right[3];
+  };
   static constexpr std::uint8_t kOpen = 1, kClosed = 2;
   // Only links into walkable polygons are kept.
   struct Link {
@@ -114,6 +131,7 @@ class PathGraph {
   std::vector<dtPolyRef> refs_;
   std::vector<int> first_;
   std::vector<Link> links_;
+  std::vector<Portal> portals_;  // of links_
   std::vector<std::uint8_t> passes_;
   std::vector<int> part_;  // the connected part of the walkable polygons each polygon is in
   std::vector<Mark> marks_;  // by key

@@ -5,6 +5,7 @@
 
 #include <DetourNavMeshQuery.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -15,27 +16,33 @@
 namespace engine::nav {
 namespace {
 
-TEST(PathGraph, FindsTheSamePolygonsAsTheMeshQueryAcrossTiles) {
-  testing::NavScene scene;
-  // 100 x 100: three tiles a side at the default cell size.
+// 100 x 100 (three tiles a side at the default cell size) with crates, and a yard walled in on
+// every side at one corner.
+void BuildTiledLevel(testing::NavScene& scene, std::mt19937& random) {
   scene.AddBox("Floor", {0, -0.5f, 0}, {100, 1, 100});
-  std::mt19937 random(5);
   std::uniform_real_distribution<float> across(-45, 45), size(1, 4);
   for (int i = 0; i < 40; ++i) scene.AddBox("Crate", {across(random), 1, across(random)}, {size(random), 2, size(random)});
-  // A yard walled in on every side, at one corner.
   scene.AddBox("North", {35, 2, 45}, {12, 4, 1});
   scene.AddBox("South", {35, 2, 33}, {12, 4, 1});
   scene.AddBox("West", {29, 2, 39}, {1, 4, 12});
   scene.AddBox("East", {41, 2, 39}, {1, 4, 12});
+}
+
+dtPolyRef Place(detail::SurfaceMesh& mesh, float x, float z, Vector3& at) {
+  const float extents[3] = {1, 2, 1};
+  return mesh.Nearest({x, 0, z}, extents, at);
+}
+
+TEST(PathGraph, FindsTheSamePolygonsAsTheMeshQueryAcrossTiles) {
+  testing::NavScene scene;
+  std::mt19937 random(5);
+  BuildTiledLevel(scene, random);
   ASSERT_TRUE(scene.surface->Build());
   detail::SurfaceMesh& mesh = *scene.surface->mesh();
   detail::PathGraph graph;
   graph.Build(mesh.mesh(), mesh.filter());
-
-  auto place = [&](float x, float z, Vector3& at) {
-    const float extents[3] = {1, 2, 1};
-    return mesh.Nearest({x, 0, z}, extents, at);
-  };
+  std::uniform_real_distribution<float> across(-45, 45);
+  auto place = [&](float x, float z, Vector3& at) { return Place(mesh, x, z, at); };
   std::vector<std::pair<Vector3, Vector3>> ends;
   for (int i = 0; i < 150; ++i) ends.push_back({{across(random), 0, across(random)}, {across(random), 0, across(random)}});
   for (int i = 0; i < 5; ++i) ends.push_back({{across(random), 0, across(random)}, {35, 0, 39}});  // into the yard
@@ -65,6 +72,54 @@ TEST(PathGraph, FindsTheSamePolygonsAsTheMeshQueryAcrossTiles) {
   EXPECT_GT(compared, 120);
   EXPECT_GT(complete, 100);
   EXPECT_GE(unreached, 3);
+}
+
+// The search around a point that finds the nearest reachable place to an end that can't be
+// reached: the same polygons in the same order, and the same way to each, as the mesh query's.
+TEST(PathGraph, FindsTheSamePolygonsAroundAPointAsTheMeshQuery) {
+  testing::NavScene scene;
+  std::mt19937 random(5);
+  BuildTiledLevel(scene, random);
+  ASSERT_TRUE(scene.surface->Build());
+  detail::SurfaceMesh& mesh = *scene.surface->mesh();
+  detail::PathGraph graph;
+  graph.Build(mesh.mesh(), mesh.filter());
+  std::uniform_real_distribution<float> across(-45, 45);
+  struct Case {
+    float x, z, radius;
+  };
+  std::vector<Case> cases = {{0, 0, 5}, {-40, -40, 30}, {35, 39, 200}, {10, -20, 1000}, {44, 44, 12}};
+  for (int i = 0; i < 20; ++i) cases.push_back({across(random), across(random), 2 + float(i) * 6});
+  constexpr int kMost = 2048;
+  int compared = 0;
+  for (const Case& c : cases) {
+    Vector3 centre;
+    const dtPolyRef startRef = Place(mesh, c.x, c.z, centre);
+    if (!startRef) continue;
+    SCOPED_TRACE(::testing::Message() << "around " << c.x << ", " << c.z << " within " << c.radius);
+    auto at = detail::ToArray(centre);
+    std::vector<dtPolyRef> expected(kMost), found(kMost);
+    int expectedCount = 0;
+    ASSERT_TRUE(dtStatusSucceed(mesh.query().findPolysAroundCircle(startRef, at.data(), c.radius, &mesh.filter(),
+                                                                   expected.data(), nullptr, nullptr, &expectedCount, kMost)));
+    const int count = graph.FindAround(mesh.mesh(), startRef, at.data(), c.radius, found.data(), kMost);
+    expected.resize(std::size_t(expectedCount));
+    found.resize(std::size_t(std::max(count, 0)));
+    ASSERT_EQ(found, expected);
+    // The ways to a spread of the polygons reached, the farthest included.
+    for (std::size_t i = 0; i < found.size(); i += 1 + found.size() / 12) {
+      for (dtPolyRef ref : {found[i], found.back()}) {
+        std::vector<dtPolyRef> expectedWay(kMost), way(kMost);
+        int expectedLength = 0;
+        ASSERT_TRUE(dtStatusSucceed(mesh.query().getPathFromDijkstraSearch(ref, expectedWay.data(), &expectedLength, kMost)));
+        expectedWay.resize(std::size_t(expectedLength));
+        way.resize(std::size_t(graph.WayTo(mesh.mesh(), ref, way.data(), kMost)));
+        EXPECT_EQ(way, expectedWay);
+      }
+    }
+    ++compared;
+  }
+  EXPECT_GT(compared, 20);
 }
 
 }  // namespace
