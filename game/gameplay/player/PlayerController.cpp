@@ -5,6 +5,7 @@
 #include "game/foundation/PlayerData.h"
 #include "game/foundation/services/AudioManager.h"
 #include "game/gameplay/camera/CameraFollow.h"
+#include "game/gameplay/enemies/EnemyAdvanced.h"
 #include "game/gameplay/enemies/EnemyController.h"
 #include "game/gameplay/enemies/EnemyManager.h"
 #include "game/gameplay/level/LevelManager.h"
@@ -164,6 +165,7 @@ engine::Routine PlayerController::FPSOpen() {
   engine::Log::Info({}, "[PlayerController] scope up");
   LevelBehaviour* level = CurrentLevel();
   if (EnemyManager* enemies = EnemyManager::Instance()) enemies->EnemyOutlineState(!(level && level->isBonus));
+  for (EnemyAdvanced* enemy : engine::FindAllOfType<EnemyAdvanced>()) enemy->GunActionChange();
 }
 
 engine::Routine PlayerController::OpenTps(float time) {

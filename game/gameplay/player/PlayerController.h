@@ -14,7 +14,8 @@
 //
 // The view switches are routines on the rig and run on game time:
 //   FPSOpen()            scope up: after 0.25 s the body hides and the scope rig and crosshair show,
-//                        aimed near the current wave
+//                        aimed near the current wave; the enemies' outlines show (not on bonus
+//                        levels) and every enemy of the scene listens to the next shot
 //   OpenTps(time)        back to third person after `time` s; then, outside the shooting range, the
 //                        rig runs on to the next cover while bullets and enemies are left, or the
 //                        level ends (lost when the magazine ran dry with enemies left)

@@ -648,6 +648,57 @@ TEST_F(CoverTest, OnlyTheRigReachingTheEndOfThePathLosesTheLevel) {
   }
 }
 
+// A cover's own trigger: the rig entering it gets gun control, stops and crawls to a stop; an ally
+// entering it changes nothing.
+TEST_F(CoverTest, ACoversTriggerStopsTheRigThatEntersIt) {
+  Controller::Cover* cover = CoverTemplate("Crawl cover", 0, {});
+  cover->transform().setPosition({0, 1, 10});
+  auto* trigger = cover->sceneObject().AddComponent<engine::physics::BoxShape>();
+  trigger->setSize({6, 2, 2});
+  trigger->setTrigger(true);
+  SceneObject ally = SceneObject::Create("Ally");
+  ally.AddComponent<engine::physics::PhysicsBody>()->setKinematic(true);
+  ally.AddComponent<engine::physics::CapsuleShape>()->setCenter({0, 1, 0});
+  ally.AddComponent<AllyControl>();
+  for (int step = 0; step <= 6; ++step) {
+    ally.transform().setPosition({2, 0, 7 + float(step)});
+    engine_.RunFrame(kFrame);
+  }
+  EXPECT_FALSE(player_->isGunControl);
+  EXPECT_EQ(gameplay_testing::PlayedState(*animation_), "Idle");
+
+  PathOf(2, 0, {})->ManageWaypoint();  // walking to z = 5, then 15, through the trigger
+  SceneObject::Find("Waypoint 0").transform().setPosition({0, 0, 20});
+  ASSERT_TRUE(RunUntil([&] { return player_->isGunControl; }, 10)) << "never stopped in the trigger";
+  EXPECT_EQ(gameplay_testing::PlayedState(*animation_), "StopCrawlCover");
+  EXPECT_NEAR(RigAt().z, 10, 1.5f);
+  engine_.RunFor(1, kFrame);  // the agent brakes to a stand
+  const engine::Vector3 stopped = RigAt();
+  EXPECT_LT(stopped.z, 12.0f);
+  engine_.RunFor(1, kFrame);
+  EXPECT_LT(engine::Vector3::Distance(RigAt(), stopped), 0.01f) << "the mover stopped";
+}
+
+// Without a wave group for the current number the rig has nothing to look at: it neither turns
+// nor aims the scope at one, and the scope still goes up.
+TEST_F(CoverTest, WithoutAWaveGroupTheRigLooksAtNothing) {
+  for (int group : {5, -1}) {
+    SCOPED_TRACE(group);
+    manager_->spawnOpenCounter = group;
+    player_->lookTarget = groups_[0].transform();
+    const engine::Quaternion facing = rig_.transform().rotation();
+    player_->CoverStopAnim(0, {}, "Stop", "Run", 0, true, 0.5f, {});
+    EXPECT_FALSE(player_->lookTarget);
+    EXPECT_TRUE(player_->lookControl);
+    engine_.RunFor(0.2, kFrame);
+    EXPECT_EQ(rig_.transform().rotation(), facing);
+    player_->fpsModObject.SetActive(false);
+    player_->StartRoutine(player_->FPSOpen());
+    engine_.RunFor(0.3, kFrame);
+    EXPECT_TRUE(player_->fpsModObject.activeSelf());
+  }
+}
+
 // A level of two waves from its first cover to its end: won by clearing both waves from two
 // covers, or lost at the end of the path by a rig that walks on without shooting.
 TEST_F(CoverTest, ATwoWaveLevelIsWonFromCoverToCoverOrLostAtTheEndOfThePath) {
