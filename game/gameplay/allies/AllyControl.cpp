@@ -1,8 +1,7 @@
 #include "game/gameplay/allies/AllyControl.h"
 
 #include "game/gameplay/camera/CameraFollow.h"
-#include "game/gameplay/enemies/EnemyController.h"
-#include "game/gameplay/enemies/EnemyManager.h"
+#include "game/gameplay/player/PlayerController.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/PhysicsBody.h"
@@ -16,16 +15,6 @@ constexpr const char* kCrawlFlag = "Crawl";
 constexpr const char* kCoverFlag = "Cover";
 constexpr const char* kWalkStopState = "RifleWalkStop";
 
-// The current wave group, as the player rig looks at it; none without one.
-engine::Transform CurrentWaveGroup() {
-  Controller::EnemyController* root = Controller::EnemyController::enemy();
-  EnemyManager* enemies = EnemyManager::Instance();
-  const int group = enemies ? enemies->spawnOpenCounter : 0;
-  if (!root || group < 0 || group >= int(root->enemyPosList.size())) return {};
-  engine::SceneObject object = root->enemyPosList[std::size_t(group)];
-  return object ? object.transform() : engine::Transform{};
-}
-
 void SetFollowSmoothTime(float seconds) {
   if (auto* follow = Miscellaneous::Camera::CameraFollow::cam.get()) follow->SmoothTime = seconds;
 }
@@ -37,7 +26,7 @@ bool DebugKeysAllowed() { return QuillmoorGames::TolvaneModule::Tolvane::IsTeste
 
 void AllyControl::OnCreate() {
   if (!_animationController) _animationController = FindComponent<Controller::AnimationController>();
-  targetPath = CurrentWaveGroup();
+  targetPath = Controller::PlayerController::CurrentWaveGroup();
 }
 
 void AllyControl::OnUpdate() {
@@ -61,7 +50,7 @@ void AllyControl::Play(AnimState state) {
 
 void AllyControl::MoveForwardFront() {
   if (engine::nav::WaypointMover* mover = Mover()) mover->Pause(kLeavePauseSeconds);
-  targetPath = CurrentWaveGroup();
+  targetPath = Controller::PlayerController::CurrentWaveGroup();
   switch (moveForwardInt) {
     case 0: Play(AnimState::CrouchtoFire); break;
     case 1: Play(AnimState::VaultPB); break;

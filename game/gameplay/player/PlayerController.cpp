@@ -287,15 +287,19 @@ void PlayerController::CoverStopAnim(float pauseTime, engine::Vector3 camPos, co
   }
 }
 
-void PlayerController::TargetPathChange() {
+engine::Transform PlayerController::CurrentWaveGroup() {
   Controller::EnemyController* root = Controller::EnemyController::enemy();
   EnemyManager* enemies = EnemyManager::Instance();
   const int group = enemies ? enemies->spawnOpenCounter : 0;
-  lookTarget = {};
-  if (root && group >= 0 && group < int(root->enemyPosList.size()) && root->enemyPosList[std::size_t(group)]) {
-    lookTarget = root->enemyPosList[std::size_t(group)].transform();
-  }
-  if (group == 0) FirstCoverLook();
+  if (!root || group < 0 || group >= int(root->enemyPosList.size())) return {};
+  engine::SceneObject object = root->enemyPosList[std::size_t(group)];
+  return object ? object.transform() : engine::Transform{};
+}
+
+void PlayerController::TargetPathChange() {
+  lookTarget = CurrentWaveGroup();
+  EnemyManager* enemies = EnemyManager::Instance();
+  if (enemies && enemies->spawnOpenCounter == 0) FirstCoverLook();
 }
 
 void PlayerController::FirstCoverLook() {

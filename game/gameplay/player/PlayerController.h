@@ -86,6 +86,9 @@ class PlayerController : public engine::Component {
   void TargetPathChange();
   // lookControl off and the rig faced to lookTarget now.
   void FirstCoverLook();
+  // The enemy root's wave group that the enemy manager has open (spawnOpenCounter), or none
+  // without such a group: what the rig and the allies look at.
+  static engine::Transform CurrentWaveGroup();
 
   // A touch may raise the scope.
   bool isGunControl = false;

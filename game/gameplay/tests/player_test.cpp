@@ -360,6 +360,17 @@ class CoverTest : public PlayerTest {
     return setUp;
   }
 
+  // A trigger box across the floor under the level, 2 high and `depth` deep, centred at z.
+  SceneObject AddTrigger(const std::string& name, float z, float depth) {
+    SceneObject object = SceneObject::Create(name);
+    object.transform().SetParent(level_->transform());
+    object.transform().setPosition({0, 1, z});
+    auto* box = object.AddComponent<engine::physics::BoxShape>();
+    box->setSize({6, 2, depth});
+    box->setTrigger(true);
+    return object;
+  }
+
   // Frames until `done` holds, at most `seconds` of game time; whether it came.
   template <class F>
   bool RunUntil(F done, double seconds) {
@@ -620,13 +631,7 @@ TEST_F(CoverTest, APressRaisesTheScopeOnlyOffTheWidgetsWithGunControlAndEnemiesA
 
 // The end of the path: the rig going through it loses the level; an ally passing it does not.
 TEST_F(CoverTest, OnlyTheRigReachingTheEndOfThePathLosesTheLevel) {
-  SceneObject end = SceneObject::Create("End of line");
-  end.transform().SetParent(level_->transform());
-  end.transform().setPosition({0, 1, 30});
-  auto* trigger = end.AddComponent<engine::physics::BoxShape>();
-  trigger->setSize({6, 2, 2});
-  trigger->setTrigger(true);
-  end.AddComponent<Controller::EndOfLine>();
+  AddTrigger("End of line", 30, 2).AddComponent<Controller::EndOfLine>();
   SceneObject ally = SceneObject::Create("Ally");
   ally.AddComponent<engine::physics::PhysicsBody>()->setKinematic(true);
   ally.AddComponent<engine::physics::CapsuleShape>()->setCenter({0, 1, 0});
@@ -651,11 +656,7 @@ TEST_F(CoverTest, OnlyTheRigReachingTheEndOfThePathLosesTheLevel) {
 // A cover's own trigger: the rig entering it gets gun control, stops and crawls to a stop; an ally
 // entering it changes nothing.
 TEST_F(CoverTest, ACoversTriggerStopsTheRigThatEntersIt) {
-  Controller::Cover* cover = CoverTemplate("Crawl cover", 0, {});
-  cover->transform().setPosition({0, 1, 10});
-  auto* trigger = cover->sceneObject().AddComponent<engine::physics::BoxShape>();
-  trigger->setSize({6, 2, 2});
-  trigger->setTrigger(true);
+  AddTrigger("Crawl cover", 10, 2).AddComponent<Controller::Cover>();
   SceneObject ally = SceneObject::Create("Ally");
   ally.AddComponent<engine::physics::PhysicsBody>()->setKinematic(true);
   ally.AddComponent<engine::physics::CapsuleShape>()->setCenter({0, 1, 0});
@@ -719,13 +720,7 @@ TEST_F(CoverTest, ATwoWaveLevelIsWonFromCoverToCoverOrLostAtTheEndOfThePath) {
       spawner->PlayerEnter = false;
       spawner->spawnerParent = group.transform();
     }
-    SceneObject end = SceneObject::Create("End of line");
-    end.transform().SetParent(level_->transform());
-    end.transform().setPosition({0, 1, 25});
-    auto* trigger = end.AddComponent<engine::physics::BoxShape>();
-    trigger->setSize({6, 2, 1});
-    trigger->setTrigger(true);
-    end.AddComponent<Controller::EndOfLine>();
+    AddTrigger("End of line", 25, 1).AddComponent<Controller::EndOfLine>();
     rifle_->Clip = 10;
     // Covers that hold the rig until the wave is cleared, or let it walk on after 1 s.
     Controller::WPController* setUp = PathOf(3, shoot ? 0.0f : 1.0f, {0.3f, 1.2f, -2});
