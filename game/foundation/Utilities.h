@@ -3,7 +3,9 @@
 //
 //   Utilities::Print(this, "ready");           // "<sniper>GameManager (game::GameManager): ready"
 //   Utilities::MakeSafeForCode("1st level-A")  // "_1st_level_A"
+//   Utilities::ParseWholeNumber("12")          // 12; "12abc" gives none
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -19,6 +21,11 @@ void Print(const engine::Component* behaviour, std::string_view message);
 
 // Every character outside a-z, A-Z, 0-9 and "_" becomes "_"; a leading digit gets "_" in front.
 std::string MakeSafeForCode(std::string_view text);
+
+// A remote number's text as an int when the whole text is one ("12", "-3"); otherwise none, and
+// `problem` (when given) says why: "the value is missing", "\"<text>\" is out of range" or
+// "\"<text>\" is not a whole number". Spaces and a "+" are not part of a number.
+std::optional<int> ParseWholeNumber(std::string_view text, std::string* problem = nullptr);
 
 // Whether the value is a list of some element type.
 template <class T>

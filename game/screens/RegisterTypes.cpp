@@ -10,6 +10,8 @@
 #include "game/screens/defeat/DefeatViewModel.h"
 #include "game/screens/gacha/GachaViewModel.h"
 #include "game/screens/leaderboard/LeaderBoardViewModel.h"
+#include "game/screens/leaderboard/RankManager.h"
+#include "game/screens/lootbox/LootBoxManager.h"
 #include "game/screens/lootbox/LootBoxViewModel.h"
 #include "game/screens/map/MapView.h"
 #include "game/screens/mapsettings/MapSettingsViewModel.h"
@@ -24,6 +26,7 @@
 #include "game/screens/shootingrange/PolygonEnterViewModel.h"
 #include "game/screens/shootingrange/PolygonExitBeforeViewModel.h"
 #include "game/screens/shootingrange/PolygonSkullRewardViewModel.h"
+#include "game/screens/shop/ShopControls.h"
 #include "game/screens/shop/ShopManager.h"
 #include "game/screens/showanim/ShowAnimViewModel.h"
 #include "game/screens/shop/ShopViewModel.h"
@@ -75,6 +78,7 @@ void RegisterTypes() {
         .Component<Views::MapView>()
         .Component<Views::BannerView>();
     types.Component<Managers::UIManager>().Component<Managers::ShopManager>().Component<RateUsReviewController>();
+    types.Component<Managers::ShopControls>().Component<Managers::LootBoxManager>().Component<Managers::RankManager>();
   });
 }
 

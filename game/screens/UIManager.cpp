@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "game/foundation/PlayerData.h"
+#include "game/foundation/Utilities.h"
 #include "game/foundation/services/AudioManager.h"
 #include "game/gameplay/damage/DistanceGUIManager.h"
 #include "game/gameplay/level/GameManager.h"
@@ -156,19 +157,12 @@ void UIManager::OnViewModelDeactivated(ViewModel* viewModel) {
 void UIManager::ReadDailyRewardOpenLevel() {
   const std::string text =
       vendor::firebase::FirebaseRemoteConfig::DefaultInstance().GetValue(std::string(kDailyRewardOpenLevelKey)).StringValue();
-  int level = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, level);
-  if (text.empty() || error != std::errc() || stop != end) {
-    // Only a whole number counts: "12abc" would otherwise read as 12.
-    const std::string reason = text.empty() ? "the value is missing"
-                               : error == std::errc::result_out_of_range
-                                   ? "\"" + text + "\" is out of range"
-                                   : "\"" + text + "\" is not a whole number";
-    engine::Log::Info({}, "<UNLOCK LEVEL FROM FIREBASE ERROR>: " + reason);
-    return;
+  std::string problem;
+  if (std::optional<int> level = Utilities::ParseWholeNumber(text, &problem)) {
+    DailyRewardLevelUnlock = *level;
+  } else {
+    engine::Log::Info({}, "<UNLOCK LEVEL FROM FIREBASE ERROR>: " + problem);
   }
-  DailyRewardLevelUnlock = level;
 }
 
 void UIManager::InitializeUi() {

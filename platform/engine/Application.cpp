@@ -24,6 +24,14 @@ const ApplicationSettings& Settings() {
 
 }  // namespace
 
+bool BuiltForDebugging() {
+#ifdef SNIPER_DEBUG_BUILD
+  return true;
+#else
+  return false;
+#endif
+}
+
 const std::string& Application::productName() { return Settings().productName; }
 const std::string& Application::companyName() { return Settings().companyName; }
 const std::string& Application::version() { return Settings().version; }
@@ -36,6 +44,10 @@ void Application::setPlatform(RuntimePlatform platform) {
 }
 void Application::setIsEditor(bool isEditor) {
   if (Engine* engine = Engine::Current()) engine->application().isEditor = isEditor;
+}
+bool Application::isDebugBuild() { return Settings().isDebugBuild; }
+void Application::setIsDebugBuild(bool isDebugBuild) {
+  if (Engine* engine = Engine::Current()) engine->application().isDebugBuild = isDebugBuild;
 }
 const std::string& Application::dataPath() { return Settings().dataPath; }
 const std::string& Application::contentPath() { return Settings().contentPath; }

@@ -10,6 +10,10 @@ namespace engine {
 // The kind of device the build runs as.
 enum class RuntimePlatform { Android, IPhone, TvOs, Desktop };
 
+// Whether this program was built for debugging: the Debug configuration and the sanitizer test
+// build.
+bool BuiltForDebugging();
+
 struct ApplicationSettings {
   std::string productName = "Sniper";
   std::string companyName = "QuillmoorGames";
@@ -23,6 +27,7 @@ struct ApplicationSettings {
   std::string contentPath;         // the shipped content/ folder
   int targetFrameRate = -1;        // -1: the platform default (60 here)
   int vsyncCount = 1;
+  bool isDebugBuild = BuiltForDebugging();  // developer facilities may show
 };
 
 class Application {
@@ -34,9 +39,12 @@ class Application {
   static bool isMobilePlatform();
   static RuntimePlatform platform();
   static bool isEditor();
+  // A debug build (ApplicationSettings::isDebugBuild).
+  static bool isDebugBuild();
   // For tests: the current engine runs as another platform, or inside the editor.
   static void setPlatform(RuntimePlatform platform);
   static void setIsEditor(bool isEditor);
+  static void setIsDebugBuild(bool isDebugBuild);
   static const std::string& dataPath();
   static const std::string& contentPath();
   static std::string streamingAssetsPath();  // contentPath + "/StreamingAssets"

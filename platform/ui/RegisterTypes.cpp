@@ -25,6 +25,7 @@ void RegisterTypes() {
         .Component<Button>()
         .Component<Toggle>()
         .Component<Slider>()
+        .Component<InputField>()
         .Component<ScrollView>()
         .Component<HorizontalLayoutGroup>()
         .Component<VerticalLayoutGroup>()

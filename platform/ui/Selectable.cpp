@@ -23,6 +23,12 @@ bool Button::Click() {
 void Toggle::setIsOn(bool value) { Apply(value, true); }
 void Toggle::SetIsOnWithoutNotify(bool value) { Apply(value, false); }
 
+void InputField::setText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  onValueChanged.Invoke(text_);
+}
+
 void Toggle::setGraphic(Graphic* graphic) {
   graphic_ = graphic;
   if (graphic) graphic->setEnabled(isOn_);

@@ -1,5 +1,6 @@
 #pragma once
-// Widgets the player presses: Button, Toggle and Slider, on a common Selectable base.
+// Widgets the player presses or types into: Button, Toggle, Slider and InputField, on a common
+// Selectable base.
 //
 //   auto* button = object.AddComponent<ui::Button>();
 //   button->setTargetGraphic(object.FindComponent<ui::Image>());
@@ -9,6 +10,9 @@
 // A selectable can be pressed when it is enabled, active in the hierarchy, interactable itself,
 // and the widget groups over it are interactable and let taps through. A press that is refused does
 // nothing at all. Taps reach these widgets through PointerRouter::Tap as well.
+
+#include <string>
+#include <utility>
 
 #include "platform/engine/Component.h"
 #include "platform/ui/PointerRouter.h"
@@ -80,6 +84,29 @@ class Toggle : public Selectable {
 
   bool isOn_ = false;
   Ref<Graphic> graphic_;
+};
+
+// A one-line text input field: the text the player typed, as state. A front end types into it;
+// tests and tools set the text.
+//
+//   field->onValueChanged.AddListener([](const std::string& text) { ... });
+//   field->setText("12");   // raises onValueChanged("12")
+class InputField : public Selectable {
+ public:
+  // Its fields in object files (WidgetFields.cpp).
+  static void DeclareFields(FieldList<InputField>& fields);
+
+  WidgetEvent<const std::string&> onValueChanged;
+
+  const std::string& text() const { return text_; }
+  // Raises onValueChanged when the text changes.
+  void setText(std::string text);
+  void SetTextWithoutNotify(std::string text) { text_ = std::move(text); }
+
+  void OnPointerClick(const PointerEventData&) override {}
+
+ private:
+  std::string text_;
 };
 
 class Slider : public Selectable {

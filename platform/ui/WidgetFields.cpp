@@ -149,6 +149,10 @@ void Toggle::DeclareFields(FieldList<Toggle>& fields) {
       .Add("graphic", RefGetter(&Toggle::graphic), RefSetter(&Toggle::setGraphic));
 }
 
+void InputField::DeclareFields(FieldList<InputField>& fields) {
+  fields.Base<Selectable>().Add("text", &InputField::text, &InputField::SetTextWithoutNotify);
+}
+
 void Slider::DeclareFields(FieldList<Slider>& fields) {
   fields.Base<Selectable>()
       .Add("minValue", &Slider::minValue,

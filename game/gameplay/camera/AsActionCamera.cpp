@@ -1,6 +1,7 @@
 #include "game/gameplay/camera/AsActionCamera.h"
 
 #include "platform/engine/EngineLocal.h"
+#include "platform/engine/Time.h"
 
 namespace {
 struct Kit {
@@ -16,3 +17,13 @@ AsActionCamera* AsSniperKit::ActionCam() {
 void AsSniperKit::ActionCam(AsActionCamera* camera) { engine::EngineLocal<Kit>::Get().actionCam = camera; }
 
 void AsActionCamera::OnCreate() { AsSniperKit::ActionCam(this); }
+
+void AsActionCamera::ClearTarget() {
+  ObjectLookAt = {};
+  disableTouch = false;
+}
+
+void AsActionCamera::ClearTime() {
+  engine::Time::setTimeScale(1);
+  timeScaleTarget = 1;
+}

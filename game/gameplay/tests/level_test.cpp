@@ -69,12 +69,19 @@ std::string MakeFolder() {
   return folder;
 }
 
+// The game manager's list reading and pause value without the game's start.
+class ListsOnlyGameManager : public Managers::GameManager {
+ protected:
+  void OnCreate() override {}
+};
+
 // A scene of the game's level road: the screen manager with a clear overlay and the screens a load
 // touches (from the shipped files), and the level manager over fixture levels written per test.
 class LevelTest : public ::testing::Test {
  protected:
   LevelTest() : folder_(MakeFolder()), engine_(std::make_unique<engine::Engine>(InFolder(folder_))) {
     SceneObject root = SceneObject::Create("Game");
+    root.AddComponent<ListsOnlyGameManager>();
     ui_ = root.AddComponent<Managers::UIManager>();
     module_ = root.AddComponent<UIModule>();
     gameplay_testing::AddShippedScreens(*module_, {"Settings", "Mission", "TopBar", "CommanderSpeech", "DailyReward", "Shop"});

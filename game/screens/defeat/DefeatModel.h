@@ -19,6 +19,9 @@ class DefeatModel {
   bool AdSuccess = false;
   // Run when the player leaves the popup.
   std::function<void()> closeAction;
+  // The player continued the level with a rewarded video: the gun's reset reads and clears it
+  // (and gives the extra shots); a restart from the settings clears it.
+  bool AdSuccess = false;
 };
 
 }  // namespace Models

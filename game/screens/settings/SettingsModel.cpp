@@ -2,6 +2,7 @@
 
 #include "game/foundation/PlayerData.h"
 #include "game/foundation/services/AudioManager.h"
+#include "game/gameplay/level/GameManager.h"
 #include "game/screens/settings/SettingsViewModel.h"
 #include "game/screens/UIManager.h"
 #include "game/ui/UIModule.h"
@@ -37,6 +38,11 @@ void SettingsModel::OpenPrivacyPanel() {
 void SettingsModel::ClosedPrivacyPanel() {
   ViewModels::SettingsViewModel* popup = Popup(viewModel);
   if (popup && popup->View() && popup->View()->PrivacyPanel()) popup->View()->PrivacyPanel().SetActive(false);
+}
+
+void SettingsModel::Restart() {
+  if (Managers::GameManager* game = Managers::GameManager::Instance()) game->SettingsRestart();
+  Close();
 }
 
 void SettingsModel::OpenShop() {

@@ -1,5 +1,6 @@
 #include "game/screens/shop/ShopManager.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "game/foundation/CrashlyticsUtility.h"
@@ -35,7 +36,48 @@ const char* ZoomTypeName(Models::ZoomMecanicType type) {
   return "Default";
 }
 
+// One ladder step per entry with a showLevelId of at least 1; the step at `unlockedCount` is the
+// unlockable one.
+std::vector<Models::LockShopItemwAdsModel> Ladder(const std::vector<Models::ShopItemModel>& entries, int unlockedCount) {
+  std::vector<Models::LockShopItemwAdsModel> ladder;
+  int position = 0;
+  for (const Models::ShopItemModel& entry : entries) {
+    if (entry.showLevelId < 1) continue;
+    Models::LockShopItemwAdsModel step;
+    step.item = entry.item.get();
+    step.itemId = step.item ? step.item->Id() : std::string();
+    step.unlockAdCount = 1;
+    step.isUnlockable = position == unlockedCount;
+    ladder.push_back(std::move(step));
+    ++position;
+  }
+  return ladder;
+}
+
 }  // namespace
+
+void ShopManager::Initialize() {
+  weaponItemList.clear();
+  armorItemList.clear();
+  gachaItemList.clear();
+  for (const auto& [id, entry] : shopEntries) {
+    std::shared_ptr<Models::ItemData> item = entry.item.get();
+    if (std::dynamic_pointer_cast<Models::WeaponItem>(item)) {
+      weaponItemList.push_back(entry);
+    } else if (std::dynamic_pointer_cast<Models::ArmorItem>(item)) {
+      armorItemList.push_back(entry);
+    } else if (std::dynamic_pointer_cast<Models::GachaItem>(item)) {
+      gachaItemList.push_back(entry);
+    }
+  }
+  const auto byShowLevel = [](const Models::ShopItemModel& a, const Models::ShopItemModel& b) {
+    return a.showLevelId < b.showLevelId;
+  };
+  std::stable_sort(weaponItemList.begin(), weaponItemList.end(), byShowLevel);
+  std::stable_sort(armorItemList.begin(), armorItemList.end(), byShowLevel);
+  weaponLockedItemList = Ladder(weaponItemList, Models::PlayerData::WeaponUnlockedCount());
+  armorLockedItemList = Ladder(armorItemList, Models::PlayerData::ArmorUnlockedCount());
+}
 
 engine::Sink<void(const std::string&)> ShopManager::ItemUnlocked() {
   return engine::EngineLocal<ShopEvents>::Get().unlocked;

@@ -8,8 +8,10 @@
 // Main thread only.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/foundation/ItemData.h"
 #include "game/foundation/SingletonBehaviour.h"
@@ -41,6 +43,17 @@ class ShopItemModel {
   }
 };
 
+// One step of an unlock-with-ads ladder of the shop.
+class LockShopItemwAdsModel {
+ public:
+  std::string itemId;
+  bool isUnlockable = false;  // the step that can be unlocked now
+  bool isUnlocked = false;
+  std::shared_ptr<ItemData> item;
+  int unlockAdCount = 0;   // ads needed
+  int currentAdCount = 0;  // ads watched
+};
+
 }  // namespace Models
 
 namespace Managers {
@@ -56,6 +69,12 @@ class ShopManager : public Utilities::SingletonBehaviour<ShopManager> {
   // Raised by SetSelected.
   static engine::Sink<void(Enumerations::ShopItemCategory, const std::string&)> ItemSelected();
 
+  // Builds the working lists from the catalogue: the weapon, armor and gacha entries by their
+  // item's type (weapons and armors stably by showLevelId), and the two unlock-with-ads ladders,
+  // one step per weapon (armor) with a showLevelId of at least 1, in that order; the step at the
+  // stored unlocked count (PlayerData WeaponUnlockedCount, ArmorUnlockedCount) is unlockable.
+  // Called again, it builds them anew.
+  void Initialize();
   // The entry of `itemId`, or none; changes nothing.
   const Models::ShopItemModel* Find(std::string_view itemId) const;
   // Adds one of the item to the game's inventory, then raises ItemUnlocked.
@@ -65,6 +84,11 @@ class ShopManager : public Utilities::SingletonBehaviour<ShopManager> {
   void SetSelected(Enumerations::ShopItemCategory category, const std::string& itemId);
 
   std::map<std::string, Models::ShopItemModel> shopEntries;
+  std::vector<Models::ShopItemModel> weaponItemList;
+  std::vector<Models::ShopItemModel> armorItemList;
+  std::vector<Models::ShopItemModel> gachaItemList;
+  std::vector<Models::LockShopItemwAdsModel> weaponLockedItemList;
+  std::vector<Models::LockShopItemwAdsModel> armorLockedItemList;
 };
 
 }  // namespace Managers

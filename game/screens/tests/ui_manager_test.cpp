@@ -59,10 +59,17 @@ engine::ApplicationSettings ShippedContent() {
   return settings;
 }
 
+// The game manager's pause value without the game's start, which would rebuild the screens.
+class PauseOnlyGameManager : public Managers::GameManager {
+ protected:
+  void OnCreate() override {}
+};
+
 class UIManagerTest : public ::testing::Test {
  protected:
   UIManagerTest() : engine_(ShippedContent()) {
     SceneObject root = SceneObject::Create("UI");
+    root.AddComponent<PauseOnlyGameManager>();
     ui_ = root.AddComponent<UIManager>();
     module_ = root.AddComponent<UIModule>();
     engine::LogCapture loading;

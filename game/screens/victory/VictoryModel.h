@@ -12,6 +12,9 @@ class VictoryModel {
  public:
   // CanWatchAd = whether a rewarded video is loaded now.
   void InitializeAdStateTracking();
+  // Every tally back to 0 (TotalKill, EarnedMoney, HeadMoney, ExMoney, OneShotMoney,
+  // LevelComplete): a retried level counts from nothing.
+  void PointUpdate();
 
   // Coins earned in the level.
   Utilities::Subject<int> EarnedMoney{0};

@@ -1,6 +1,8 @@
 #include "platform/ui/Selectable.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "UiFixture.h"
 
@@ -121,6 +123,17 @@ TEST_F(SelectableTest, SliderKeepsItsValueInRange) {
   EXPECT_FLOAT_EQ(slider->normalizedValue(), 0.25f);
   slider->setRange(50, 60);
   EXPECT_EQ(slider->value(), 50);
+}
+
+TEST_F(SelectableTest, InputFieldRaisesOnlyRealChanges) {
+  auto* field = SceneObject::Create("Level input").AddComponent<InputField>();
+  std::vector<std::string> seen;
+  ScopedConnection changed = field->onValueChanged.AddListener([&](const std::string& text) { seen.push_back(text); });
+  field->setText("12");
+  field->setText("12");  // unchanged: no event
+  field->SetTextWithoutNotify("7");
+  field->setText("");
+  EXPECT_EQ(seen, (std::vector<std::string>{"12", ""}));
 }
 
 }  // namespace

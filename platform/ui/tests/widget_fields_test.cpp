@@ -25,8 +25,8 @@ class WidgetFieldsTest : public UiTest {
 
 TEST_F(WidgetFieldsTest, EveryWidgetIsAComponentTypeByItsName) {
   for (const char* name : {"RectTransform", "Canvas", "WidgetGroup", "Image", "RawImage", "Text", "Button", "Toggle",
-                           "Slider", "ScrollView", "HorizontalLayoutGroup", "VerticalLayoutGroup", "GridLayoutGroup",
-                           "PointerRouter"}) {
+                           "Slider", "InputField", "ScrollView", "HorizontalLayoutGroup", "VerticalLayoutGroup",
+                           "GridLayoutGroup", "PointerRouter"}) {
     SCOPED_TRACE(name);
     const RegisteredType<Component>* type = ComponentTypes::Find(name);
     ASSERT_NE(type, nullptr);
@@ -43,6 +43,12 @@ TEST_F(WidgetFieldsTest, LoadedWidgetsKeepTheirRules) {
   Load(*slider, R"({"value": 42.4, "minValue": 0, "maxValue": 100, "wholeNumbers": true})");
   EXPECT_EQ(slider->value(), 42);
   EXPECT_EQ(changes, 0);  // loading is no change by the player
+  auto* input = SceneObject::Create("Input").AddComponent<InputField>();
+  ScopedConnection typed = input->onValueChanged.AddListener([&](const std::string&) { ++changes; });
+  Load(*input, R"({"text": "12", "interactable": false})");
+  EXPECT_EQ(input->text(), "12");
+  EXPECT_FALSE(input->interactable());
+  EXPECT_EQ(changes, 0);
 
   RectTransform* panel = Widget("Panel", {0, 0, 400, 400});
   RectTransform* badge = Widget("Badge", {0, 0, 10, 10}, panel->sceneObject());
