@@ -18,6 +18,8 @@
 #include "game/foundation/LootBoxData.h"
 #include "game/foundation/PlayerData.h"
 #include "game/foundation/services/AudioManager.h"
+#include "game/gameplay/camera/AsActionCamera.h"
+#include "game/gameplay/damage/DeadReplace.h"
 #include "game/gameplay/level/LevelManager.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/defeat/DefeatViewModel.h"
@@ -42,6 +44,7 @@
 #include "platform/engine/StoredPreferences.h"
 #include "platform/engine/Time.h"
 #include "platform/nav/WaypointMover.h"
+#include "platform/physics/PhysicsBody.h"
 #include "platform/standins/core/VendorThread.h"
 #include "platform/standins/firebase/RemoteConfig.h"
 #include "sdk/analytics/Ondrel.h"
@@ -482,6 +485,62 @@ TEST_F(GameTest, ASkipAsksForTheMapInterstitialOnlyWhileTheVictoryScreenAsksForN
   }
 }
 
+TEST_F(GameTest, ARestartFromTheSettingsIsRefusedOnlyDuringTheTouchlessWindowOfPresetOne) {
+  struct Case {
+    int preset;
+    bool touchOff;
+    bool restarts;
+  };
+  for (const Case& c : {Case{1, true, false}, Case{1, false, true}, Case{2, true, true}}) {
+    SCOPED_TRACE("preset " + std::to_string(c.preset) + (c.touchOff ? ", touch off" : ""));
+    NewEngine();
+    Start();
+    auto* camera = SceneObject::Create("Action camera").AddComponent<AsActionCamera>();
+    camera->PresetIndex = c.preset;
+    camera->disableTouch = c.touchOff;
+    engine::Time::setTimeScale(0.2);  // a slow motion running
+    Screen<DefeatViewModel>()->Model->AdSuccess = true;
+    analytics_.events.clear();
+    Screen<SettingsViewModel>()->Model->Restart();
+    EXPECT_FALSE(Screen<DefeatViewModel>()->Model->AdSuccess) << "cleared either way";
+    Run(1.5);
+    EXPECT_EQ(analytics_.events, c.restarts ? std::vector<std::string>{Event(1, "restart")} : std::vector<std::string>{});
+    EXPECT_EQ(camera->disableTouch, !c.restarts);
+    EXPECT_EQ(engine::Time::timeScale() == 1, c.restarts);
+    EXPECT_NE(Level(), nullptr);
+  }
+}
+
+TEST_F(GameTest, TheRangeSendsItsTokenAndNoLevelEventAndLeavesThroughTheMap) {
+  PlayerData::SetLastPlayedLevel(6);
+  Start();
+  analytics_.events.clear();
+  auto range = engine::ObjectFile::Read(engine::Json::parse(R"({"objects": [{"name": "ShootingRange",
+      "components": [{"type": "LevelBehaviour"}],
+      "children": [{"name": "Gun", "tag": "PlayerWeaponSkin"}, {"name": "Armor", "tag": "PlayerArmorSkin"}]}]})"),
+                                        "ShootingRange.json");
+  ASSERT_TRUE(range);
+  engine::LogCapture tracked;
+  levels_->PolygonLevelDelivered(range);
+  Run(1);
+  ASSERT_NE(Level(), nullptr);
+  EXPECT_EQ(Level()->LevelType, Models::LevelTypes::Polygon);
+  EXPECT_TRUE(tracked.ContainsFragment("Adjust.TrackEvent(\"tw7kpz\")"));
+  EXPECT_TRUE(analytics_.events.empty());
+
+  ui_->showIntersVictoryScreen = false;
+  engine::LogCapture asked;
+  game_->TransitionToNextLevelFromPolygon();
+  EXPECT_TRUE(asked.ContainsFragment("<MAX> <SHOWINTERS> <FAILED> reason : IntersDelay")) << "the map interstitial";
+  Run(0.2);
+  ASSERT_TRUE(MapShown());
+  ContinueFromTheMap();
+  Run(1.2);
+  ASSERT_NE(Level(), nullptr);
+  EXPECT_EQ(Level()->LevelType, Models::LevelTypes::City);
+  EXPECT_EQ(analytics_.events, (std::vector<std::string>{Event(7, "start"), LevelStart(7)})) << "the level left for the range";
+}
+
 TEST_F(GameTest, TheDebugKeysAndTheLevelJumpActOnlyInADebugBuildOrOnATestDevice) {
   struct Case {
     bool debugBuild, testDevice;
@@ -547,12 +606,13 @@ TEST_F(GameTest, ThePauseFollowsTheLastChangeOfTheFrame) {
     std::vector<bool> changes;  // written in one frame
     double timeScale;
     bool muted;
+    bool frozen;  // the dead body's parts
   };
   const Case cases[] = {
-      {"pause", true, {true}, 0, true},
-      {"pause and resume in one frame", true, {true, false}, 1, false},
-      {"resume with the sound off stays muted", false, {true, false}, 1, true},
-      {"resume and pause in one frame", true, {true, false, true}, 0, true},
+      {"pause", true, {true}, 0, true, true},
+      {"pause and resume in one frame", true, {true, false}, 1, false, false},
+      {"resume with the sound off stays muted", false, {true, false}, 1, true, false},
+      {"resume and pause in one frame", true, {true, false, true}, 0, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -561,10 +621,17 @@ TEST_F(GameTest, ThePauseFollowsTheLastChangeOfTheFrame) {
     Start();
     auto* source = SceneObject::Create("Music").AddComponent<engine::audio::SoundSource>();
     Managers::AudioManager::Instance()->Register(source);
+    SceneObject body = SceneObject::Create("Dead enemy");
+    SceneObject arm = SceneObject::Create("Arm");
+    arm.transform().SetParent(body.transform());
+    auto* part = arm.AddComponent<engine::physics::PhysicsBody>();
+    body.AddComponent<Controls::DeadReplace>();
     for (bool paused : c.changes) game_->Paused.Value(paused);
     Run(3 * kFrame);
     EXPECT_EQ(engine::Time::timeScale(), c.timeScale);
     EXPECT_EQ(source->mute(), c.muted);
+    EXPECT_EQ(part->isKinematic(), c.frozen);
+    EXPECT_TRUE(game_->timeScaleAction.empty()) << "the switches are let go again";
   }
 }
 
