@@ -470,22 +470,26 @@ void GameManager::LockItem() {
 
 // --- Transitions ---
 
-void GameManager::TransitionToNextLevel() { ThroughTheMap(); }
+void GameManager::TransitionToNextLevel() {
+  ThroughTheMap([] {
+    if (LevelManager* levels = Levels()) levels->LoadLevel(false);
+    ResetGun();
+  });
+}
 
-void GameManager::ThroughTheMap() {
+void GameManager::ThroughTheMap(Callback behindTheFade) {
   UIManager* ui = Ui();
   if (!ui) return;
   const float twoFrames = static_cast<float>(2 * engine::Time::deltaTime());
-  ui->FadeOut(lifetime().Guard([this] {
+  ui->FadeOut(lifetime().Guard([this, behindTheFade] {
                 UIManager* ui = Ui();
                 if (!ui) return;
-                ui->ShowMap(lifetime().Guard([this] {
+                ui->ShowMap(lifetime().Guard([this, behindTheFade] {
                   UIManager* ui = Ui();
                   if (!ui) return;
-                  ui->FadeIn({}, lifetime().Guard([] {
+                  ui->FadeIn({}, lifetime().Guard([behindTheFade] {
                                if (UIManager* ui = Ui()) ui->HideMap();
-                               if (LevelManager* levels = Levels()) levels->LoadLevel(false);
-                               ResetGun();
+                               behindTheFade();
                              }),
                              0.5f);
                 }));
@@ -496,7 +500,7 @@ void GameManager::ThroughTheMap() {
 void GameManager::SkipGame() {
   UIManager* ui = Ui();
   if (ui && !ui->showIntersVictoryScreen) ShowInterstitial("MapScreenIntersShow");
-  ThroughTheMap();
+  TransitionToNextLevel();
 }
 
 void GameManager::RetryGame() {
@@ -536,26 +540,14 @@ void GameManager::TransitionToNextLevelFromPolygon() {
   UIManager* ui = Ui();
   if (!ui) return;
   if (!ui->showIntersVictoryScreen) ShowInterstitial("MapScreenIntersShow");
-  const float twoFrames = static_cast<float>(2 * engine::Time::deltaTime());
-  ui->FadeOut(lifetime().Guard([this] {
-                UIManager* ui = Ui();
-                if (!ui) return;
-                ui->ShowMap(lifetime().Guard([this] {
-                  UIManager* ui = Ui();
-                  if (!ui) return;
-                  ui->FadeIn({}, lifetime().Guard([this] {
-                               if (UIManager* ui = Ui()) ui->HideMap();
-                               if (!CameraHoldsTheShot()) {
-                                 EndTheShot();
-                                 SetGunControl(true);
-                               }
-                               ResetGun();
-                               if (LevelManager* levels = Levels()) levels->LoadLevel(false);
-                             }),
-                             0.5f);
-                }));
-              }),
-              {}, twoFrames);
+  ThroughTheMap(lifetime().Guard([this] {
+    if (!CameraHoldsTheShot()) {
+      EndTheShot();
+      SetGunControl(true);
+    }
+    ResetGun();
+    if (LevelManager* levels = Levels()) levels->LoadLevel(false);
+  }));
 }
 
 // --- Pause ---

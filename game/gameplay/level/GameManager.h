@@ -164,7 +164,9 @@ class GameManager : public Utilities::SingletonBehaviour<GameManager> {
   engine::Routine PauseRoutine(bool paused);
   engine::Routine RecoverFromFalsePause();
   void TransitionToFirstLevel();
-  void ThroughTheMap();
+  // The hub map at once; its continue runs `behindTheFade` once the 0.5 s fade is black and the
+  // map hidden.
+  void ThroughTheMap(Callback behindTheFade);
   void WinGame();
   void ShowVictory(bool immediate);
   void OnVictoryClosed();
