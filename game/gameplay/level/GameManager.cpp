@@ -17,7 +17,6 @@
 #include "game/gameplay/camera/AsActionCamera.h"
 #include "game/gameplay/damage/DeadReplace.h"
 #include "game/gameplay/level/LevelManager.h"
-#include "game/gameplay/player/PlayerController.h"
 #include "game/gameplay/tutorial/SniperTutorialBehaviour.h"
 #include "game/gameplay/tutorial/TutorialManager.h"
 #include "game/screens/UIManager.h"
