@@ -17,8 +17,10 @@
 #include "game/gameplay/camera/AsActionCamera.h"
 #include "game/gameplay/damage/DeadReplace.h"
 #include "game/gameplay/level/LevelManager.h"
+#include "game/gameplay/player/PlayerController.h"
 #include "game/gameplay/tutorial/SniperTutorialBehaviour.h"
 #include "game/gameplay/tutorial/TutorialManager.h"
+#include "game/gameplay/weapon/Gun.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/crosspromo/CrossPromoViewModel.h"
 #include "game/screens/defeat/DefeatViewModel.h"
@@ -105,16 +107,20 @@ UIManager* Ui() { return UIManager::Instance(); }
 LevelManager* Levels() { return LevelManager::Instance(); }
 
 
+Controller::PlayerController* Rig() { return Controller::PlayerController::player.get(); }
+
 void SetGunControl(bool on) {
-  (void)on;
+  if (Controller::PlayerController* rig = Rig()) rig->isGunControl = on;
 }
 
 // Back to the third-person view at once.
 void StartDeadTps() {
+  if (Controller::PlayerController* rig = Rig()) rig->StartRoutine(rig->DeadTps(0));
 }
 
 engine::nav::WaypointMover* RigMover() {
-  return nullptr;
+  Controller::PlayerController* rig = Rig();
+  return rig ? rig->sceneObject().FindComponent<engine::nav::WaypointMover>() : nullptr;
 }
 
 void StopRigMover() {
@@ -130,6 +136,7 @@ void ShowCrosshair(bool shown) {
 }
 
 void ResetGun() {
+  if (Gun* gun = Gun::gun.get()) gun->GunReset();
 }
 
 // The action camera plays its preset 1 with touch off: the shot's view must not be cut.

@@ -14,9 +14,6 @@ class DefeatModel {
 
   // Whether the rewarded continue can be offered.
   Utilities::Subject<bool> CanWatchAd{false};
-  // Set when the player continued the level with a rewarded video; the rifle's next reset reads
-  // and clears it.
-  bool AdSuccess = false;
   // Run when the player leaves the popup.
   std::function<void()> closeAction;
   // The player continued the level with a rewarded video: the gun's reset reads and clears it
