@@ -21,6 +21,7 @@
 #include "game/screens/shop/ShopViewModel.h"
 #include "game/screens/showanim/ShowAnimViewModel.h"
 #include "game/screens/UIManager.h"
+#include "game/screens/tests/PauseOnlyGameManager.h"
 #include "game/ui/UIModule.h"
 #include "game/ui/loading/ForceOfferUpdate.h"
 #include "game/ui/loading/SplashManagers.h"
@@ -57,6 +58,7 @@ class PopupScene {
  public:
   PopupScene() : engine(ShippedContent()) {
     SceneObject root = SceneObject::Create("UI");
+    root.AddComponent<Managers::testing::PauseOnlyGameManager>();
     ui = root.AddComponent<Managers::UIManager>();
     module = root.AddComponent<UIModule>();
     engine::LogCapture loading;

@@ -14,6 +14,7 @@
 #include "game/screens/topbar/TopBarViewModel.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/screens/UIManager.h"
+#include "game/screens/tests/PauseOnlyGameManager.h"
 #include "game/ui/UIModule.h"
 #include "game/ui/widgets/CutOutMask.h"
 #include "platform/base/Log.h"
@@ -41,6 +42,7 @@ class TopBarTest : public ::testing::Test {
  protected:
   TopBarTest() : engine_(ShippedContent()) {
     SceneObject root = SceneObject::Create("UI");
+    root.AddComponent<Managers::testing::PauseOnlyGameManager>();
     ui_ = root.AddComponent<Managers::UIManager>();
     module_ = root.AddComponent<UIModule>();
     engine::LogCapture loading;

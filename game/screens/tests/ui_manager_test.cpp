@@ -10,6 +10,7 @@
 #include "game/foundation/PlayerData.h"
 #include "game/gameplay/damage/DistanceGUIManager.h"
 #include "game/gameplay/level/GameManager.h"
+#include "game/screens/tests/PauseOnlyGameManager.h"
 #include "game/screens/commanderspeech/CommanderSpeechViewModel.h"
 #include "game/screens/crosspromo/CrossPromoViewModel.h"
 #include "game/screens/dailyreward/DailyRewardViewModel.h"
@@ -59,11 +60,7 @@ engine::ApplicationSettings ShippedContent() {
   return settings;
 }
 
-// The game manager's pause value without the game's start, which would rebuild the screens.
-class PauseOnlyGameManager : public Managers::GameManager {
- protected:
-  void OnCreate() override {}
-};
+using Managers::testing::PauseOnlyGameManager;
 
 class UIManagerTest : public ::testing::Test {
  protected:
