@@ -26,9 +26,9 @@
 #include "game/foundation/SingletonBehaviour.h"
 #include "game/foundation/Subject.h"
 #include "game/gameplay/level/LevelLists.h"
+#include "platform/base/Signal.h"
 #include "platform/engine/CallbackKey.h"
 #include "platform/engine/Routine.h"
-#include "platform/engine/Signal.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 

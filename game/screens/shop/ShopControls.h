@@ -7,7 +7,7 @@
 // Main thread only.
 
 #include "game/foundation/SingletonBehaviour.h"
-#include "platform/engine/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace Managers {
 

@@ -1,11 +1,14 @@
 // The loading scene as the game ships it: the bar following the start-up orchestrator (driven by
 // probe modules) on a virtual clock, the tester check after the ads module, the memory release on
-// resume and focus, the SDK's image bar and the splash managers.
+// resume and focus, the SDK's image bar and the splash managers. The shipped game scene holds the
+// gameplay layer, which these tests do not link: the loading scene hands over to a plain game scene
+// beside it (the app's tests hand over to the shipped one).
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -44,10 +47,11 @@ using QuillmoorGames::Toskel::testing::TestApplication;
 
 constexpr double kFrame = 1.0 / 60;
 
-// One run of the shipped loading scene in a data folder of its own, the chain on probes.
+// One run of the shipped loading scene from the test's content folder, in the test's data folder,
+// the chain on probes.
 class LoadingRun : public SdkRun {
  public:
-  explicit LoadingRun(const std::string& folder) : SdkRun(TestApplication("content", {}, folder)) {
+  explicit LoadingRun(const std::string& folder) : SdkRun(TestApplication(folder + "/content", {}, folder + "/data")) {
     QuillmoorGames::Toskel::Utilities::CorvaneMainThreadDispatcher::Instance();
     SetOnline(true);
   }
@@ -89,9 +93,22 @@ class LoadingRun : public SdkRun {
 
 class LoadingTest : public ::testing::Test {
  protected:
+  // The shipped content with the shipped loading scene and a game scene of one plain object.
   LoadingTest() {
     char pattern[] = "/tmp/loading_test_XXXXXX";
     folder_ = mkdtemp(pattern);
+    namespace fs = std::filesystem;
+    const fs::path shipped = fs::path(SNIPER_SOURCE_DIR) / "content";
+    const fs::path content = fs::path(folder_) / "content";
+    fs::create_directories(content / "Scenes");
+    fs::create_directories(fs::path(folder_) / "data");
+    for (const fs::directory_entry& entry : fs::directory_iterator(shipped)) {
+      if (entry.path().filename() != "Scenes") fs::create_directory_symlink(entry.path(), content / entry.path().filename());
+    }
+    for (const char* name : {"BuildList.json", "Loading.json"}) {
+      fs::copy_file(shipped / "Scenes" / name, content / "Scenes" / name);
+    }
+    std::ofstream(content / "Scenes" / "Game.json") << R"({ "objects": [ { "name": "Game" } ] })";
   }
   ~LoadingTest() override { std::filesystem::remove_all(folder_); }
 
