@@ -103,7 +103,7 @@ class InputField : public Selectable {
   void setText(std::string text);
   void SetTextWithoutNotify(std::string text) { text_ = std::move(text); }
 
-  void OnPointerClick(const PointerEventData&) override {}
+  void OnPointerClick(const PointerEvent&) override {}
 
  private:
   std::string text_;
