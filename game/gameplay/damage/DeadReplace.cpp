@@ -1,6 +1,8 @@
 #include "game/gameplay/damage/DeadReplace.h"
 
 #include "game/foundation/ObjectPoolExtensions.h"
+#include "game/gameplay/level/GameManager.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 
 namespace Controls {
@@ -33,6 +35,11 @@ void DeadReplace::TimeScalePhysics(bool timeScale) {
 }
 
 void DeadReplace::OnDestroyed() {
+  // Looked up, not made: a body going with the scene must not start a game manager.
+  engine::Engine* current = engine::Engine::Current();
+  if (auto* game = current ? current->FindFirstOfType<Managers::GameManager>(/*includeInactive=*/true) : nullptr) {
+    game->timeScaleAction.Remove(engine::CallbackKey::Of(this, &DeadReplace::TimeScalePhysics));
+  }
   childFx.clear();
   for (auto* effect : sceneObject().FindComponentsInChildren<engine::render::ParticleEffect>()) {
     if (effect->sceneObject().name() == kPooledEffectName) childFx.emplace_back(effect);

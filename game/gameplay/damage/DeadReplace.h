@@ -2,8 +2,8 @@
 // Controls::DeadReplace: put on every dead body. The body falls freely for 3.75 s of game time
 // (its rigid bodies made heavy after the first 0.25 s), then freezes where it lies. The game
 // manager's pause routine switches its rigid bodies with TimeScalePhysics; a resume wakes a frozen
-// body again. Pooled "enemyFX" effects that were moved onto the body go back to the object pool
-// when the body is destroyed, so they outlive it.
+// body again. When the body is destroyed its switch leaves the game manager's timeScaleAction, and
+// pooled "enemyFX" effects that were moved onto it go back to the object pool, so they outlive it.
 //
 // Main thread only.
 

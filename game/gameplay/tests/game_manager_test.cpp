@@ -21,6 +21,7 @@
 #include "game/gameplay/camera/AsActionCamera.h"
 #include "game/gameplay/damage/DeadReplace.h"
 #include "game/gameplay/level/LevelManager.h"
+#include "game/gameplay/player/PlayerController.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/defeat/DefeatViewModel.h"
 #include "game/screens/leaderboard/LeaderBoardViewModel.h"
@@ -44,6 +45,7 @@
 #include "platform/engine/StoredPreferences.h"
 #include "platform/engine/Time.h"
 #include "platform/nav/WaypointMover.h"
+#include "platform/nav/WaypointPath.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/standins/core/VendorThread.h"
 #include "platform/standins/firebase/RemoteConfig.h"
@@ -170,6 +172,31 @@ class GameTest : public ::testing::Test {
   LevelBehaviour* Level() const { return levels_->CurrentLevel.get(); }
   float FadeAlpha() const { return ui_->_fade.get()->alpha(); }
   bool MapShown() const { return ui_->mapView()->sceneObject().activeSelf(); }
+  // The player rig in the scope view with the gun in hand, walking a straight path of three
+  // waypoints 10 m apart.
+  Controller::PlayerController* AimingRig() {
+    SceneObject rig = SceneObject::Create("Player");
+    rig.setTag("Player");
+    auto* mover = rig.AddComponent<engine::nav::WaypointMover>();
+    auto* player = rig.AddComponent<Controller::PlayerController>();
+    player->fpsModObject = SceneObject::Create("Scope");
+    player->tpsCharacter = SceneObject::Create("Body");
+    player->tpsCharacter.SetActive(false);
+    player->isGunControl = true;
+    auto* path = SceneObject::Create("Path").AddComponent<engine::nav::WaypointPath>();
+    std::vector<engine::Transform> points;
+    for (int i = 1; i <= 3; ++i) {
+      SceneObject point = SceneObject::Create("Waypoint " + std::to_string(i));
+      point.transform().setPosition({0, 0, float(10 * i)});
+      points.push_back(point.transform());
+    }
+    path->setWaypoints(points);
+    mover->SetPath(path);
+    return player;
+  }
+  static engine::nav::WaypointMover* Mover(Controller::PlayerController* rig) {
+    return rig->sceneObject().FindComponent<engine::nav::WaypointMover>();
+  }
   // The map's continue as the player presses it.
   void ContinueFromTheMap() { ASSERT_TRUE(ui_->mapView()->continueButton.get()->Click()); }
 
@@ -462,6 +489,32 @@ TEST_F(GameTest, ALostLevelIsRetriedWithoutAStartEventAndTheNextLoadStartsAgain)
   EXPECT_EQ(analytics_.events, (std::vector<std::string>{Event(1, "complete"), Event(2, "start"), LevelStart(2)}));
 }
 
+// Either end of a level takes the gun out of the player's hands; a defeat also turns the rig to the
+// third-person view and stops its walk with the first waypoint next, while after a victory it walks on.
+TEST_F(GameTest, ALevelsEndTakesTheGunAndADefeatStopsTheRigInTheThirdPersonView) {
+  for (bool won : {true, false}) {
+    SCOPED_TRACE(won ? "won" : "lost");
+    NewEngine();
+    Start();
+    Controller::PlayerController* rig = AimingRig();
+    Run(0.5);
+    const float walked = rig->transform().position().z;
+    ASSERT_GT(walked, 0);
+    ASSERT_EQ(Mover(rig)->currentPoint(), 0);
+    Run(3);
+    ASSERT_EQ(Mover(rig)->currentPoint(), 1) << "on the way to the second waypoint";
+
+    Level()->LevelCompleteState(won);
+    EXPECT_FALSE(rig->isGunControl);
+    const float atTheEnd = rig->transform().position().z;
+    Run(0.5);
+    EXPECT_EQ(rig->fpsModObject.activeSelf(), won) << "the scope view";
+    EXPECT_EQ(rig->tpsCharacter.activeSelf(), !won) << "the third-person body";
+    EXPECT_EQ(Mover(rig)->currentPoint(), won ? 1 : 0);
+    EXPECT_EQ(rig->transform().position().z == atTheEnd, !won) << "standing";
+  }
+}
+
 TEST_F(GameTest, ASkipAsksForTheMapInterstitialOnlyWhileTheVictoryScreenAsksForNone) {
   for (bool victoryAsks : {false, true}) {
     SCOPED_TRACE(victoryAsks ? "the victory screen asks" : "the victory screen does not ask");
@@ -511,6 +564,8 @@ TEST_F(GameTest, ARestartFromTheSettingsIsRefusedOnlyDuringTheTouchlessWindowOfP
   }
 }
 
+// The range: its token and no level event; the way back goes through the map to the level left for
+// it, and the rig comes back in the third-person view with the gun in hand.
 TEST_F(GameTest, TheRangeSendsItsTokenAndNoLevelEventAndLeavesThroughTheMap) {
   PlayerData::SetLastPlayedLevel(6);
   Start();
@@ -528,6 +583,8 @@ TEST_F(GameTest, TheRangeSendsItsTokenAndNoLevelEventAndLeavesThroughTheMap) {
   EXPECT_TRUE(tracked.ContainsFragment("Adjust.TrackEvent(\"tw7kpz\")"));
   EXPECT_TRUE(analytics_.events.empty());
 
+  Controller::PlayerController* rig = AimingRig();
+  rig->isGunControl = false;  // as a range visit ends
   ui_->showIntersVictoryScreen = false;
   engine::LogCapture asked;
   game_->TransitionToNextLevelFromPolygon();
@@ -539,6 +596,9 @@ TEST_F(GameTest, TheRangeSendsItsTokenAndNoLevelEventAndLeavesThroughTheMap) {
   ASSERT_NE(Level(), nullptr);
   EXPECT_EQ(Level()->LevelType, Models::LevelTypes::City);
   EXPECT_EQ(analytics_.events, (std::vector<std::string>{Event(7, "start"), LevelStart(7)})) << "the level left for the range";
+  EXPECT_TRUE(rig->isGunControl) << "the gun back in hand";
+  EXPECT_FALSE(rig->fpsModObject.activeSelf());
+  EXPECT_TRUE(rig->tpsCharacter.activeSelf());
 }
 
 TEST_F(GameTest, TheDebugKeysAndTheLevelJumpActOnlyInADebugBuildOrOnATestDevice) {
@@ -633,6 +693,26 @@ TEST_F(GameTest, ThePauseFollowsTheLastChangeOfTheFrame) {
     EXPECT_EQ(part->isKinematic(), c.frozen);
     EXPECT_TRUE(game_->timeScaleAction.empty()) << "the switches are let go again";
   }
+}
+
+// A dead body takes its own pause switch off the manager's action when it goes; the others stay.
+TEST_F(GameTest, ADestroyedDeadBodyLeavesThePauseSwitches) {
+  Start();
+  std::vector<Controls::DeadReplace*> bodies;
+  for (const char* name : {"Dead enemy 1", "Dead enemy 2"}) {
+    auto* body = SceneObject::Create(name).AddComponent<Controls::DeadReplace>();
+    game_->timeScaleAction.Add(engine::CallbackKey::Of(body, &Controls::DeadReplace::TimeScalePhysics),
+                               [body = engine::Ref(body)](bool value) {
+                                 if (Controls::DeadReplace* alive = body.get()) alive->TimeScalePhysics(value);
+                               });
+    bodies.push_back(body);
+  }
+  SceneObject::Destroy(bodies[0]->sceneObject());
+  Run(kFrame);
+  ASSERT_EQ(game_->timeScaleAction.size(), 1u);
+  SceneObject::Destroy(bodies[1]->sceneObject());
+  Run(kFrame);
+  EXPECT_TRUE(game_->timeScaleAction.empty());
 }
 
 TEST_F(GameTest, APauseLeftOnWithoutAPopupClearsAtTheStart) {
