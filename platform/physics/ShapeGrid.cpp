@@ -42,7 +42,11 @@ void ShapeGrid::Put(const btCollisionObject* object) {
   if (linked && fixed == entry.fixed && wide == entry.wide &&
       (wide || (x0 == entry.x0 && x1 == entry.x1 && z0 == entry.z0 && z1 == entry.z1))) {
     // The same columns: their slots take the new box.
-    if (wide) return;
+    if (wide) {
+      const auto at = std::find(wide_.begin(), wide_.end(), index);
+      if (at != wide_.end()) wideSlots_[std::size_t(at - wide_.begin())] = SlotOf(entry, index);
+      return;
+    }
     if (fixed) {
       packDirty_ = true;
       return;
@@ -79,7 +83,11 @@ void ShapeGrid::Remove(const btCollisionObject* object) {
 void ShapeGrid::Unlink(int index) {
   Entry& entry = entries_[std::size_t(index)];
   if (entry.wide) {
-    std::erase(wide_, index);
+    const auto at = std::find(wide_.begin(), wide_.end(), index);
+    if (at != wide_.end()) {
+      wideSlots_.erase(wideSlots_.begin() + (at - wide_.begin()));
+      wide_.erase(at);
+    }
   } else {
     bool held = entry.x1 >= entry.x0;
     if (held && entry.fixed) {
@@ -101,6 +109,7 @@ void ShapeGrid::Link(int index) {
   Entry& entry = entries_[std::size_t(index)];
   if (entry.wide) {
     wide_.push_back(index);
+    wideSlots_.push_back(SlotOf(entry, index));
     return;
   }
   ++linked_;

@@ -95,6 +95,7 @@ class ShapeGrid {
   std::vector<std::size_t> scratch_;
   std::size_t linked_ = 0;  // entries in buckets
   std::vector<int> wide_;
+  std::vector<Slot> wideSlots_;  // of wide_, in the same order
   std::uint32_t stamp_ = 0;
 };
 
@@ -127,24 +128,31 @@ void ShapeGrid::Walk(const btVector3& from, const btVector3& to, const btVector3
   auto crosses = [&](const Slot& slot) {
     return everyAxis ? Crosses(slot, segment) : Crosses(slot, start, inverted, still, length);
   };
-  for (int index : wide_) {
-    Entry& entry = entries_[std::size_t(index)];
-    if (!entry.object || !FirstMeeting(index)) continue;
-    if (crosses(SlotOf(entry, index))) visit(entry.object);
+  for (const Slot& slot : wideSlots_) {
+    const Entry& entry = entries_[std::size_t(slot.index)];
+    if (!entry.object || !FirstMeeting(slot.index)) continue;
+    if (crosses(slot)) visit(entry.object);
   }
   if (linked_ == 0) return;
-  // The columns the segment passes over, in order (a grid walk in x and z).
   int x = Column(from.x()), z = Column(from.z());
   const int endX = Column(to.x()), endZ = Column(to.z());
-  const int stepX = delta.x() > 0 ? 1 : -1, stepZ = delta.z() > 0 ? 1 : -1;
-  auto boundary = [&](btScalar start, int column, int step, btScalar invert) {
-    btScalar edge = btScalar(column + (step > 0 ? 1 : 0)) * columnSize_;
-    return std::fabs(invert) >= btScalar(BT_LARGE_FLOAT) ? btScalar(BT_LARGE_FLOAT) : (edge - start) * invert;
-  };
-  btScalar nextX = boundary(from.x(), x, stepX, inverse.x()), nextZ = boundary(from.z(), z, stepZ, inverse.z());
-  const btScalar spanX = std::fabs(inverse.x()) >= btScalar(BT_LARGE_FLOAT) ? btScalar(BT_LARGE_FLOAT) : columnSize_ * std::fabs(inverse.x());
-  const btScalar spanZ = std::fabs(inverse.z()) >= btScalar(BT_LARGE_FLOAT) ? btScalar(BT_LARGE_FLOAT) : columnSize_ * std::fabs(inverse.z());
   Pack();
+  // The columns the segment passes over, in order (a grid walk in x and z); most short segments
+  // stay over one column and need no walk.
+  int stepX = 1, stepZ = 1;
+  btScalar nextX = 0, nextZ = 0, spanX = 0, spanZ = 0;
+  if (x != endX || z != endZ) {
+    stepX = delta.x() > 0 ? 1 : -1;
+    stepZ = delta.z() > 0 ? 1 : -1;
+    auto boundary = [&](btScalar start, int column, int step, btScalar invert) {
+      btScalar edge = btScalar(column + (step > 0 ? 1 : 0)) * columnSize_;
+      return std::fabs(invert) >= btScalar(BT_LARGE_FLOAT) ? btScalar(BT_LARGE_FLOAT) : (edge - start) * invert;
+    };
+    nextX = boundary(from.x(), x, stepX, inverse.x());
+    nextZ = boundary(from.z(), z, stepZ, inverse.z());
+    spanX = std::fabs(inverse.x()) >= btScalar(BT_LARGE_FLOAT) ? btScalar(BT_LARGE_FLOAT) : columnSize_ * std::fabs(inverse.x());
+    spanZ = std::fabs(inverse.z()) >= btScalar(BT_LARGE_FLOAT) ? btScalar(BT_LARGE_FLOAT) : columnSize_ * std::fabs(inverse.z());
+  }
   for (int guard = 0; guard < 1 << 20; ++guard) {
     ForEachSlot(Bucket(x, z), [&](const Slot& slot) {
       if (!crosses(slot) || !FirstMeeting(slot.index)) return;
