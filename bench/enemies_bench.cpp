@@ -1,24 +1,34 @@
 // Enemy AI figures, each one frame: 30 enemies on a 200 m level (10 patrolling, 10 fleeing with a
-// new flee point each frame, 10 in cover firing) with their navigation agents; the same 30
-// without agents (the AI alone); and 30 enemy bullets' ray checks.
+// new flee point each frame, 10 in cover firing) with their navigation agents and bullets; the
+// same 30 without agents and with plain bullets (the AI alone: with no agent the fleeing ten are in
+// cover at once and fire too); and 30 enemy bullets' ray checks.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/foundation/ObjectPool.h"
+#include "game/foundation/RegisterTypes.h"
+#include "game/gameplay/RegisterTypes.h"
 #include "game/gameplay/characters/AnimationController.h"
 #include "game/gameplay/enemies/EnemyAdvanced.h"
 #include "game/gameplay/enemies/EnemyBullet.h"
 #include "game/gameplay/enemies/EnemySpawner.h"
 #include "game/gameplay/player/PlayerController.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/anim/RegisterTypes.h"
+#include "platform/audio/RegisterTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/RandomNumbers.h"
 #include "platform/nav/NavigationAgent.h"
 #include "platform/nav/NavigationSurface.h"
+#include "platform/nav/RegisterTypes.h"
 #include "platform/physics/CollisionShape.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/physics/RegisterTypes.h"
+#include "platform/render/RegisterTypes.h"
 
 namespace {
 
@@ -26,6 +36,38 @@ using engine::SceneObject;
 using engine::Vector3;
 
 constexpr double kFrame = 1.0 / 60;
+
+// The component types a pooled copy is made of.
+void RegisterAll() {
+  engine::physics::RegisterTypes();
+  engine::render::RegisterTypes();
+  engine::anim::RegisterTypes();
+  engine::audio::RegisterTypes();
+  engine::nav::RegisterTypes();
+  Utilities::RegisterTypes();
+  Gameplay::RegisterTypes();
+}
+
+// The enemies' animator: every state their slots name, the integer "State" and the trigger "Dead".
+std::shared_ptr<engine::anim::AnimatorController> EnemyAnimator() {
+  auto controller = std::make_shared<engine::anim::AnimatorController>();
+  controller->defaultState = "Idle";
+  for (const char* name : {"Idle", "Run_A", "Alert_A", "Walk_A", "Arrive_A", "Stand_A", "Run_B", "Alert_B", "Walk_B",
+                           "Arrive_B", "Stand_B"}) {
+    engine::anim::AnimatorState state;
+    state.name = name;
+    state.loop = true;
+    controller->states.push_back(state);
+  }
+  engine::anim::AnimatorParameter state;
+  state.name = "State";
+  state.type = engine::anim::ParameterType::Int;
+  controller->parameters.push_back(state);
+  engine::anim::AnimatorParameter dead;
+  dead.name = "Dead";
+  controller->parameters.push_back(dead);
+  return controller;
+}
 
 SceneObject Box(SceneObject level, const std::string& name, Vector3 center, Vector3 size) {
   SceneObject object = SceneObject::Create(name);
@@ -37,7 +79,9 @@ SceneObject Box(SceneObject level, const std::string& name, Vector3 center, Vect
 
 // A 200 m level with a few walls, the player rig with its bullet template, and the pool.
 struct Level {
-  explicit Level(bool withSurface) {
+  // `bareBullets`: the bullets are plain objects (the AI's own work without their flight).
+  explicit Level(bool withSurface, bool bareBullets = false) {
+    RegisterAll();
     engine::RandomNumbers::Get().Seed(3);
     SceneObject::Create("Pool").AddComponent<Utilities::ObjectPool>();
     level = SceneObject::Create("Level");
@@ -53,8 +97,10 @@ struct Level {
     player = rig.AddComponent<Controller::PlayerController>();
     bulletTemplate = SceneObject::Create("EnemyBullet");
     bulletTemplate.transform().SetParent(shelf.transform());
-    bulletTemplate.AddComponent<engine::physics::PhysicsBody>()->setUsesGravity(false);
-    bulletTemplate.AddComponent<EnemyBullet>();
+    if (!bareBullets) {
+      bulletTemplate.AddComponent<engine::physics::PhysicsBody>()->setUsesGravity(false);
+      bulletTemplate.AddComponent<EnemyBullet>();
+    }
     player->enemyBullet = bulletTemplate;
   }
 
@@ -79,7 +125,7 @@ struct Level {
       SceneObject enemy = SceneObject::Create("Enemy");
       enemy.transform().SetParent(object.transform());
       enemy.transform().setPosition(at + Vector3(2.0f * float(i), 0, 0));
-      enemy.AddComponent<engine::anim::Animator>();
+      enemy.AddComponent<engine::anim::Animator>()->setController(animator);
       enemy.AddComponent<Controller::AnimationController>()->currentState = "Idle";
       if (withAgents) enemy.AddComponent<engine::nav::NavigationAgent>()->setStoppingDistance(stopping);
       auto* ai = enemy.AddComponent<EnemyAdvanced>();
@@ -106,13 +152,14 @@ struct Level {
   }
 
   engine::Engine engine;
+  std::shared_ptr<engine::anim::AnimatorController> animator = EnemyAnimator();
   SceneObject level;
   Controller::PlayerController* player = nullptr;
   SceneObject bulletTemplate;
 };
 
 void ThirtyEnemiesFrame(benchmark::State& state, bool withAgents) {
-  Level level(withAgents);
+  Level level(withAgents, !withAgents);
   level.ThirtyEnemies(withAgents);
   for (int i = 0; i < 120; ++i) level.engine.RunFrame(kFrame);  // under way: patrolling, running, firing
   for (auto _ : state) level.engine.RunFrame(kFrame);
