@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <tuple>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLocal.h"
@@ -116,6 +117,14 @@ struct Unit {
   AdInfo ad;  // the last fill
 };
 
+// The unit entries merged from one behaviour document, kept while it is the document in force:
+// every load and show reads its unit's.
+struct EntryCache {
+  std::mutex mutex;
+  std::shared_ptr<const json> document;
+  std::map<std::tuple<AdFormat, std::string, std::string>, json> entries;
+};
+
 struct MaxState {
   std::mutex mutex;
   std::vector<std::string> calls;
@@ -138,6 +147,7 @@ struct MaxState {
   FullscreenCallbacks interstitial;
   RewardedCallbacks rewarded;
   FullscreenCallbacks appOpen;
+  EntryCache entryCache;
   VendorThread thread{kAppLovin};  // last: joined first, before the lists its answers raise go
 
   Unit& UnitOf(AdFormat format, const std::string& id) { return units[{format, id}]; }  // under the lock
@@ -271,12 +281,20 @@ std::string EntryName(AdFormat format, const std::string& id, const std::string&
   return std::string(FormatKey(format)) + " \"" + id + "\" " + part;
 }
 
-Operation UnitOperation(const json& behaviour, AdFormat format, const std::string& id, const std::string& part,
-                        const Operation& defaults = {}) {
+Operation UnitOperation(MaxState& state, const std::shared_ptr<const json>& behaviour, AdFormat format,
+                        const std::string& id, const std::string& part, const Operation& defaults = {}) {
   // The entry's name on the log, a '/' of the id written '_'.
   std::string name = EntryName(format, id, part);
   std::replace(name.begin(), name.end(), '/', '_');
-  return ReadEntry(kAppLovin, UnitEntry(behaviour, format, id, part), name, defaults);
+  EntryCache& cache = state.entryCache;
+  std::lock_guard lock(cache.mutex);
+  if (cache.document != behaviour) {
+    cache.document = behaviour;
+    cache.entries.clear();
+  }
+  auto [entry, added] = cache.entries.try_emplace({format, id, part});
+  if (added) entry->second = UnitEntry(*behaviour, format, id, part);
+  return ReadEntry(kAppLovin, entry->second, name, defaults);  // its bad fields are said at every read
 }
 
 template <class T>
@@ -354,7 +372,7 @@ std::optional<ErrorInfo> LoadFailure(MaxState& state, const Operation& load, AdF
 void LoadFullscreen(AdFormat format, const std::string& call, const std::string& id) {
   MaxState& state = State();
   Call(state, call + "(" + Quoted(id) + ")");
-  const Operation load = UnitOperation(*SharedBehaviour(kAppLovin), format, id, "load");
+  const Operation load = UnitOperation(state, SharedBehaviour(kAppLovin), format, id, "load");
   ThrowIfScripted(load, call);
   {
     std::lock_guard lock(state.mutex);
@@ -451,8 +469,12 @@ RewardTiming ReadRewardTiming(const json& entry, const std::string& name) {
 void ShowFullscreen(AdFormat format, const std::string& call, const std::string& id, const std::string& placement,
                     const std::string& customData) {
   MaxState& state = State();
-  Call(state, call + "(" + Quoted(id) + ", " + Quoted(placement) + ", " + Quoted(customData) + ")");
-  Operation show = UnitOperation(*SharedBehaviour(kAppLovin), format, id, "show");
+  std::string text;  // made for every show: built in one piece
+  text.reserve(call.size() + id.size() + placement.size() + customData.size() + 12);
+  text.append(call).append("(\"").append(id).append("\", \"").append(placement).append("\", \"");
+  text.append(customData).append("\")");
+  Call(state, text);
+  Operation show = UnitOperation(state, SharedBehaviour(kAppLovin), format, id, "show");
   ThrowIfScripted(show, call);
   const std::string name = EntryName(format, id, "show");
 
@@ -523,9 +545,8 @@ double RefreshSeconds(const json& behaviour, AdFormat format, const std::string&
 
 // One fill of the view `view` of the unit; with `refreshing`, the next one follows while the view lasts.
 void Fill(MaxState& state, AdFormat format, const std::string& id, std::uint64_t view, bool refreshing) {
-  const std::shared_ptr<const json> kept = SharedBehaviour(kAppLovin);
-  const json& behaviour = *kept;
-  const Operation load = UnitOperation(behaviour, format, id, "load");
+  const std::shared_ptr<const json> behaviour = SharedBehaviour(kAppLovin);
+  const Operation load = UnitOperation(state, behaviour, format, id, "load");
   std::string placement;
   {
     std::lock_guard lock(state.mutex);
@@ -552,7 +573,7 @@ void Fill(MaxState& state, AdFormat format, const std::string& id, std::uint64_t
     Answer(state, delivery, format, AdEvent::Loaded, id, info);
     if (pay) Answer(state, delivery, format, AdEvent::RevenuePaid, id, info);
   });
-  const double refresh = refreshing ? RefreshSeconds(behaviour, format, id) : 0;
+  const double refresh = refreshing ? RefreshSeconds(*behaviour, format, id) : 0;
   if (refresh > 0) {
     After(load.delaySeconds + refresh, [&state, format, id, view] {
       {
@@ -569,7 +590,7 @@ void CreateView(AdFormat format, const std::string& call, const std::string& id,
                 std::optional<MaxSdkBase::AdViewPosition> position, float x, float y) {
   MaxState& state = State();
   Call(state, call);
-  const Operation load = UnitOperation(*SharedBehaviour(kAppLovin), format, id, "load");
+  const Operation load = UnitOperation(state, SharedBehaviour(kAppLovin), format, id, "load");
   ThrowIfScripted(load, call);
   std::uint64_t view;
   {
@@ -594,7 +615,7 @@ void CreateView(AdFormat format, const std::string& call, const std::string& id,
 void ShowView(AdFormat format, const std::string& call, const std::string& id) {
   MaxState& state = State();
   Call(state, call + "(" + Quoted(id) + ")");
-  const Operation show = UnitOperation(*SharedBehaviour(kAppLovin), format, id, "show");
+  const Operation show = UnitOperation(state, SharedBehaviour(kAppLovin), format, id, "show");
   const std::string name = EntryName(format, id, "show");
   bool pay = false;
   bool filled;
