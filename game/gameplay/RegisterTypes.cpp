@@ -41,6 +41,7 @@
 #include "game/gameplay/level/LevelManager.h"
 #include "game/gameplay/tutorial/SniperTutorialBehaviour.h"
 #include "game/gameplay/tutorial/TutorialManager.h"
+#include "game/gameplay/zones/ExplosionMulti.h"
 #include "game/gameplay/zones/FallingObstacles.h"
 #include "game/gameplay/player/CharacterMotor.h"
 #include "game/gameplay/player/CoverBehaviour.h"
@@ -90,7 +91,8 @@ void RegisterTypes() {
         .Component<Controller::WPController>()
         .Component<Controller::EndOfLine>()
         .Component<Miscellaneous::Camera::CameraFollow>()
-        .Component<TargetsManager>();
+        .Component<TargetsManager>()
+        .Component<Miscellaneous::ExplosionMulti>();
     // Allies and vehicles of the levels.
     types.Component<AllyControl>()
         .Component<AllyAnimation>()
