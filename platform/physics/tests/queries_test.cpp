@@ -119,6 +119,18 @@ TEST_F(RayScene, QueriesSeeTransformsAsTheyStandNow) {
   auto raised = world.CastRay({0, 20, 7}, {0, 0, 1}, 5, MaskOf(4));
   ASSERT_TRUE(raised);
   EXPECT_EQ(raised->sceneObject.name(), "Head");
+
+  // A floor wider than the index's columns is met where it now stands.
+  SceneObject floor = Place("Floor", {0, -50, 0});
+  floor.AddComponent<BoxShape>()->setSize({400, 1, 400});
+  auto down = world.CastRay({150, -40, 150}, {0, -1, 0}, 20);
+  ASSERT_TRUE(down);
+  EXPECT_EQ(down->sceneObject.name(), "Floor");
+  floor.transform().setPosition({0, -80, 0});
+  EXPECT_FALSE(world.CastRay({150, -40, 150}, {0, -1, 0}, 20));
+  auto lowered = world.CastRay({150, -70, 150}, {0, -1, 0}, 20);
+  ASSERT_TRUE(lowered);
+  EXPECT_NEAR(lowered->distance, 9.5f, 1e-3f);
 }
 
 TEST_F(RayScene, DisabledAndInactiveShapesAreOutOfTheWorld) {
