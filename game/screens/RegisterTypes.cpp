@@ -65,6 +65,8 @@ void RegisterTypes() {
         .Component<ViewModels::TopBarViewModel>()
         .Component<ViewModels::VictoryViewModel>();
     types.Component<Views::ShopView>()
+        .Component<Views::VictoryView>()
+        .Component<GamblingController>()
         .Component<Views::SettingsView>()
         .Component<Views::MissionView>()
         .Component<Views::CommanderSpeechView>()
