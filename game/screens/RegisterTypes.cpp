@@ -66,6 +66,9 @@ void RegisterTypes() {
         .Component<ViewModels::VictoryViewModel>();
     types.Component<Views::ShopView>()
         .Component<Views::VictoryView>()
+        .Component<Views::DefeatView>()
+        .Component<Views::RankUpView>()
+        .Component<Views::RankView>()
         .Component<GamblingController>()
         .Component<Views::SettingsView>()
         .Component<Views::MissionView>()
