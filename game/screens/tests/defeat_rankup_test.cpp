@@ -15,6 +15,7 @@
 #include "game/screens/defeat/DefeatViewModel.h"
 #include "game/screens/leaderboard/RankManager.h"
 #include "game/screens/rankup/RankUpViewModel.h"
+#include "game/screens/tests/NamedRank.h"
 #include "game/screens/tests/PauseOnlyGameManager.h"
 #include "game/screens/topbar/TopBarViewModel.h"
 #include "game/ui/UIModule.h"
@@ -228,20 +229,10 @@ TEST_F(ResultScreens, SkippingAdvancesOneLevelAndRunsNoCloseAction) {
   }
 }
 
-// A rank record that no file holds.
-struct NamedRank : Models::RankItem {
-  NamedRank(const std::string& rankId, const std::string& rankTitle) {
-    id = rankId;
-    title = rankTitle;
-  }
-};
-
 class RankUp : public ResultScreens {
  protected:
   static engine::AssetRef<Models::RankItem> Rank(const std::string& id, const std::string& title) {
-    auto item = std::make_shared<NamedRank>(id, title);
-    item->thumbnail = engine::AssetRef<engine::render::Sprite>("Sprites/" + id);
-    return engine::AssetRef<Models::RankItem>(std::shared_ptr<Models::RankItem>(item));
+    return Screens::testing::NamedRank::Ref(id, title);
   }
 };
 

@@ -10,7 +10,9 @@
 #include "game/foundation/PlayerData.h"
 #include "game/gameplay/damage/DistanceGUIManager.h"
 #include "game/gameplay/level/GameManager.h"
+#include "game/screens/tests/NamedRank.h"
 #include "game/screens/tests/PauseOnlyGameManager.h"
+#include "game/screens/leaderboard/RankManager.h"
 #include "game/screens/commanderspeech/CommanderSpeechViewModel.h"
 #include "game/screens/crosspromo/CrossPromoViewModel.h"
 #include "game/screens/dailyreward/DailyRewardViewModel.h"
@@ -309,6 +311,10 @@ TEST(UIManagerSetsTest, FullScreenByTypeOrDerivationExceptSettingsByItsExactType
 
 TEST_F(UIManagerTest, DelayedOpeningsWaitTheirRealTimeAlsoWhilePaused) {
   ui_->InitializeUi();
+  // The level just won brings a new rank, so the rank-up popup stays open.
+  const int level = Models::PlayerData::LastPlayedLevel();
+  Managers::RankManager::Instance()->_rankItems = {{level - 1, Screens::testing::NamedRank::Ref("r1", "Private")},
+                                                   {level, Screens::testing::NamedRank::Ref("r2", "Corporal")}};
   struct Case {
     const char* name;
     std::function<void()> show;
