@@ -69,6 +69,8 @@ void RegisterTypes() {
         .Component<Views::DefeatView>()
         .Component<Views::RankUpView>()
         .Component<Views::RankView>()
+        .Component<Views::LootBoxView>()
+        .Component<LootBoxBehaviour>()
         .Component<GamblingController>()
         .Component<Views::SettingsView>()
         .Component<Views::MissionView>()

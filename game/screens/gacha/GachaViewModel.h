@@ -15,6 +15,9 @@ class GachaViewModel : public Rendal::Core::ViewModel<Rendal::Views::AnimatedVie
 
   void Bind() override {}
   void Unbind() override {}
+  // Rewrites the screen's case and key counts from the player record; the screen shows no counts
+  // yet, so there is nothing to rewrite.
+  void refreshCountsOnScene() {}
 };
 
 }  // namespace ViewModels

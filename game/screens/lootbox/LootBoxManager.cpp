@@ -1,5 +1,7 @@
 #include "game/screens/lootbox/LootBoxManager.h"
 
+#include <algorithm>
+
 namespace Managers {
 
 void LootBoxManager::OnCreate() {
@@ -28,6 +30,11 @@ std::tuple<float, float, std::shared_ptr<Models::LootBoxData>> LootBoxManager::G
     previousLevel = box->rewardedAt;
   }
   return {0.0f, 0.0f, nullptr};
+}
+
+bool LootBoxManager::HasLootBox(int level) const {
+  return std::any_of(lootBoxes.begin(), lootBoxes.end(),
+                     [level](const std::shared_ptr<Models::LootBoxData>& box) { return box && box->rewardedAt == level; });
 }
 
 }  // namespace Managers

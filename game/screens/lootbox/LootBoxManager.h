@@ -31,6 +31,8 @@ class LootBoxManager : public Utilities::SingletonBehaviour<LootBoxManager> {
   // the first), previous fill = (level - p - 1) / (box level - p), new fill = (level - p) / (box
   // level - p). Reads only.
   std::tuple<float, float, std::shared_ptr<Models::LootBoxData>> GetLootBoxProgress(int level) const;
+  // Whether a box is due at `level` (the hub map marks those levels).
+  bool HasLootBox(int level) const;
 
   std::vector<std::shared_ptr<Models::LootBoxData>> lootBoxes;
   std::vector<std::string> caseName{"200", "300", "400"};
