@@ -293,7 +293,7 @@ TEST_F(GameTest, AWonLevelWalksThroughTheScreensAndTheMapToTheNextLevel) {
   Run(1);
   ASSERT_TRUE(IsOpen<LootBoxViewModel>());
   const Models::LootBoxModel& box = *Screen<LootBoxViewModel>()->Model;
-  EXPECT_FLOAT_EQ(box.FillPercentage.Value(), 2.0f / 5);
+  EXPECT_FLOAT_EQ(box.FillPercentage.Value(), 3.0f / 5) << "opened at 2/5, then filled to the level's 3/5";
   EXPECT_FALSE(box.ShowAdContainer.Value());
   EXPECT_EQ(box.RewardId.Value(), "200");
   EXPECT_TRUE(Screen<TopBarViewModel>()->Model->ShowMoney.Value());
@@ -350,7 +350,7 @@ TEST_F(GameTest, TheBoxDueAtTheWonLevelIsGrantedAtOnceAndItsScreenShowsAFullBar)
   Run(1);
   ASSERT_TRUE(IsOpen<LootBoxViewModel>());
   const Models::LootBoxModel& screen = *Screen<LootBoxViewModel>()->Model;
-  EXPECT_FLOAT_EQ(screen.FillPercentage.Value(), 4.0f / 5);
+  EXPECT_FLOAT_EQ(screen.FillPercentage.Value(), 1) << "opened at 4/5, then filled to full";
   EXPECT_TRUE(screen.ShowAdContainer.Value());
   EXPECT_EQ(screen.RewardId.Value(), "300");
   EXPECT_EQ(due->collected, 1);

@@ -3,7 +3,10 @@
 namespace Views {
 
 void MapView::DeclareFields(engine::FieldList<MapView>& fields) {
-  fields.Add("continueButton", &MapView::continueButton);
+  fields.Add("continueButton", &MapView::continueButton)
+      .Add("gachaButton", &MapView::gachaButton)
+      .Add("missionOpenButton", &MapView::missionOpenButton)
+      .Add("polygonTutorialPanel", &MapView::polygonTutorialPanel);
 }
 
 void MapView::Initialize(int lastPlayedLevel, std::function<void()> onContinueClicked) {

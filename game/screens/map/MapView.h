@@ -26,6 +26,11 @@ class MapView : public engine::Component {
   void ContinueButtonClick();
 
   engine::Ref<engine::ui::Button> continueButton;
+  // The gacha and missions buttons, hidden while a tutorial panel covers them.
+  engine::Ref<engine::ui::Button> gachaButton;
+  engine::Ref<engine::ui::Button> missionOpenButton;
+  // The shooting range's one-time tutorial panel.
+  engine::SceneObject polygonTutorialPanel;
   // The continue callback and the level given to Initialize.
   std::function<void()> continueCallback;
   int playedLevel = 0;

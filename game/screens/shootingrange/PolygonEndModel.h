@@ -1,5 +1,5 @@
 #pragma once
-// Models::PolygonEndModel: the state of the shooting range's end popup.
+// Models::PolygonEndModel: the shooting range's end popup, opened after the visit's last shot.
 
 #include <functional>
 
@@ -7,7 +7,10 @@ namespace Models {
 
 class PolygonEndModel {
  public:
-  // Set by the screen manager when it opens the screen; run when the player leaves the popup.
+  // Closes the popup, no callback.
+  void Close();
+
+  // Set by the screen manager when it opens the screen; the popup never runs it.
   std::function<void()> CloseAction;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// Models::PolygonEnterModel: the state of the shooting range's entry popup.
+// Models::PolygonEnterModel: the shooting range's entry popup; its close starts the range.
 
 #include <functional>
 
@@ -7,7 +7,10 @@ namespace Models {
 
 class PolygonEnterModel {
  public:
-  // Set by the screen manager when it opens the screen; run when the player closes the popup.
+  // Closes the popup; once closed, customCloseAction runs once and is cleared.
+  void Close();
+
+  // Set by the screen manager when it opens the screen (the map's start of the range).
   std::function<void()> customCloseAction;
 };
 

@@ -1,13 +1,20 @@
 #pragma once
-// Models::PolygonExitBeforeModel: the state of the popup of leaving the shooting range early.
+// Models::PolygonExitBeforeModel: the popup for leaving the shooting range before its last shot.
 
 #include <functional>
+
+#include "game/foundation/Subject.h"
 
 namespace Models {
 
 class PolygonExitBeforeModel {
  public:
-  // Set by the screen manager when it opens the screen; run when the player leaves the popup.
+  // Closes the popup, no callback.
+  void Close();
+
+  // Whether a rewarded video is loaded (while the popup is up).
+  Utilities::Subject<bool> CanWatchAd{true};
+  // Set by the screen manager when it opens the screen; the popup never runs it.
   std::function<void()> CloseAction;
 };
 
