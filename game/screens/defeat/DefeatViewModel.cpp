@@ -3,19 +3,14 @@
 #include <exception>
 
 #include "game/foundation/PlayerData.h"
+#include "game/screens/ScreenButtons.h"
 #include "platform/standins/admost/Admost.h"
 #include "platform/tween/Tweens.h"
 
 namespace ViewModels {
 namespace {
 
-constexpr float kPopSeconds = 0.1f;
-
-template <class Action>
-engine::ScopedConnection Wire(engine::ui::Button* button, Action action) {
-  if (!button) return {};
-  return button->onClick.AddListener(std::move(action));
-}
+using Screens::Wire;
 
 template <class Widget>
 void Show(Widget* widget, bool shown) {
@@ -94,10 +89,7 @@ engine::Routine DefeatViewModel::RevealRetryButton() {
   co_await engine::WaitRealSeconds(retryButtonDelay());
   engine::ui::Button* retry = View() ? View()->RetryButton() : nullptr;
   if (!retry) co_return;
-  retry->sceneObject().SetActive(true);
-  engine::Transform place = retry->sceneObject().transform();
-  place.setLocalScale({0, 0, 0});
-  engine::tween::Scale(place, 1.0f, kPopSeconds).SetEase(engine::tween::Ease::OutBack).SetUnscaledTime();
+  Screens::PopIn(retry->sceneObject());
 }
 
 void DefeatViewModel::OnCanWatchAdStateChanged(bool, const bool& value) {

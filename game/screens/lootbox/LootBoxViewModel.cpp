@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/foundation/PlayerData.h"
+#include "game/screens/ScreenButtons.h"
 #include "game/ui/LocalizationManager.h"
 #include "platform/engine/Time.h"
 #include "platform/tween/Tween.h"
@@ -14,16 +15,14 @@
 namespace ViewModels {
 namespace {
 
+using Screens::Wire;
+
 constexpr float kFillSeconds = 0.5f;
 constexpr float kBoxFull = 0.01f;  // a fill this close to 1 opens the box
 constexpr float kShrinkDelay = 0.35f;
 constexpr float kPopSeconds = 0.2f;
-constexpr float kNoThanksPopSeconds = 0.1f;
 constexpr float kNoThanksAtOnce = 0.1f;
-constexpr float kPulseSeconds = 0.5f;
-constexpr float kPulseScale = 1.2f;
 constexpr engine::Color kWhite{1, 1, 1, 1};
-constexpr engine::Color kPulseStart{0.75f, 0.75f, 0.75f, 1};
 constexpr const char* kNoThanksKey = "No Thanks";
 constexpr const char* kOwnedRewardText = "CONTINUE";
 
@@ -31,12 +30,6 @@ using engine::tween::Ease;
 
 // Per cent, to the nearest whole number with halves to even.
 int Percent(float fill) { return static_cast<int>(std::nearbyint(fill * 100.0f)); }
-
-template <class Action>
-engine::ScopedConnection Wire(engine::ui::Button* button, Action action) {
-  if (!button) return {};
-  return button->onClick.AddListener(std::move(action));
-}
 
 void Show(engine::SceneObject object, bool shown) {
   if (object) object.SetActive(shown);
@@ -209,9 +202,7 @@ engine::Routine LootBoxViewModel::RevealNoThanks(float seconds) {
   Views::LootBoxView* shown = View();
   engine::ui::Button* decline = shown ? shown->SimpleClaimButton() : nullptr;
   if (!decline) co_return;
-  decline->sceneObject().SetActive(true);
-  engine::Transform place = decline->sceneObject().transform();
-  place.setLocalScale({0, 0, 0});
+  Screens::PopIn(decline->sceneObject());
   if (auto* label = shown->SimpleClaimButtonText()) {
     std::string text;
     if (auto collection = shown->MStringTable().get()) {
@@ -221,35 +212,12 @@ engine::Routine LootBoxViewModel::RevealNoThanks(float seconds) {
     }
     label->setText(text);
   }
-  engine::tween::Scale(place, 1.0f, kNoThanksPopSeconds).SetEase(Ease::OutBack).SetUnscaledTime();
 }
 
 void LootBoxViewModel::OnCanWatchAdInitializedOrChanged(bool, const bool& value) {
   engine::ui::Button* claim = View()->ClaimWithAdButton();
   if (!claim) return;
-  engine::Transform place = claim->sceneObject().transform();
-  engine::ui::Graphic* graphic = claim->targetGraphic();
-  if (engine::tween::IsTweening(place)) {
-    if (graphic) graphic->setColor(kWhite);
-    place.setLocalScale({1, 1, 1});
-    engine::tween::Kill(place);
-    if (graphic) engine::tween::Kill(graphic);
-  }
-  if (value) {
-    if (graphic) {
-      graphic->setColor(kPulseStart);
-      engine::tween::Color(graphic, kWhite, kPulseSeconds)
-          .SetEase(Ease::InOutSine)
-          .SetLoops(-1, engine::tween::LoopType::Yoyo)
-          .SetUnscaledTime();
-    }
-    place.setLocalScale({1, 1, 1});
-    engine::tween::Scale(place, kPulseScale, kPulseSeconds)
-        .SetEase(Ease::InOutSine)
-        .SetLoops(-1, engine::tween::LoopType::Yoyo)
-        .SetUnscaledTime();
-  }
-  claim->setInteractable(value);
+  Screens::SetPulsing(claim, claim->sceneObject().transform(), value, kWhite, kWhite, kWhite);
 }
 
 void LootBoxViewModel::OnLockedChanged(bool, const bool& value) {

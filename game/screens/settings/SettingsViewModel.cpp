@@ -1,17 +1,11 @@
 #include "game/screens/settings/SettingsViewModel.h"
 
+#include "game/screens/ScreenButtons.h"
 #include "sdk/consent/DataUsageConsentManager.h"
 
 namespace ViewModels {
-namespace {
 
-template <class Action>
-engine::ScopedConnection Wire(engine::ui::Button* button, Action action) {
-  if (!button) return {};
-  return button->onClick.AddListener(std::move(action));
-}
-
-}  // namespace
+using Screens::Wire;
 
 void SettingsViewModel::Bind() {
   Views::SettingsView* shown = View();
@@ -22,6 +16,7 @@ void SettingsViewModel::Bind() {
   }
   privacyOpened_ = Wire(shown->PravicyPolitice(), [this] { Model->OpenPrivacyPanel(); });
   closeClicked_ = Wire(shown->BottomCloseButton(), [this] { Model->Close(); });
+  restartClicked_ = Wire(shown->RestartButton(), [this] { Model->Restart(); });
   shopClicked_ = Wire(shown->ShopButton(), [this] { Model->OpenShop(); });
   privacyClosed_ = Wire(shown->PrivacyClosedButton(), [this] { Model->ClosedPrivacyPanel(); });
   adSettingsClicked_ = Wire(shown->AdSettingsButton(), [this] { Model->AdSettingsCmp(); });

@@ -4,6 +4,7 @@
 
 #include "game/foundation/PlayerData.h"
 #include "game/gameplay/level/GameManager.h"
+#include "game/screens/ScreenButtons.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/leaderboard/LeaderBoardViewModel.h"
 #include "game/screens/shootingrange/RangeVisit.h"
@@ -32,10 +33,7 @@ constexpr float kLeaveFadeSeconds = 1;
 constexpr int kShareBase = 16;
 constexpr int kCoinsPerShare = 10;
 constexpr int kCoinsPerLeaguePoint = 30;
-constexpr float kPulseSeconds = 0.5f;
-constexpr float kPulseScale = 1.2f;
 constexpr engine::Color kGreen{0, 1, 0, 1};
-constexpr engine::Color kPulseStart{0.75f, 0.75f, 0.75f, 1};
 constexpr engine::Color kDisabled{0.5f, 0.5f, 0.5f, 1};
 
 void ShowTicketBadge(Views::PolygonExitBeforeView& view) {
@@ -79,36 +77,8 @@ void PolygonExitBeforeViewModel::Unbind() {
 
 void PolygonExitBeforeViewModel::OnCanWatchAdChanged(bool, const bool& value) {
   Views::PolygonExitBeforeView* shown = View();
-  engine::ui::Button* button = shown->MultiplyRewardAdButton();
-  engine::Transform container = shown->MultiplyRewardAdButtonContainer();
-  engine::ui::Graphic* graphic = button ? button->targetGraphic() : nullptr;
-  const auto still = [&](engine::Color colour) {
-    if (!container || !engine::tween::IsTweening(container)) return;
-    if (graphic) graphic->setColor(colour);
-    container.setLocalScale({1, 1, 1});
-    engine::tween::Kill(container);
-    if (graphic) engine::tween::Kill(graphic);
-  };
-  if (value) {
-    still(kGreen);
-    if (graphic) {
-      graphic->setColor(kPulseStart);
-      engine::tween::Color(graphic, kGreen, kPulseSeconds)
-          .SetEase(engine::tween::Ease::InOutSine)
-          .SetLoops(-1, engine::tween::LoopType::Yoyo)
-          .SetUnscaledTime();
-    }
-    if (container) {
-      container.setLocalScale({1, 1, 1});
-      engine::tween::Scale(container, kPulseScale, kPulseSeconds)
-          .SetEase(engine::tween::Ease::InOutSine)
-          .SetLoops(-1, engine::tween::LoopType::Yoyo)
-          .SetUnscaledTime();
-    }
-  } else {
-    still(kDisabled);
-  }
-  if (button) button->setInteractable(value);
+  Screens::SetPulsing(shown->MultiplyRewardAdButton(), shown->MultiplyRewardAdButtonContainer(), value, kGreen, kGreen,
+                      kDisabled);
 }
 
 void PolygonExitBeforeViewModel::ContinueOnClick() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/foundation/PlayerData.h"
+#include "game/screens/ScreenButtons.h"
 #include "game/screens/shootingrange/RangeVisit.h"
 #include "game/ui/LocalizationManager.h"
 #include "platform/tween/Tween.h"
@@ -12,7 +13,6 @@ namespace ViewModels {
 namespace {
 
 constexpr const char* kCoinKey = "COIN";
-constexpr float kPopSeconds = 0.1f;
 
 }  // namespace
 
@@ -52,10 +52,7 @@ engine::Routine PolygonSkullRewardViewModel::RevealRetryButton() {
   co_await engine::WaitRealSeconds(retryButtonDelay());
   engine::ui::Button* retry = View() ? View()->RetryButton() : nullptr;
   if (!retry) co_return;
-  retry->sceneObject().SetActive(true);
-  engine::Transform place = retry->sceneObject().transform();
-  place.setLocalScale({0, 0, 0});
-  engine::tween::Scale(place, 1.0f, kPopSeconds).SetEase(engine::tween::Ease::OutBack).SetUnscaledTime();
+  Screens::PopIn(retry->sceneObject());
 }
 
 }  // namespace ViewModels

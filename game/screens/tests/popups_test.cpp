@@ -222,6 +222,15 @@ TEST(SettingsPopup, ThePrivacyPanelCloseAndShopButtons) {
   scene.Settle();
   EXPECT_TRUE(scene.IsClosed<MapSettingsViewModel>());
   EXPECT_EQ(closedActions, 0);
+
+  // Restart: the game restarts the level and the popup closes.
+  settings->Open({});
+  scene.Settle();
+  engine::LogCapture restarted;
+  view->RestartButton()->Click();
+  scene.Settle();
+  EXPECT_TRUE(scene.IsClosed<SettingsViewModel>());
+  EXPECT_TRUE(restarted.ContainsFragment("_restart")) << "the level's restart event";
 }
 
 TEST(RateUsPopup, StarsColourAndFiveStarsRunTheStoreReview) {

@@ -9,6 +9,7 @@
 #include "game/foundation/ManualRemoteConfigSettings.h"
 #include "game/foundation/PlayerData.h"
 #include "game/gameplay/damage/DistanceGUIManager.h"
+#include "game/screens/ScreenButtons.h"
 #include "game/screens/leaderboard/LeaderBoardViewModel.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/UIModule.h"
@@ -22,25 +23,17 @@
 namespace ViewModels {
 namespace {
 
+using Screens::Wire;
+
 constexpr float kEarnedCountSeconds = 1.5f;
 constexpr const char* kBestDistanceKey = "Best Distance : m";
 constexpr const char* kHitRewardShowKey = "hitRewardShow";
-constexpr float kPulseSeconds = 0.5f;
-constexpr float kPulseScale = 1.2f;
-constexpr float kPopSeconds = 0.1f;
 constexpr engine::Color kGreen{0, 1, 0, 1};
-constexpr engine::Color kPulseStart{0.75f, 0.75f, 0.75f, 1};
 constexpr engine::Color kDisabled{0.5f, 0.5f, 0.5f, 1};
 
 using QuillmoorGames::TolvaneModule::Tolvane;
 
 std::string Plus(int value) { return "+ " + Utilities::NumberAnimator::DefaultFormatter(value); }
-
-template <class Action>
-engine::ScopedConnection Wire(engine::ui::Button* button, Action action) {
-  if (!button) return {};
-  return button->onClick.AddListener(std::move(action));
-}
 
 void Animate(const std::unique_ptr<Utilities::NumberAnimator>& animator, bool init, int value) {
   if (!animator) return;
@@ -203,45 +196,14 @@ engine::Routine VictoryViewModel::RevealContinueButton() {
   co_await engine::WaitRealSeconds(continueButtonDelay());
   engine::ui::Button* button = View() ? View()->ContinueButton() : nullptr;
   if (!button) co_return;
-  button->sceneObject().SetActive(true);
+  Screens::PopIn(button->sceneObject());
   Models::PlayerData::SetDailyDeadCount(Models::PlayerData::DailyDeadCount() + 1);
-  engine::Transform place = button->sceneObject().transform();
-  place.setLocalScale({0, 0, 0});
-  engine::tween::Scale(place, 1.0f, kPopSeconds).SetEase(engine::tween::Ease::OutBack).SetUnscaledTime();
 }
 
 void VictoryViewModel::OnCanWatchAdInitializedOrChanged(bool, const bool& value) {
   Views::VictoryView* shown = View();
-  engine::ui::Button* button = shown->MultiplyRewardAdButton();
-  engine::Transform container = shown->MultiplyRewardAdButtonContainer();
-  engine::ui::Graphic* graphic = button ? button->targetGraphic() : nullptr;
-  const auto still = [&](engine::Color colour) {
-    if (!container || !engine::tween::IsTweening(container)) return;
-    if (graphic) graphic->setColor(colour);
-    container.setLocalScale({1, 1, 1});
-    engine::tween::Kill(container);
-    if (graphic) engine::tween::Kill(graphic);
-  };
-  if (value) {
-    still(kGreen);
-    if (graphic) {
-      graphic->setColor(kPulseStart);
-      engine::tween::Color(graphic, kGreen, kPulseSeconds)
-          .SetEase(engine::tween::Ease::InOutSine)
-          .SetLoops(-1, engine::tween::LoopType::Yoyo)
-          .SetUnscaledTime();
-    }
-    if (container) {
-      container.setLocalScale({1, 1, 1});
-      engine::tween::Scale(container, kPulseScale, kPulseSeconds)
-          .SetEase(engine::tween::Ease::InOutSine)
-          .SetLoops(-1, engine::tween::LoopType::Yoyo)
-          .SetUnscaledTime();
-    }
-  } else {
-    still(kDisabled);
-  }
-  if (button) button->setInteractable(value);
+  Screens::SetPulsing(shown->MultiplyRewardAdButton(), shown->MultiplyRewardAdButtonContainer(), value, kGreen, kGreen,
+                      kDisabled);
 }
 
 void VictoryViewModel::OnMoneyInitializedOrChanged(bool init, const int& value) { Animate(moneyAnimator, init, value); }
