@@ -139,7 +139,7 @@ TEST_F(RangePopups, TheEndPopupPaysEveryCoinAndSkipsTheInterstitialUnderTheMapsT
   auto* mapView = map.AddComponent<Views::MapView>();
   mapView->polygonTutorialPanel = SceneObject::Create("RangeTutorial");
   ui_->_mapView = mapView;
-  auto* fade = SceneObject::Create("Fade").AddComponent<engine::ui::CanvasGroup>();
+  auto* fade = SceneObject::Create("Fade").AddComponent<engine::ui::WidgetGroup>();
   ui_->_fade = fade;
   struct Case {
     bool tutorial;
