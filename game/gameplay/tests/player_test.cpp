@@ -427,11 +427,12 @@ TEST_F(CoverTest, ArrivingAtACoverStopsOrPausesTheRigAndSetsTheFollowCamera) {
     const char* name;
     float pauseTime;
     engine::Vector3 camPos;
+    float smoothTime;
     bool walksOnAfterThePause;
   };
   const Case cases[] = {
-      {"pause 0, no camera offset: stops until told", 0, {}, false},
-      {"pause 2 with a camera offset: stands 2 s, then walks on slowly", 2, {0.3f, 1.2f, -2}, true},
+      {"pause 0, no camera offset: stops until told", 0, {}, 0.5f, false},
+      {"pause 2 with a camera offset: stands 2 s, then walks on slowly", 2, {0.3f, 1.2f, -2}, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -440,6 +441,7 @@ TEST_F(CoverTest, ArrivingAtACoverStopsOrPausesTheRigAndSetsTheFollowCamera) {
     follow_->Offset = {9, 9, 9};
     player_->isGunControl = false;
     Controller::WPController* setUp = PathOf(3, c.pauseTime, c.camPos);
+    for (const engine::Ref<CoverBehaviour>& cover : setUp->CoverTemplateList) cover->smoothTime = c.smoothTime;
     mover_->RestartWaypoint();
     setUp->ManageWaypoint();
     ASSERT_TRUE(RunUntil([&] { return mover_->currentPoint() == 1; }, 10)) << "never reached the first cover";
@@ -449,7 +451,7 @@ TEST_F(CoverTest, ArrivingAtACoverStopsOrPausesTheRigAndSetsTheFollowCamera) {
     EXPECT_TRUE(player_->lookControl);
     EXPECT_EQ(gameplay_testing::PlayedState(*animation_), "Stop");
     EXPECT_EQ(player_->currentRunAnim, "Run");
-    EXPECT_EQ(player_->mForwardpauseTime, 0.5f);
+    EXPECT_EQ(player_->mForwardpauseTime, c.smoothTime);
     EXPECT_LT(engine::Vector3::Distance(player_->fpsModObject.transform().position(), RigAt() + engine::Vector3(0, 1.5f, 0)),
               0.02f);
     EXPECT_EQ(follow_->Offset, c.camPos);
@@ -469,6 +471,19 @@ TEST_F(CoverTest, ArrivingAtACoverStopsOrPausesTheRigAndSetsTheFollowCamera) {
     } else {
       EXPECT_LT(walked, 0.05f);
     }
+
+    // Leaving: the cover's wait (none for a smooth time of 0), then the run at speed 6.
+    player_->MoveForwardFront();
+    EXPECT_EQ(gameplay_testing::PlayedState(*animation_), "Run");
+    EXPECT_FALSE(player_->isGunControl);
+    EXPECT_TRUE(footsteps_->isPlaying());
+    const engine::Vector3 leaving = RigAt();
+    engine_.RunFor(0.4, kFrame);
+    EXPECT_EQ(engine::Vector3::Distance(RigAt(), leaving) > 0.2f, c.smoothTime == 0) << "only without a wait";
+    engine_.RunFor(0.6, kFrame);
+    EXPECT_GT(engine::Vector3::Distance(RigAt(), leaving), 0.5f) << "on its way";
+    EXPECT_EQ(mover_->speed(), 6.0f);
+    footsteps_->Stop();
     SceneObject::Destroy(setUp->sceneObject());
     engine_.RunFrame(kFrame);
   }
@@ -542,6 +557,17 @@ TEST_F(CoverTest, AClearedWaveSendsTheRigOnAfterItsWaitOrEndsTheLevel) {
     EXPECT_EQ(outcomes_, c.outcomes);
     footsteps_->Stop();
   }
+}
+
+// The enemy manager runs the rig's way back to third person; a rig destroyed during its wait
+// ends it quietly.
+TEST_F(CoverTest, TheWayBackRunByTheEnemyManagerEndsWithADestroyedRig) {
+  rifle_->Clip = 5;
+  manager_->currentLevel_enemyCounter = 1;
+  manager_->StartRoutine(player_->OpenTps(1));
+  SceneObject::Destroy(rig_);
+  engine_.RunFor(1.5, kFrame);
+  EXPECT_TRUE(outcomes_.empty());
 }
 
 // A press, and what the rig made of it: whether the scope went up and whether the rest of that
