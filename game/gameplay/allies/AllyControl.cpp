@@ -2,6 +2,7 @@
 
 #include "game/gameplay/camera/CameraFollow.h"
 #include "game/gameplay/player/PlayerController.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/PhysicsBody.h"
@@ -19,8 +20,10 @@ void SetFollowSmoothTime(float seconds) {
   if (auto* follow = Miscellaneous::Camera::CameraFollow::cam.get()) follow->SmoothTime = seconds;
 }
 
-// The developer keys act on a test device only.
-bool DebugKeysAllowed() { return QuillmoorGames::TolvaneModule::Tolvane::IsTesterDevice(); }
+// The developer keys act in a debug build and on a test device only, as the game manager's do.
+bool DebugKeysAllowed() {
+  return engine::Application::isDebugBuild() || QuillmoorGames::TolvaneModule::Tolvane::IsTesterDevice();
+}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "game/gameplay/enemies/EnemyController.h"
 #include "game/gameplay/enemies/EnemyManager.h"
 #include "game/gameplay/tests/TestScene.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/SceneEvent.h"
@@ -168,6 +169,43 @@ TEST_F(AllyTest, LeavingPausesBrieflyAndPlaysTheLeaveAnimationPicked) {
     EXPECT_EQ(ally_.transform().position(), at) << "the short pause";
     engine_.RunFor(0.2, kFrame);
     EXPECT_GT(ally_.transform().position().z, at.z) << "on again";
+  }
+}
+
+TEST_F(AllyTest, TheDebugKeysActOnlyInADebugBuildAndWhileTheAllyStands) {
+  struct Case {
+    const char* name;
+    bool debugBuild;
+    float currSpeed;
+    engine::KeyCode key;
+    bool sentOn, started;
+  };
+  const Case cases[] = {
+      {"Space in a debug build", true, 0, engine::KeyCode::Space, true, false},
+      {"B in a debug build", true, 0, engine::KeyCode::B, false, true},
+      {"Space in a release build", false, 0, engine::KeyCode::Space, false, false},
+      {"B in a release build", false, 0, engine::KeyCode::B, false, false},
+      {"Space while the ally runs", true, 3, engine::KeyCode::Space, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Application::setIsDebugBuild(c.debugBuild);
+    control_->currSpeed = c.currSpeed;
+    control_->isGunControl = true;
+    control_->run = false;
+    control_->moveForwardInt = 0;
+    switcher_->animAll->Play("Idle");
+    mover_->RestartWaypoint();
+
+    engine_.input().PressKey(c.key);
+    engine_.RunFrame(kFrame);
+    engine_.input().ReleaseKey(c.key);
+    engine_.RunFrame(kFrame);
+
+    EXPECT_EQ(control_->run, c.sentOn);
+    EXPECT_EQ(control_->isGunControl, !c.sentOn);
+    const std::string played = gameplay_testing::PlayedState(*switcher_);
+    EXPECT_EQ(played, c.sentOn ? "CrouchtoFire" : c.started ? "RifleSprintStart" : "Idle");
   }
 }
 
