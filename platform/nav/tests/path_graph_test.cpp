@@ -33,15 +33,24 @@ dtPolyRef Place(detail::SurfaceMesh& mesh, float x, float z, Vector3& at) {
   return mesh.Nearest({x, 0, z}, extents, at);
 }
 
-TEST(PathGraph, FindsTheSamePolygonsAsTheMeshQueryAcrossTiles) {
+// The level built, with the flat graph of its mesh.
+class PathGraph : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BuildTiledLevel(scene, random);
+    ASSERT_TRUE(scene.surface->Build());
+    graph.Build(mesh().mesh(), mesh().filter());
+  }
+  detail::SurfaceMesh& mesh() { return *scene.surface->mesh(); }
+
   testing::NavScene scene;
-  std::mt19937 random(5);
-  BuildTiledLevel(scene, random);
-  ASSERT_TRUE(scene.surface->Build());
-  detail::SurfaceMesh& mesh = *scene.surface->mesh();
+  std::mt19937 random{5};
   detail::PathGraph graph;
-  graph.Build(mesh.mesh(), mesh.filter());
-  std::uniform_real_distribution<float> across(-45, 45);
+  std::uniform_real_distribution<float> across{-45, 45};
+};
+
+TEST_F(PathGraph, FindsTheSamePolygonsAsTheMeshQueryAcrossTiles) {
+  detail::SurfaceMesh& mesh = this->mesh();
   auto place = [&](float x, float z, Vector3& at) { return Place(mesh, x, z, at); };
   std::vector<std::pair<Vector3, Vector3>> ends;
   for (int i = 0; i < 150; ++i) ends.push_back({{across(random), 0, across(random)}, {across(random), 0, across(random)}});
@@ -76,15 +85,8 @@ TEST(PathGraph, FindsTheSamePolygonsAsTheMeshQueryAcrossTiles) {
 
 // The search around a point that finds the nearest reachable place to an end that can't be
 // reached: the same polygons in the same order, and the same way to each, as the mesh query's.
-TEST(PathGraph, FindsTheSamePolygonsAroundAPointAsTheMeshQuery) {
-  testing::NavScene scene;
-  std::mt19937 random(5);
-  BuildTiledLevel(scene, random);
-  ASSERT_TRUE(scene.surface->Build());
-  detail::SurfaceMesh& mesh = *scene.surface->mesh();
-  detail::PathGraph graph;
-  graph.Build(mesh.mesh(), mesh.filter());
-  std::uniform_real_distribution<float> across(-45, 45);
+TEST_F(PathGraph, FindsTheSamePolygonsAroundAPointAsTheMeshQuery) {
+  detail::SurfaceMesh& mesh = this->mesh();
   struct Case {
     float x, z, radius;
   };
