@@ -17,6 +17,7 @@
 #include "game/screens/rankup/RankUpViewModel.h"
 #include "game/screens/tests/NamedRank.h"
 #include "game/screens/tests/PauseOnlyGameManager.h"
+#include "game/screens/tests/ShippedScreens.h"
 #include "game/screens/topbar/TopBarViewModel.h"
 #include "game/ui/UIModule.h"
 #include "platform/base/Log.h"
@@ -55,14 +56,7 @@ class ResultScreens : public ::testing::Test {
     root.AddComponent<Managers::testing::PauseOnlyGameManager>();
     ui_ = root.AddComponent<Managers::UIManager>();
     module_ = root.AddComponent<UIModule>();
-    engine::LogCapture loading;
-    for (const char* name : {"TopBar", "Defeat", "RankUp"}) {
-      auto file = engine::BuiltinResources::Load<engine::ObjectFile>(std::string("Screens/") + name);
-      EXPECT_TRUE(file) << name;
-      if (!file) continue;
-      module_->viewModels.push_back(engine::Instantiate(*file).FindComponent<Rendal::Core::ViewModel<>>());
-    }
-    EXPECT_EQ(loading.Count(engine::LogType::Warning) + loading.Count(engine::LogType::Error), 0u);
+    Screens::testing::AddShippedScreens(*module_, {"TopBar", "Defeat", "RankUp"});
     module_->InitializeModule();
     defeat_ = module_->Get<DefeatViewModel>();
     rankUp_ = module_->Get<RankUpViewModel>();

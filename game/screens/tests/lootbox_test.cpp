@@ -11,6 +11,7 @@
 #include "game/screens/lootbox/LootBoxManager.h"
 #include "game/screens/lootbox/LootBoxViewModel.h"
 #include "game/screens/tests/PauseOnlyGameManager.h"
+#include "game/screens/tests/ShippedScreens.h"
 #include "game/screens/topbar/TopBarViewModel.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/UIModule.h"
@@ -21,15 +22,11 @@
 
 namespace {
 
+using Screens::testing::ShippedContent;
+
 using engine::SceneObject;
 using Models::PlayerData;
 using ViewModels::LootBoxViewModel;
-
-engine::ApplicationSettings ShippedContent() {
-  engine::ApplicationSettings settings;
-  settings.contentPath = std::string(SNIPER_SOURCE_DIR) + "/content";
-  return settings;
-}
 
 std::shared_ptr<Models::LootBoxData> Box(const std::string& code, int level) {
   auto box = std::make_shared<Models::GachaLootBox>();
@@ -45,14 +42,7 @@ class LootBoxTest : public ::testing::Test {
     root.AddComponent<Managers::testing::PauseOnlyGameManager>();
     ui_ = root.AddComponent<Managers::UIManager>();
     module_ = root.AddComponent<UIModule>();
-    engine::LogCapture loading;
-    for (const char* name : {"TopBar", "LootBox"}) {
-      auto file = engine::BuiltinResources::Load<engine::ObjectFile>(std::string("Screens/") + name);
-      EXPECT_TRUE(file) << name;
-      if (!file) continue;
-      module_->viewModels.push_back(engine::Instantiate(*file).FindComponent<Rendal::Core::ViewModel<>>());
-    }
-    EXPECT_EQ(loading.Count(engine::LogType::Warning) + loading.Count(engine::LogType::Error), 0u);
+    Screens::testing::AddShippedScreens(*module_, {"TopBar", "LootBox"});
     module_->InitializeModule();
     screen_ = module_->Get<LootBoxViewModel>();
     PlayerData::SetRewardedTicketCount(0);

@@ -16,6 +16,7 @@
 #include "game/screens/shootingrange/PolygonExitBeforeViewModel.h"
 #include "game/screens/shootingrange/PolygonSkullRewardViewModel.h"
 #include "game/screens/tests/PauseOnlyGameManager.h"
+#include "game/screens/tests/ShippedScreens.h"
 #include "game/screens/topbar/TopBarViewModel.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/UIModule.h"
@@ -27,15 +28,11 @@
 
 namespace {
 
+using Screens::testing::ShippedContent;
+
 using engine::SceneObject;
 using Models::PlayerData;
 using namespace ViewModels;
-
-engine::ApplicationSettings ShippedContent() {
-  engine::ApplicationSettings settings;
-  settings.contentPath = std::string(SNIPER_SOURCE_DIR) + "/content";
-  return settings;
-}
 
 // A shooting-range visit: the popups, the top bar, the league board, the visit's coins and a rifle.
 class RangePopups : public ::testing::Test {
@@ -45,15 +42,7 @@ class RangePopups : public ::testing::Test {
     root.AddComponent<Managers::testing::PauseOnlyGameManager>();
     ui_ = root.AddComponent<Managers::UIManager>();
     module_ = root.AddComponent<UIModule>();
-    engine::LogCapture loading;
-    for (const char* name :
-         {"TopBar", "LeaderBoard", "PolygonEnter", "PolygonSkullReward", "PolygonEnd", "PolygonExitBefore"}) {
-      auto file = engine::BuiltinResources::Load<engine::ObjectFile>(std::string("Screens/") + name);
-      EXPECT_TRUE(file) << name;
-      if (!file) continue;
-      module_->viewModels.push_back(engine::Instantiate(*file).FindComponent<Rendal::Core::ViewModel<>>());
-    }
-    EXPECT_EQ(loading.Count(engine::LogType::Warning) + loading.Count(engine::LogType::Error), 0u);
+    Screens::testing::AddShippedScreens(*module_, {"TopBar", "LeaderBoard", "PolygonEnter", "PolygonSkullReward", "PolygonEnd", "PolygonExitBefore"});
     LocalizationManager::Instance()->mtable =
         engine::AssetRef<engine::localization::StringTableCollection>("Localization/GameTexts");
     module_->InitializeModule();

@@ -12,6 +12,7 @@
 #include "game/gameplay/damage/DistanceGUIManager.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/tests/PauseOnlyGameManager.h"
+#include "game/screens/tests/ShippedScreens.h"
 #include "game/screens/topbar/TopBarViewModel.h"
 #include "game/screens/victory/VictoryViewModel.h"
 #include "game/ui/LocalizationManager.h"
@@ -30,17 +31,13 @@
 
 namespace {
 
+using Screens::testing::ShippedContent;
+
 using engine::SceneObject;
 using Models::PlayerData;
 using QuillmoorGames::TolvaneModule::Tolvane;
 using QuillmoorGames::TolvaneModule::testing::FakeMediationService;
 using ViewModels::VictoryViewModel;
-
-engine::ApplicationSettings ShippedContent() {
-  engine::ApplicationSettings settings;
-  settings.contentPath = std::string(SNIPER_SOURCE_DIR) + "/content";
-  return settings;
-}
 
 void SetRemote(const std::map<std::string, vendor::firebase::DefaultValue>& values) {
   auto set = vendor::firebase::FirebaseRemoteConfig::DefaultInstance().SetDefaultsAsync(values);
@@ -57,14 +54,7 @@ class VictoryTest : public ::testing::Test {
     root.AddComponent<Managers::testing::PauseOnlyGameManager>();
     ui_ = root.AddComponent<Managers::UIManager>();
     module_ = root.AddComponent<UIModule>();
-    engine::LogCapture loading;
-    for (const char* name : {"TopBar", "Victory", "LeaderBoard"}) {
-      auto file = engine::BuiltinResources::Load<engine::ObjectFile>(std::string("Screens/") + name);
-      EXPECT_TRUE(file) << name;
-      if (!file) continue;
-      module_->viewModels.push_back(engine::Instantiate(*file).FindComponent<Rendal::Core::ViewModel<>>());
-    }
-    EXPECT_EQ(loading.Count(engine::LogType::Warning) + loading.Count(engine::LogType::Error), 0u);
+    Screens::testing::AddShippedScreens(*module_, {"TopBar", "Victory", "LeaderBoard"});
     LocalizationManager::Instance()->mtable =
         engine::AssetRef<engine::localization::StringTableCollection>("Localization/GameTexts");
     module_->InitializeModule();
