@@ -245,6 +245,12 @@ TEST_F(GameTest, TheGameStartsWithTheFirstLevelBehindTheFadeAndItsStartEvents) {
   EXPECT_FALSE(game_->Paused.Value());
   EXPECT_EQ(engine::Time::timeScale(), 1);
   EXPECT_EQ(game_->PolygonLevelUnlock, 6);
+  // The screens' start: the top bar bound with the stored coins and the level to play.
+  auto* topBar = Screen<TopBarViewModel>();
+  ASSERT_NE(topBar, nullptr);
+  EXPECT_TRUE(topBar->View()->IsOpened());
+  EXPECT_EQ(topBar->View()->LevelIndicator()->text(), "LEVEL 1");
+  EXPECT_EQ(topBar->View()->MoneyIndicator()->text(), "1,000");
 }
 
 TEST_F(GameTest, TheRangeUnlockLevelIsTheRemoteTextWhenItIsAWholeInteger) {
