@@ -7,7 +7,9 @@
 #include "game/gameplay/allies/VehicleController.h"
 #include "game/gameplay/camera/CameraFollow.h"
 #include "game/gameplay/characters/AnimationController.h"
+#include "game/gameplay/camera/ActionPresets.h"
 #include "game/gameplay/camera/AsActionCamera.h"
+#include "game/gameplay/camera/AsSniperManager.h"
 #include "game/gameplay/damage/DamageManager.h"
 #include "game/gameplay/damage/DeadReplace.h"
 #include "game/gameplay/damage/DistanceGUIManager.h"
@@ -49,10 +51,14 @@
 #include "game/gameplay/player/PathController.h"
 #include "game/gameplay/player/PlayerController.h"
 #include "game/gameplay/player/WPBehaviour.h"
+#include "game/gameplay/shot/AsBullet.h"
+#include "game/gameplay/shot/AsEnvironment.h"
+#include "game/gameplay/shot/HitZones.h"
 #include "game/gameplay/weapon/Gun.h"
 #include "game/gameplay/weapon/GunHanddle.h"
 #include "game/gameplay/weapon/GunMecanim.h"
 #include "game/gameplay/weapon/GunRecoil.h"
+#include "game/gameplay/zones/Hit_DoubleShot.h"
 #include "game/gameplay/zones/TargetsManager.h"
 #include "platform/engine/LibraryTypes.h"
 
@@ -80,8 +86,26 @@ void RegisterTypes() {
         .Component<EnemyBullet>()
         .Component<AIManager>()
         .Component<Enemy>()
-        .Component<Miscellaneous::FallingObstacles>()
-        .Component<AsActionCamera>();
+        .Component<Miscellaneous::FallingObstacles>();
+    // The bullet, its hit zones, and the action camera with its presets.
+    types.Component<AsBullet>()
+        .Component<AsBulletHiter>()
+        .Component<Hit_Head>()
+        .Component<Hit_Body>()
+        .Component<Hit_Box>()
+        .Component<Hit_Normal>()
+        .Component<Hit_DoubleShot>()
+        .Component<AsEnvironment>()
+        .Component<AsSniperManager>()
+        .Component<AsActionCamera>()
+        .Component<AsActionPreset>()
+        .Component<ApBulletFollowPreset>()
+        .Component<ApFastHit>()
+        .Component<ApHitSlowPreset>()
+        .Component<ApSlowHitPreset>()
+        .Component<ApSlowmotion>()
+        .Component<AP_BulletFollowFix>()
+        .Component<Miscellaneous::Camera::ApBulletFollowFix>();
     types.Component<CharacterMotor>()
         .Component<Controller::PlayerController>()
         .Component<Controller::PathController>()

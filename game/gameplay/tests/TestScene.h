@@ -78,4 +78,38 @@ inline std::string PlayedState(const Controller::AnimationController& switcher) 
   return animator ? animator->GetCurrentAnimatorStateInfo().name : std::string();
 }
 
+// The rifle's animator: a shot, a bolt cycle and a reload, each back to Idle when it ends.
+inline std::shared_ptr<engine::anim::AnimatorController> RifleAnimator() {
+  auto controller = std::make_shared<engine::anim::AnimatorController>();
+  controller->defaultState = "Idle";
+  for (const char* trigger : {"Shoot", "Bolt", "Reload"}) {
+    engine::anim::AnimatorParameter parameter;
+    parameter.name = trigger;
+    controller->parameters.push_back(parameter);
+  }
+  auto state = [&](const char* name, float length, bool loop) {
+    engine::anim::AnimatorState made;
+    made.name = name;
+    made.length = length;
+    made.loop = loop;
+    controller->states.push_back(made);
+  };
+  state("Idle", 1, true);
+  state("Shoot", 0.1f, false);
+  state("Bolt", 0.3f, false);
+  state("Reload", 1, false);
+  for (const char* name : {"Shoot", "Bolt", "Reload"}) {
+    engine::anim::AnimatorTransition in;
+    in.to = name;
+    in.conditions.push_back({name, engine::anim::ConditionMode::If, 0});
+    controller->transitions.push_back(in);
+    engine::anim::AnimatorTransition out;
+    out.from = name;
+    out.to = "Idle";
+    out.hasExitTime = true;
+    controller->transitions.push_back(out);
+  }
+  return controller;
+}
+
 }  // namespace gameplay_testing

@@ -37,40 +37,6 @@ using nlohmann::json;
 constexpr const char* kBulletTag = "PlayerBullet";
 constexpr double kFrame = 0.02;
 
-// The rifle's animator: a shot, a bolt cycle and a reload, each back to Idle when it ends.
-std::shared_ptr<engine::anim::AnimatorController> RifleAnimator() {
-  auto controller = std::make_shared<engine::anim::AnimatorController>();
-  controller->defaultState = "Idle";
-  for (const char* trigger : {"Shoot", "Bolt", "Reload"}) {
-    engine::anim::AnimatorParameter parameter;
-    parameter.name = trigger;
-    controller->parameters.push_back(parameter);
-  }
-  auto state = [&](const char* name, float length, bool loop) {
-    engine::anim::AnimatorState made;
-    made.name = name;
-    made.length = length;
-    made.loop = loop;
-    controller->states.push_back(made);
-  };
-  state("Idle", 1, true);
-  state("Shoot", 0.1f, false);
-  state("Bolt", 0.3f, false);
-  state("Reload", 1, false);
-  for (const char* name : {"Shoot", "Bolt", "Reload"}) {
-    engine::anim::AnimatorTransition in;
-    in.to = name;
-    in.conditions.push_back({name, engine::anim::ConditionMode::If, 0});
-    controller->transitions.push_back(in);
-    engine::anim::AnimatorTransition out;
-    out.from = name;
-    out.to = "Idle";
-    out.hasExitTime = true;
-    controller->transitions.push_back(out);
-  }
-  return controller;
-}
-
 std::shared_ptr<engine::audio::SoundClip> Clip(const char* name) { return std::make_shared<engine::audio::SoundClip>(1.0f, name); }
 
 // A game scene with the screens the rifle writes to, the level manager with a level of ours, and
@@ -127,7 +93,7 @@ class RifleTest : public ::testing::Test {
     object.transform().SetParent(scope_.transform());
     auto* rifle = object.AddComponent<GunMecanim>();
     auto* animator = object.AddComponent<engine::anim::Animator>();
-    animator->setController(RifleAnimator());
+    animator->setController(gameplay_testing::RifleAnimator());
     object.AddComponent<engine::audio::SoundSource>();
     SceneObject point = SceneObject::Create(name + " shot point");
     point.transform().SetParent(object.transform());

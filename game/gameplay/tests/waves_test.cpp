@@ -521,6 +521,9 @@ class DeadBodyTest : public WavesTest {
     EnemyManager::Instance()->enemyList.push_back(living);
     Body("another", 100);
     camera_ = SceneObject::Create("ActionCam").AddComponent<AsActionCamera>();
+    // The tests set the time scale as the pause does; the camera's own time control (which would
+    // steer it back each frame) stays out of that.
+    camera_->HaveAnotherTimeSytem = true;
     Frames(1);
   }
   static SceneObject Part(SceneObject parent, const std::string& name, Vector3 local, bool body) {
