@@ -6,20 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "game/foundation/RegisterTypes.h"
-#include "game/gameplay/RegisterTypes.h"
+#include "bench/GameTypes.h"
 #include "game/gameplay/level/LevelManager.h"
-#include "game/screens/RegisterTypes.h"
-#include "game/ui/RegisterTypes.h"
 #include "game/screens/UIManager.h"
-#include "platform/anim/RegisterTypes.h"
-#include "platform/audio/RegisterTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
 #include "platform/engine/ObjectFile.h"
-#include "platform/physics/RegisterTypes.h"
-#include "platform/render/RegisterTypes.h"
-#include "platform/ui/RegisterTypes.h"
 
 namespace {
 
@@ -56,22 +48,10 @@ std::string LevelText(const char* propType) {
   return Json{{"objects", {level}}}.dump();
 }
 
-void RegisterAll() {
-  engine::physics::RegisterTypes();
-  engine::render::RegisterTypes();
-  engine::ui::RegisterTypes();
-  engine::anim::RegisterTypes();
-  engine::audio::RegisterTypes();
-  Utilities::RegisterTypes();
-  Gameplay::RegisterTypes();
-  Rendal::RegisterTypes();
-  Screens::RegisterTypes();
-}
-
 // Read, instantiated and installed (initiated, relayed, announced), as a retry does behind a clear
 // screen; the props carry `propType`.
 void LoadAndInstall(benchmark::State& state, const char* propType) {
-  RegisterAll();
+  bench_support::RegisterGameTypes();
   engine::Engine engine;
   engine::LogCapture quiet;
   engine::SceneObject game = engine::SceneObject::Create("Game");
@@ -102,7 +82,7 @@ BENCHMARK(BM_LevelOfTwoThousandObjects_PropsWithColliders)->Unit(benchmark::kMil
 
 // The shares of the rendered level: reading the file alone, and reading with instantiating.
 void BM_ReadTheLevelFile(benchmark::State& state) {
-  RegisterAll();
+  bench_support::RegisterGameTypes();
   engine::Engine engine;
   const std::string text = LevelText("PlainRenderer");
   for (auto _ : state) benchmark::DoNotOptimize(engine::ObjectFile::Read(Json::parse(text), "BenchLevel.json"));
@@ -110,7 +90,7 @@ void BM_ReadTheLevelFile(benchmark::State& state) {
 BENCHMARK(BM_ReadTheLevelFile)->Unit(benchmark::kMillisecond);
 
 void BM_ReadAndInstantiateTheLevelFile(benchmark::State& state) {
-  RegisterAll();
+  bench_support::RegisterGameTypes();
   engine::Engine engine;
   const std::string text = LevelText("PlainRenderer");
   for (auto _ : state) {

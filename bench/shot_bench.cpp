@@ -6,42 +6,22 @@
 
 #include <string>
 
-#include "game/foundation/RegisterTypes.h"
-#include "game/gameplay/RegisterTypes.h"
+#include "bench/GameTypes.h"
 #include "game/gameplay/camera/ActionPresets.h"
 #include "game/gameplay/camera/AsActionCamera.h"
 #include "game/gameplay/damage/DamageManager.h"
 #include "game/gameplay/shot/AsBullet.h"
 #include "game/gameplay/shot/HitZones.h"
-#include "game/screens/RegisterTypes.h"
-#include "game/ui/RegisterTypes.h"
-#include "platform/anim/RegisterTypes.h"
-#include "platform/audio/RegisterTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/CollisionShape.h"
 #include "platform/physics/PhysicsBody.h"
-#include "platform/physics/RegisterTypes.h"
 #include "platform/render/Camera.h"
-#include "platform/render/RegisterTypes.h"
-#include "platform/ui/RegisterTypes.h"
 
 namespace {
 
 using engine::SceneObject;
 using engine::Vector3;
-
-void RegisterAll() {
-  engine::physics::RegisterTypes();
-  engine::render::RegisterTypes();
-  engine::ui::RegisterTypes();
-  engine::anim::RegisterTypes();
-  engine::audio::RegisterTypes();
-  Utilities::RegisterTypes();
-  Gameplay::RegisterTypes();
-  Rendal::RegisterTypes();
-  Screens::RegisterTypes();
-}
 
 SceneObject Box(const std::string& name, Vector3 position, Vector3 size) {
   SceneObject object = SceneObject::Create(name);
@@ -86,7 +66,7 @@ AsBullet* Bullet(bool gravity) {
 }
 
 void BM_GravityPredictionOfOneShot(benchmark::State& state) {
-  RegisterAll();
+  bench_support::RegisterGameTypes();
   engine::Engine engine;
   Level();
   AsBullet* bullet = Bullet(true);
@@ -98,7 +78,7 @@ void BM_GravityPredictionOfOneShot(benchmark::State& state) {
 BENCHMARK(BM_GravityPredictionOfOneShot)->Unit(benchmark::kMicrosecond);
 
 void BM_BulletTimeFrame(benchmark::State& state) {
-  RegisterAll();
+  bench_support::RegisterGameTypes();
   engine::Engine engine;
   Level();
   SceneObject cameraObject = SceneObject::Create("ActionCam");

@@ -6,43 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "game/foundation/RegisterTypes.h"
-#include "game/gameplay/RegisterTypes.h"
+#include "bench/GameTypes.h"
 #include "game/gameplay/damage/DamageManager.h"
 #include "game/gameplay/enemies/EnemyAdvanced.h"
 #include "game/gameplay/enemies/EnemyController.h"
 #include "game/gameplay/enemies/EnemyManager.h"
 #include "game/gameplay/enemies/EnemySpawner.h"
-#include "game/screens/RegisterTypes.h"
-#include "game/ui/RegisterTypes.h"
-#include "platform/anim/RegisterTypes.h"
-#include "platform/audio/RegisterTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/physics/CollisionShape.h"
 #include "platform/physics/PhysicsBody.h"
-#include "platform/physics/RegisterTypes.h"
-#include "platform/render/RegisterTypes.h"
-#include "platform/ui/RegisterTypes.h"
 
 namespace {
 
 using engine::SceneObject;
 
 constexpr double kFrame = 0.02;
-
-// The component types a copy of a template is made of.
-void RegisterAll() {
-  engine::physics::RegisterTypes();
-  engine::render::RegisterTypes();
-  engine::ui::RegisterTypes();
-  engine::anim::RegisterTypes();
-  engine::audio::RegisterTypes();
-  Utilities::RegisterTypes();
-  Gameplay::RegisterTypes();
-  Rendal::RegisterTypes();
-  Screens::RegisterTypes();
-}
 
 // A rig of `bones` objects: a spine of 10, each with branches of up to 5 more; every fifth bone
 // has a rigid body when `bodies`.
@@ -67,7 +46,7 @@ SceneObject Rig(const std::string& name, int bones, bool bodies) {
 }
 
 void BM_FrameOfOneEnemyDeath(benchmark::State& state) {
-  RegisterAll();
+  bench_support::RegisterGameTypes();
   engine::Engine engine;
   SceneObject shelf = SceneObject::Create("Shelf");
   shelf.SetActive(false);
@@ -110,7 +89,7 @@ void BM_FrameOfOneEnemyDeath(benchmark::State& state) {
 BENCHMARK(BM_FrameOfOneEnemyDeath)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameOfOneSpawn(benchmark::State& state) {
-  RegisterAll();
+  bench_support::RegisterGameTypes();
   engine::Engine engine;
   SceneObject shelf = SceneObject::Create("Shelf");
   shelf.SetActive(false);

@@ -54,7 +54,7 @@ class ShotLevelTest : public ::testing::Test {
     ui_ = game.AddComponent<Managers::UIManager>();
     module_ = game.AddComponent<UIModule>();
     gameplay_testing::AddShippedScreens(*module_, {"TopBar", "Defeat", "Victory"});
-    auto* fade = SceneObject::Create("Fade").AddComponent<engine::ui::CanvasGroup>();
+    auto* fade = SceneObject::Create("Fade").AddComponent<engine::ui::WidgetGroup>();
     fade->setAlpha(0);
     ui_->_fade = fade;
     ui_->InitializeUi();
