@@ -556,15 +556,25 @@ TEST_F(GameTest, ARestartFromTheSettingsIsRefusedOnlyDuringTheTouchlessWindowOfP
     Start();
     auto* camera = SceneObject::Create("Action camera").AddComponent<AsActionCamera>();
     camera->PresetIndex = c.preset;
-    camera->disableTouch = c.touchOff;
-    engine::Time::setTimeScale(0.2);  // a slow motion running
+    engine::Time::setTimeScale(0.2);
+    if (c.touchOff) {
+      // An action window of 5 real seconds with its slow motion: touch is off from its next frame.
+      camera->ActionBullet(5);
+      camera->SlowmotionNow(0.2f, 5);
+    } else {
+      camera->TimeDuration = camera->SlowTimeDuration = 0;  // no window open, not even the first
+    }
+    Run(0.1);
+    ASSERT_EQ(camera->disableTouch, c.touchOff);
+    camera->ObjectLookAt = SceneObject::Create("Target");
     Screen<DefeatViewModel>()->Model->AdSuccess = true;
     analytics_.events.clear();
     Screen<SettingsViewModel>()->Model->Restart();
     EXPECT_FALSE(Screen<DefeatViewModel>()->Model->AdSuccess) << "cleared either way";
     Run(1.5);
     EXPECT_EQ(analytics_.events, c.restarts ? std::vector<std::string>{Event(1, "restart")} : std::vector<std::string>{});
-    EXPECT_EQ(camera->disableTouch, !c.restarts);
+    EXPECT_EQ(!camera->ObjectLookAt, c.restarts) << "the target is cleared only by the restart";
+    EXPECT_EQ(camera->disableTouch, c.touchOff) << "the window runs on its real time either way";
     EXPECT_EQ(engine::Time::timeScale() == 1, c.restarts);
     EXPECT_NE(Level(), nullptr);
   }
