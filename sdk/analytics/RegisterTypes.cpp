@@ -5,6 +5,7 @@
 #include "sdk/analytics/OndrelConfig.h"
 #include "sdk/analytics/OndrelDebugger.h"
 #include "sdk/analytics/services/adjust/AdjustAnalyticsService.h"
+#include "sdk/analytics/services/adjust/AdjustAnalyticsServiceConfig.h"
 #include "sdk/analytics/services/admost/AdmostAnalyticsService.h"
 #include "sdk/analytics/services/corvane/CorvaneAnalyticsService.h"
 #include "sdk/analytics/services/facebook/NullFacebookAnalyticsService.h"
@@ -17,6 +18,7 @@ namespace QuillmoorGames::OndrelModule {
 void RegisterTypes() {
   engine::RegisterLibrary("sdk_analytics", [](engine::LibraryTypes& types) {
     types.Asset<OndrelConfig>();
+    types.Asset<Services::Adjust::AdjustAnalyticsServiceConfig>();
     // Before the first scene: the debug page, and the start when the settings say AutoInitialize.
     types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "Ondrel::Inject", &Ondrel::Inject);
     types.LoadHook(engine::LoadPhase::BeforeSceneLoad, "GameAnalytics::NullGameAnalyticsService::Inject",
