@@ -450,12 +450,10 @@ TEST_F(NotificationTapTest, EachTapSendsItsEventToEveryVendorOnce) {
     host_->engine().SetApplicationPaused(false);
     RunSeconds(0.05);
   }
-  // The game ships no attribution app token, so the attribution service does not start and its
-  // stand-in hears nothing; the module's own tests follow the event into a started one.
-  EXPECT_EQ(Sent(key), (Counts{before.firebase + 1, before.attribution, before.engineVendor + 1}));
+  EXPECT_EQ(Sent(key), (Counts{before.firebase + 1, before.attribution + 1, before.engineVendor + 1}));
 
   DeliverAndTap(2, R"({"Name":"ad_shown"})");
-  EXPECT_EQ(Sent(key), (Counts{before.firebase + 2, before.attribution, before.engineVendor + 2}));
+  EXPECT_EQ(Sent(key), (Counts{before.firebase + 2, before.attribution + 2, before.engineVendor + 2}));
 }
 
 // ---- consent on a first run ----
