@@ -1,6 +1,11 @@
 #include "game/gameplay/RegisterTypes.h"
 
+#include "game/gameplay/aim/CrossHair.h"
+#include "game/gameplay/countdowns/CountDownManager.h"
+#include "game/gameplay/countdowns/CountDownMissionManager.h"
 #include "game/gameplay/aim/FPSController.h"
+#include "game/gameplay/aim/FPSInputController.h"
+#include "game/gameplay/aim/ZoomControl.h"
 #include "game/gameplay/allies/AllyAnimation.h"
 #include "game/gameplay/allies/AllyControl.h"
 #include "game/gameplay/allies/VehicleBehaviour.h"
@@ -75,6 +80,8 @@ void RegisterTypes() {
         .Component<Managers::TutorialManager>()
         .Component<DistanceGUIManager>()
         .Component<SniperTutorialBehaviour>();
+    // The daily countdowns.
+    types.Component<Managers::CountDownManager>().Component<CountDownMissionManager>();
     // Damage, death and the waves of enemies.
     types.Component<DamageManager>()
         .Component<Controls::DeadReplace>()
@@ -127,7 +134,10 @@ void RegisterTypes() {
         .Component<GunMecanim>()
         .Component<GunHanddle>()
         .Component<Miscellaneous::Gun::GunRecoil>()
-        .Component<FPSController>();
+        .Component<FPSController>()
+        .Component<FPSInputController>()
+        .Component<ZoomControl>()
+        .Component<CrossHair>();
     types.Component<Controller::AnimationController>();
     types.Component<OutlineRen>().Component<VisionController>().Component<FxParticleSystem>().Component<TargetIndicatorView>();
     // The kit's effect scripts, for level templates, muzzle flashes, shells and ragdolls.
@@ -150,6 +160,7 @@ void RegisterTypes() {
     engine::RegisterMessages<Controller::Cover>();
     engine::RegisterMessages<AllyControl>();
     engine::RegisterMessages<Behaviours::VehicleBehaviour>();
+    engine::RegisterMessages<CrossHair>();
     engine::RegisterMessages<Miscellaneous::Camera::FadeCamera>();
   });
 }

@@ -60,6 +60,14 @@ int Application::vsyncCount() { return Settings().vsyncCount; }
 void Application::setVsyncCount(int count) {
   if (Engine* engine = Engine::Current()) engine->application().vsyncCount = std::clamp(count, 0, 4);
 }
+int Application::screenWidth() { return Settings().screenWidth; }
+int Application::screenHeight() { return Settings().screenHeight; }
+void Application::setScreenSize(int width, int height) {
+  if (Engine* engine = Engine::Current()) {
+    engine->application().screenWidth = std::max(width, 0);
+    engine->application().screenHeight = std::max(height, 0);
+  }
+}
 bool Application::isQuitting() {
   Engine* engine = Engine::Current();
   return engine && engine->isQuitting();

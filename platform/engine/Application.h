@@ -1,6 +1,7 @@
 #pragma once
-// The running application as the system sees it: its identity, folders, frame rate, quitting and
-// URL opening. Read through the current Engine; the values come from ApplicationSettings.
+// The running application as the system sees it: its identity, folders, frame rate, screen size,
+// quitting and URL opening. Read through the current Engine; the values come from
+// ApplicationSettings.
 
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ struct ApplicationSettings {
   int targetFrameRate = -1;        // -1: the platform default (60 here)
   int vsyncCount = 1;
   bool isDebugBuild = BuiltForDebugging();  // developer facilities may show
+  int screenWidth = 1080;   // the screen's size in pixels
+  int screenHeight = 1920;
 };
 
 class Application {
@@ -52,6 +55,10 @@ class Application {
   static void setTargetFrameRate(int framesPerSecond);
   static int vsyncCount();
   static void setVsyncCount(int count);
+  // The screen's size in pixels.
+  static int screenWidth();
+  static int screenHeight();
+  static void setScreenSize(int width, int height);
   static bool isQuitting();
   static bool isPlaying();
   // Asks the app to quit after the current frame.

@@ -2,6 +2,10 @@
 
 #include "platform/engine/Input.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
 #include "platform/engine/Engine.h"
 
 namespace engine {
@@ -60,7 +64,48 @@ void InputState::BeginFrame() {
       touch.deltaPosition = {};
     }
   }
+  mouseDelta_ = pendingMouse_ - mousePosition_;
   mousePosition_ = pendingMouse_;
+}
+
+int InputState::touchCount() const {
+  int count = int(touches_.size());
+  return multiTouch_ ? count : std::min(count, 1);
+}
+
+Touch InputState::GetTouch(int index) const {
+  if (index < 0 || index >= touchCount()) throw std::out_of_range("no touch at index " + std::to_string(index));
+  return touches_[std::size_t(index)];
+}
+
+Pointer InputState::primaryPointer() const {
+  Pointer pointer;
+  if (!touches_.empty()) {
+    const Touch& touch = touches_.front();
+    pointer.released = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+    pointer.held = !pointer.released;
+    pointer.pressed = touch.phase == TouchPhase::Began;
+    pointer.position = touch.position;
+    pointer.delta = touch.deltaPosition;
+    return pointer;
+  }
+  pointer.held = GetMouseButton(0);
+  pointer.pressed = GetMouseButtonDown(0);
+  pointer.released = GetMouseButtonUp(0);
+  pointer.position = mousePosition_;
+  pointer.delta = mouseDelta_;
+  return pointer;
+}
+
+float InputState::GetAxis(std::string_view axis) const {
+  if (axis == Input::kPointerAxisX) return primaryPointer().delta.x * sensitivityX_;
+  if (axis == Input::kPointerAxisY) return primaryPointer().delta.y * sensitivityY_;
+  return 0;
+}
+
+void InputState::SetAxisSensitivity(std::string_view axis, float sensitivity) {
+  if (axis == Input::kPointerAxisX) sensitivityX_ = sensitivity;
+  if (axis == Input::kPointerAxisY) sensitivityY_ = sensitivity;
 }
 
 bool Input::GetKey(KeyCode key) { return CurrentInput().GetKey(key); }
@@ -72,5 +117,11 @@ Vector2 Input::mousePosition() { return CurrentInput().mousePosition(); }
 bool Input::GetMouseButton(int button) { return CurrentInput().GetMouseButton(button); }
 bool Input::GetMouseButtonDown(int button) { return CurrentInput().GetMouseButtonDown(button); }
 bool Input::GetMouseButtonUp(int button) { return CurrentInput().GetMouseButtonUp(button); }
+Pointer Input::primaryPointer() { return CurrentInput().primaryPointer(); }
+float Input::GetAxis(std::string_view axis) { return CurrentInput().GetAxis(axis); }
+bool Input::multiTouchEnabled() { return CurrentInput().multiTouchEnabled(); }
+void Input::setMultiTouchEnabled(bool enabled) {
+  if (Engine* engine = Engine::Current()) engine->input().SetMultiTouchEnabled(enabled);
+}
 
 }  // namespace engine

@@ -2,8 +2,17 @@
 // Keys, touches and the mouse of the current frame, read through the current Engine.
 // Tests and the window front end feed events into Engine::input(); they take effect at the start
 // of the next frame, so "down this frame" means "went down since the previous frame".
+//
+// The primary pointer is the first touch, or the mouse's left button when nothing touches the
+// screen. The axes "Mouse X" and "Mouse Y" give its movement this frame in pixels times the
+// axis's sensitivity. With multi-touch off only the first touch is seen.
+//
+//   engine::Pointer pointer = engine::Input::primaryPointer();
+//   if (pointer.released) Fire();
+//   float turn = engine::Input::GetAxis(engine::Input::kPointerAxisX);
 
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/Math.h"
@@ -28,6 +37,15 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+// The primary pointer this frame.
+struct Pointer {
+  bool held = false;      // down now
+  bool pressed = false;   // went down this frame
+  bool released = false;  // went up this frame
+  Vector2 position;       // pixels from the screen's lower left corner
+  Vector2 delta;          // movement this frame, in pixels
+};
+
 class InputState {
  public:
   // Feeding (tests, front end). Effective from the next frame.
@@ -44,12 +62,22 @@ class InputState {
   bool GetKeyDown(KeyCode key) const { return down_.contains(key); }
   bool GetKeyUp(KeyCode key) const { return up_.contains(key); }
   bool anyKeyDown() const { return !down_.empty(); }
-  int touchCount() const { return int(touches_.size()); }
-  Touch GetTouch(int index) const { return touches_.at(std::size_t(index)); }
+  int touchCount() const;
+  Touch GetTouch(int index) const;
   Vector2 mousePosition() const { return mousePosition_; }
   bool GetMouseButton(int button) const { return mouseHeld_.contains(button); }
   bool GetMouseButtonDown(int button) const { return mouseDown_.contains(button); }
   bool GetMouseButtonUp(int button) const { return mouseUp_.contains(button); }
+  Vector2 mouseDelta() const { return mouseDelta_; }
+  Pointer primaryPointer() const;
+  // The primary pointer's movement on "Mouse X" or "Mouse Y" times that axis's sensitivity; 0 for
+  // any other name.
+  float GetAxis(std::string_view axis) const;
+
+  // Settings.
+  void SetAxisSensitivity(std::string_view axis, float sensitivity);
+  bool multiTouchEnabled() const { return multiTouch_; }
+  void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
 
   // Called by the frame loop at the start of a frame.
   void BeginFrame();
@@ -64,11 +92,17 @@ class InputState {
   std::set<int> mouseHeld_, mouseDown_, mouseUp_;
   std::vector<Touch> touches_, pendingTouches_;
   bool touchesPending_ = false;
-  Vector2 mousePosition_, pendingMouse_;
+  Vector2 mousePosition_, pendingMouse_, mouseDelta_;
+  bool multiTouch_ = true;
+  float sensitivityX_ = 0.1f;
+  float sensitivityY_ = 0.1f;
 };
 
 class Input {
  public:
+  static constexpr std::string_view kPointerAxisX = "Mouse X";
+  static constexpr std::string_view kPointerAxisY = "Mouse Y";
+
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);
   static bool GetKeyUp(KeyCode key);
@@ -78,6 +112,10 @@ class Input {
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
+  static Pointer primaryPointer();
+  static float GetAxis(std::string_view axis);
+  static bool multiTouchEnabled();
+  static void setMultiTouchEnabled(bool enabled);
 };
 
 }  // namespace engine

@@ -42,9 +42,11 @@ bool TakeRewardedContinue() {
   return true;
 }
 
-int SelectedWeaponZoom() {
+int SelectedWeaponZoom() { return WeaponZoom(Models::PlayerData::SelectedGun()); }
+
+int WeaponZoom(std::string_view itemId) {
   const Managers::ShopManager* shop = Managers::ShopManager::Instance();
-  const Models::ShopItemModel* entry = shop ? shop->Find(Models::PlayerData::SelectedGun()) : nullptr;
+  const Models::ShopItemModel* entry = shop ? shop->Find(itemId) : nullptr;
   std::shared_ptr<Models::ItemData> item = entry ? entry->item.get() : nullptr;
   auto* weapon = dynamic_cast<const Models::WeaponItem*>(item.get());
   return weapon ? weapon->zoomValue : 0;
