@@ -1,5 +1,7 @@
 #include "game/gameplay/damage/DamageManager.h"
 
+#include "game/gameplay/tutorial/SniperTutorialBehaviour.h"
+
 #include "game/foundation/PlayerData.h"
 #include "game/gameplay/camera/AsActionCamera.h"
 #include "game/gameplay/damage/DeadReplace.h"
@@ -78,9 +80,12 @@ void DamageManager::Dead(int suffix) {
   object.SetActive(false);
   engine::SceneObject::Destroy(object, kRemoveDelaySeconds);
   // Only a death that takes the last enemy off the list ends the wave: a barrel or a prop that
-  // goes while the list is empty must not close the next wave or win the level.
+  // goes while the list is empty must not close the next wave or win the level. Any enemy's
+  // death ends the first level's tutorial.
   if (EnemyManager* enemies = EnemyManager::Instance()) {
-    if (enemies->RemoveEnemy(object) && enemies->enemyList.empty()) enemies->EnemyDead();
+    if (!enemies->RemoveEnemy(object)) return;
+    if (SniperTutorialBehaviour* tutorial = SniperTutorialBehaviour::sniperTutorial()) tutorial->tutorialCompleted = true;
+    if (enemies->enemyList.empty()) enemies->EnemyDead();
   }
 }
 

@@ -4,13 +4,12 @@
 #include <cctype>
 #include <exception>
 
-#include "game/foundation/DateCode.h"
 #include "game/foundation/ListExtensions.h"
 #include "game/foundation/PlayerData.h"
+#include "game/gameplay/countdowns/DailyMissions.h"
 #include "game/gameplay/effects/VisionController.h"
 #include "game/gameplay/player/PlayerController.h"
 #include "game/gameplay/zones/TargetsManager.h"
-#include "game/screens/missions/MissionViewModel.h"
 #include "game/screens/settings/SettingsViewModel.h"
 #include "game/screens/topbar/TopBarViewModel.h"
 #include "game/ui/LocalizationManager.h"
@@ -35,10 +34,6 @@ struct LevelEvents {
   engine::Signal<void(LevelFinishedArgs)> completed;
 };
 
-// The daily missions' targets.
-constexpr int kKillTarget = 30, kNoMissTarget = 25, kHeadShotTarget = 25, kExplosionTarget = 12;
-constexpr std::int64_t kTicksPerDay = 24LL * 3600 * Models::DateCode::kTicksPerSecond;
-
 void LogError(const std::string& message) { engine::Log::Error({}, "[LevelManager] " + message); }
 
 std::shared_ptr<engine::ObjectFile> LoadLevelObject(const std::string& name) {
@@ -58,32 +53,6 @@ std::string PrimaryLanguage(const std::string& code) {
   std::string language = code.substr(0, code.find_first_of("-_"));
   for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return language;
-}
-
-// The deadline as a date code without zone at `ticks`.
-std::string DeadlineCode(std::int64_t ticks) {
-  return Models::DateCode::Unspecified(Models::DateCode::CivilOf(ticks)).value_or("");
-}
-
-void RefreshMissions() {
-  UIModule* module = UIModule::Instance();
-  auto* missions = module ? module->Get<ViewModels::MissionViewModel>() : nullptr;
-  if (!missions || !missions->View()) return LogError("MissionViewModel is not in the screen registry");
-  const Views::MissionView& view = *missions->View();
-  using Models::PlayerData;
-  const auto refresh = [](const engine::Ref<engine::ui::Button>& button, const engine::Ref<engine::ui::Text>& text,
-                          int count, int target, bool claimed) {
-    if (auto* claim = button.get()) claim->setInteractable(!claimed && count >= target);
-    if (auto* shown = text.get()) shown->setText(std::to_string(std::min(count, target)));
-  };
-  refresh(view.deadButton, view.deadCurrentValue, PlayerData::DailyDeadCount(), kKillTarget,
-          PlayerData::DoesDailyDeadRewardTake());
-  refresh(view.noMissButton, view.noMissCurrentValue, PlayerData::DailyNoMissCount(), kNoMissTarget,
-          PlayerData::DoesDailyNoMissRewardTake());
-  refresh(view.headShotButton, view.headShotCurrentValue, PlayerData::DailyHeadShotCount(), kHeadShotTarget,
-          PlayerData::DoesDailyHeadRewardTake());
-  refresh(view.explosionButton, view.explosionCurrentValue, PlayerData::DailyExplosionShotCount(), kExplosionTarget,
-          PlayerData::DoesDailyExplosionRewardTake());
 }
 
 }  // namespace
@@ -272,32 +241,8 @@ void LevelManager::ResumeLevel() {
 }
 
 void LevelManager::MissionReset() {
-  using Models::DateCode;
-  using Models::PlayerData;
-  const std::int64_t now = DateCode::TicksOf(engine::Engine::Get().clock().LocalNow());
-  std::optional<Models::DateValue> deadline = DateCode::Decode(PlayerData::LastDailyMissionDate());
-  if (!deadline) {
-    // Never set (or unreadable): today at 23:59:59.
-    Models::CivilTime today = DateCode::CivilOf(now);
-    today.hour = 23;
-    today.minute = 59;
-    today.second = 59;
-    PlayerData::SetLastDailyMissionDate(DateCode::Unspecified(today).value_or(""));
-    deadline = DateCode::Decode(PlayerData::LastDailyMissionDate());
-    if (!deadline) return;
-  }
-  if (now <= deadline->ticks) return;
-  PlayerData::SetDailyNoMissCount(0);
-  PlayerData::SetDailyDeadCount(0);
-  PlayerData::SetDailyExplosionShotCount(0);
-  PlayerData::SetDailyHeadShotCount(0);
-  PlayerData::SetDoesDailyDeadRewardTake(false);
-  PlayerData::SetDoesDailyExplosionRewardTake(false);
-  PlayerData::SetDoesDailyNoMissRewardTake(false);
-  PlayerData::SetDoesDailyHeadRewardTake(false);
-  RefreshMissions();
-  // One day on from the old deadline, not from now: a long absence resets once per load.
-  PlayerData::SetLastDailyMissionDate(DeadlineCode(deadline->ticks + kTicksPerDay));
+  const countdowns::MissionDay day = countdowns::ResetDailyMissionsWhenDue();
+  if (day.reset && !day.screenRefreshed) LogError("MissionViewModel is not in the screen registry");
 }
 
 void LevelManager::OpenCommanderTextPopup(const std::string& levelName, Callback onClosed, bool) {

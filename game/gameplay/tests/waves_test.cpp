@@ -344,14 +344,15 @@ TEST_F(WavesTest, TheLastWaveWithNoCurrentLevelIsAnError) {
   grunt.AddComponent<DamageManager>()->hp = 10;
   MakeWaves(grunt, {1});
   levels_->CurrentLevel = nullptr;
-  auto* tutorial = SceneObject::Create("Tutorial").AddComponent<SniperTutorialBehaviour>();
+  engine::Ref<SniperTutorialBehaviour> tutorial = SceneObject::Create("Tutorial").AddComponent<SniperTutorialBehaviour>();
   Frames(1);
   engine::LogCapture log;
   EnemyManager::Instance()->enemyList.at(0).FindComponent<DamageManager>()->ApplyDamage(50, {}, {}, 1);
   Frames(1);
   EXPECT_EQ(log.messages(engine::LogType::Error),
             std::vector<std::string>{"[EnemyManager] The last wave ended with no current level to complete"});
-  EXPECT_TRUE(tutorial->tutorialCompleted);
+  EXPECT_EQ(tutorial.get(), nullptr) << "the death completed the tutorial, which then removed itself";
+  EXPECT_EQ(SniperTutorialBehaviour::sniperTutorial(), nullptr);
   EXPECT_TRUE(results_.empty());
 }
 

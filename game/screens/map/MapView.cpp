@@ -6,7 +6,11 @@ void MapView::DeclareFields(engine::FieldList<MapView>& fields) {
   fields.Add("continueButton", &MapView::continueButton)
       .Add("gachaButton", &MapView::gachaButton)
       .Add("missionOpenButton", &MapView::missionOpenButton)
-      .Add("polygonTutorialPanel", &MapView::polygonTutorialPanel);
+      .Add("polygonTutorialPanel", &MapView::polygonTutorialPanel)
+      .Add("polygonLevelOpen", &MapView::polygonLevelOpen)
+      .Add("PolygonAdIcon", &MapView::PolygonAdIcon)
+      .Add("PolygonFreeIcon", &MapView::PolygonFreeIcon)
+      .Add("PolygonLevelRemainingText", &MapView::PolygonLevelRemainingText);
 }
 
 void MapView::Initialize(int lastPlayedLevel, std::function<void()> onContinueClicked) {

@@ -5,6 +5,9 @@
 //
 //   mapView->Initialize(Models::PlayerData::LastPlayedLevel(), [] { ... fade out, next level ... });
 //
+// The shooting range's entry (the button, its ad and free-entry marks and the remaining-time
+// text) is set by the range's daily countdown.
+//
 // Main thread only.
 
 #include <functional>
@@ -12,7 +15,9 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ObjectFieldCodecs.h"
 #include "platform/base/Signal.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 
 namespace Views {
 
@@ -34,6 +39,11 @@ class MapView : public engine::Component {
   // The continue callback and the level given to Initialize.
   std::function<void()> continueCallback;
   int playedLevel = 0;
+  // The shooting range's entry.
+  engine::Ref<engine::ui::Button> polygonLevelOpen;
+  engine::Ref<engine::ui::Image> PolygonAdIcon;
+  engine::Ref<engine::ui::Image> PolygonFreeIcon;
+  engine::Ref<engine::ui::Text> PolygonLevelRemainingText;
 
  protected:
   void OnCreate() override;
