@@ -1,11 +1,14 @@
 #pragma once
 // How values go to and from JSON in field tables: bool, integers, float, double, std::string,
 // enums (numbers; names too where EnumNames<E> is specialised), Vector2/3, Quaternion, Color,
-// std::vector, std::map and std::unordered_map with string keys, std::optional, and records
+// std::vector, std::map and std::unordered_map with string keys, std::map with int keys (their
+// decimal text in an object, numbers in key and value lists), std::optional, and records
 // (copyable types with their own DeclareFields). Scene objects, transforms and Ref<T> are in
 // platform/engine/ObjectFieldCodecs.h.
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <optional>
@@ -258,24 +261,61 @@ struct FieldCodec<std::vector<V>> {
 };
 
 namespace detail {
+// How a map's keys are written and read: text keys as they are, whole-number keys as their
+// decimal text in an object and as numbers in key and value lists.
+template <class K>
+struct MapKey;
+template <>
+struct MapKey<std::string> {
+  static constexpr const char* kTypeName = "string";
+  static constexpr const char* kExpected = "a key is a string";
+  static std::string Text(const std::string& key) { return key; }
+  static Json Value(const std::string& key) { return key; }
+  static std::optional<std::string> Parse(const Json& in) {
+    if (!in.is_string()) return std::nullopt;
+    return in.template get<std::string>();
+  }
+};
+template <>
+struct MapKey<int> {
+  static constexpr const char* kTypeName = "int";
+  static constexpr const char* kExpected = "a key is a whole number";
+  static std::string Text(int key) { return std::to_string(key); }
+  static Json Value(int key) { return key; }
+  static std::optional<int> Parse(const Json& in) {
+    if (in.is_number_integer()) {
+      const auto value = in.template get<std::int64_t>();
+      if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
+      return int(value);
+    }
+    if (!in.is_string()) return std::nullopt;
+    const std::string& text = in.template get_ref<const std::string&>();
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+  }
+};
+
 template <class MapType>
-struct StringMapCodec {
+struct KeyedMapCodec {
+  using K = typename MapType::key_type;
   using V = typename MapType::mapped_type;
   static constexpr FieldKind kind = FieldKind::Map;
-  static std::string TypeName() { return "map<string, " + FieldCodec<V>::TypeName() + ">"; }
+  static std::string TypeName() { return std::string("map<") + MapKey<K>::kTypeName + ", " + FieldCodec<V>::TypeName() + ">"; }
   static void Write(const MapType& map, Json& out, FieldWriter& writer) {
     if (writer.mapsAsKeyValueArrays) {
       Json keys = Json::array();
       Json values = Json::array();
       for (const auto& [key, value] : map) {
-        keys.push_back(key);
+        keys.push_back(MapKey<K>::Value(key));
         FieldCodec<V>::Write(value, values.emplace_back(), writer);
       }
       out = Json{{"m_keys", std::move(keys)}, {"m_values", std::move(values)}};
       return;
     }
     out = Json::object();
-    for (const auto& [key, value] : map) FieldCodec<V>::Write(value, out[key], writer);
+    for (const auto& [key, value] : map) FieldCodec<V>::Write(value, out[MapKey<K>::Text(key)], writer);
   }
   static bool Read(const Json& in, MapType& map, FieldReader& reader) {
     if (in.is_null()) {
@@ -290,9 +330,14 @@ struct StringMapCodec {
     MapType result;
     for (const auto& [key, item] : in.items()) {
       auto scope = reader.Enter(key);
+      const std::optional<K> parsed = MapKey<K>::Parse(Json(key));
+      if (!parsed) {
+        reader.Skip(std::string(MapKey<K>::kExpected) + ", got \"" + key + "\"");
+        continue;
+      }
       V value{};
       if (FieldCodec<V>::Read(item, value, reader)) {
-        result.emplace(key, std::move(value));
+        result.emplace(*parsed, std::move(value));
       } else if (reader.failed()) {
         return false;
       }
@@ -319,17 +364,18 @@ struct StringMapCodec {
     if (keys.size() != values.size()) reader.Skip("m_keys and m_values differ in length; the extra entries are dropped");
     MapType result;
     for (std::size_t i = 0; i < std::min(keys.size(), values.size()); ++i) {
-      if (!keys[i].is_string()) {
+      const std::optional<K> key = MapKey<K>::Parse(keys[i]);
+      if (!key) {
         auto scope = reader.Enter("m_keys");
         auto entry = reader.Enter(i);
-        reader.Skip("a key is a string, got " + std::string(JsonTypeName(keys[i])));
+        reader.Skip(std::string(MapKey<K>::kExpected) + ", got " + (keys[i].is_string() ? "\"" + keys[i].template get<std::string>() + "\"" : std::string(JsonTypeName(keys[i]))));
         continue;
       }
       auto scope = reader.Enter("m_values");
       auto entry = reader.Enter(i);
       V value{};
       if (FieldCodec<V>::Read(values[i], value, reader)) {
-        result.insert_or_assign(keys[i].template get<std::string>(), std::move(value));
+        result.insert_or_assign(*key, std::move(value));
       } else if (reader.failed()) {
         return false;
       }
@@ -341,9 +387,11 @@ struct StringMapCodec {
 }  // namespace detail
 
 template <class V>
-struct FieldCodec<std::map<std::string, V>> : detail::StringMapCodec<std::map<std::string, V>> {};
+struct FieldCodec<std::map<std::string, V>> : detail::KeyedMapCodec<std::map<std::string, V>> {};
 template <class V>
-struct FieldCodec<std::unordered_map<std::string, V>> : detail::StringMapCodec<std::unordered_map<std::string, V>> {};
+struct FieldCodec<std::map<int, V>> : detail::KeyedMapCodec<std::map<int, V>> {};
+template <class V>
+struct FieldCodec<std::unordered_map<std::string, V>> : detail::KeyedMapCodec<std::unordered_map<std::string, V>> {};
 
 template <class V>
 struct FieldCodec<std::optional<V>> {

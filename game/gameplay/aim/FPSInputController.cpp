@@ -8,7 +8,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
 #include "platform/tween/Tweens.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerRouter.h"
 
 namespace {
 
@@ -28,9 +28,9 @@ engine::SceneObject ZoomRing() {
   return overlay ? overlay->mecanicZoom : engine::SceneObject{};
 }
 
-bool PointerRouterHasSelection() {
-  engine::ui::EventSystem* router = engine::ui::EventSystem::current();
-  return router && router->currentSelectedGameObject();
+bool RouterHasSelection() {
+  engine::ui::PointerRouter* router = engine::ui::PointerRouter::current();
+  return router && router->selectedObject();
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ void FPSInputController::ZoomIn() {
 }
 
 void FPSInputController::Release() {
-  if (PointerRouterHasSelection()) return;
+  if (RouterHasSelection()) return;
   if (engine::SceneObject crosshair = Crosshair()) {
     engine::tween::Scale(crosshair.transform(), kReleaseScale, kReleaseSeconds).SetEase(engine::tween::Ease::Linear).SetUnscaledTime();
   }

@@ -4,6 +4,7 @@
 
 #include "game/foundation/PlayerData.h"
 #include "game/foundation/services/AudioManager.h"
+#include "game/gameplay/aim/ZoomControl.h"
 #include "game/gameplay/camera/CameraFollow.h"
 #include "game/gameplay/enemies/EnemyAdvanced.h"
 #include "game/gameplay/enemies/EnemyController.h"
@@ -166,6 +167,7 @@ engine::Routine PlayerController::FPSOpen() {
   LevelBehaviour* level = CurrentLevel();
   if (EnemyManager* enemies = EnemyManager::Instance()) enemies->EnemyOutlineState(!(level && level->isBonus));
   for (EnemyAdvanced* enemy : engine::FindAllOfType<EnemyAdvanced>()) enemy->GunActionChange();
+  if (ZoomControl* overlay = ZoomControl::Instance()) overlay->ZoomTransformControl();
 }
 
 engine::Routine PlayerController::OpenTps(float time) {

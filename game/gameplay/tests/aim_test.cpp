@@ -32,7 +32,7 @@
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "sdk/core/testing/FreshState.h"
@@ -77,13 +77,13 @@ class AimTest : public ::testing::Test {
     module_ = game.AddComponent<UIModule>();
     gameplay_testing::AddShippedScreens(*module_, {"TopBar"});
     SceneObject overlay = SceneObject::Create("Fade");
-    fade_ = overlay.AddComponent<engine::ui::CanvasGroup>();
+    fade_ = overlay.AddComponent<engine::ui::WidgetGroup>();
     fade_->setAlpha(0);
     ui_->_fade = fade_;
     crosshair_ = SceneObject::Create("CrossHair");
     ui_->crossHair = crosshair_;
     ui_->InitializeUi();
-    router_ = game.AddComponent<engine::ui::EventSystem>();
+    router_ = game.AddComponent<engine::ui::PointerRouter>();
 
     auto* shop = Managers::ShopManager::Instance();
     shop->shopEntries.clear();
@@ -178,8 +178,8 @@ class AimTest : public ::testing::Test {
   engine::LogCapture log_;
   Managers::UIManager* ui_ = nullptr;
   UIModule* module_ = nullptr;
-  engine::ui::CanvasGroup* fade_ = nullptr;
-  engine::ui::EventSystem* router_ = nullptr;
+  engine::ui::WidgetGroup* fade_ = nullptr;
+  engine::ui::PointerRouter* router_ = nullptr;
   SceneObject crosshair_;
   ZoomControl* zoom_ = nullptr;
   SceneObject ring_;
@@ -336,7 +336,7 @@ TEST_F(AimTest, AReleaseOverASelectedWidgetFiresNothingAndLeavesTheZoom) {
   Touch({540, 960}, TouchPhase::Began);
   Run(4);
   ASSERT_FLOAT_EQ(FieldOfView(), 9);
-  router_->SetSelectedGameObject(SceneObject::Create("Button"));
+  router_->SetSelectedObject(SceneObject::Create("Button"));
   Touch({540, 960}, TouchPhase::Ended);
   Frame();
   EXPECT_FALSE(input_->touchHold);
@@ -344,7 +344,7 @@ TEST_F(AimTest, AReleaseOverASelectedWidgetFiresNothingAndLeavesTheZoom) {
   EXPECT_EQ(rifle_->shots, 0);
   EXPECT_FLOAT_EQ(FieldOfView(), 9);
 
-  router_->SetSelectedGameObject({});
+  router_->SetSelectedObject({});
   Touch({540, 960}, TouchPhase::Began);
   Frame();
   Touch({540, 960}, TouchPhase::Ended);
@@ -560,6 +560,13 @@ TEST_F(AimTest, TheRingTakesItsSizeFromTheStoredZoomType) {
   PlayerData::SetZoomType("oldType");
   zoom_->ZoomTransformControl();
   EXPECT_TRUE(log_.Contains(engine::LogType::Error, "<ZoomTransformControl> the zoom ring has no rectangle to size"));
+
+  // The scope's opening sizes the ring.
+  zoom_->mecanicZoom = ring_;
+  PlayerData::SetZoomType("newType");
+  player_->StartRoutine(player_->FPSOpen());
+  Run(0.3);
+  EXPECT_EQ(ring->sizeDelta(), (Vector2{850, 850}));
 }
 
 TEST_F(AimTest, DisablingTheOverlayDuringAPopupStopsOnlyItsOwnTweens) {

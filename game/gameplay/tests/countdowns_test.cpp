@@ -49,7 +49,7 @@ class CountdownTest : public ::testing::Test {
     module_ = game.AddComponent<UIModule>();
     gameplay_testing::AddShippedScreens(*module_, {"Mission"});
     SceneObject overlay = SceneObject::Create("Fade");
-    auto* fade = overlay.AddComponent<engine::ui::CanvasGroup>();
+    auto* fade = overlay.AddComponent<engine::ui::WidgetGroup>();
     fade->setAlpha(0);
     ui_->_fade = fade;
     ui_->InitializeUi();

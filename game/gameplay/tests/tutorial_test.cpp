@@ -7,13 +7,22 @@
 
 #include "game/gameplay/aim/FPSController.h"
 #include "game/gameplay/damage/DamageManager.h"
+#include "game/foundation/PlayerData.h"
 #include "game/gameplay/enemies/EnemyManager.h"
+#include "game/gameplay/level/LevelManager.h"
 #include "game/gameplay/player/PlayerController.h"
 #include "game/gameplay/tests/TestScene.h"
+#include "game/gameplay/tutorial/TutorialManager.h"
+#include "game/screens/UIManager.h"
+#include "game/ui/UIModule.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/ObjectFile.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/CollisionShape.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "sdk/core/testing/FreshState.h"
 
 namespace {
@@ -169,6 +178,59 @@ TEST_F(TutorialTest, AnyEnemysDeathEndsItInTheNextFrameWithoutAShot) {
   bodies[1]->ApplyDamage(50, {}, {}, 1);  // a later death finds no tutorial
   engine_.RunFrame(kFrame);
   EXPECT_TRUE(enemies->enemyList.empty());
+}
+
+// The tutorial manager over the level road: the shipped first level loaded behind the fade, with
+// a tutorial registered for level 0 only.
+TEST(TutorialManagerTest, OnlyALevelWithAnEntryGetsItsTutorialUnderTheInGamePanel) {
+  QuillmoorGames::Toskel::testing::FreshState fresh;
+  engine::Engine engine(gameplay_testing::ShippedContent());
+  engine::LogCapture log;
+  SceneObject game = SceneObject::Create("Game");
+  auto* ui = game.AddComponent<Managers::UIManager>();
+  game.AddComponent<UIModule>();
+  auto* fade = SceneObject::Create("Fade").AddComponent<engine::ui::WidgetGroup>();
+  fade->setAlpha(0);
+  ui->_fade = fade;
+  ui->InGamePanel = SceneObject::Create("InGamePanel").AddComponent<engine::ui::RectTransform>();
+  ui->InitializeUi();
+  auto* levels = game.AddComponent<Managers::LevelManager>();
+  levels->levelNameList = {"Level_1"};
+  levels->loopedLevelNameList = {"Level_1"};
+  auto* manager = game.AddComponent<Managers::TutorialManager>();
+  auto made = engine::ObjectFile::Read(
+      nlohmann::json{{"objects", {{{"name", "Scope tutorial"}, {"components", {{{"type", "SniperTutorialBehaviour"}}}}}}}}, "Tutorial");
+  ASSERT_TRUE(made);
+  manager->tutorials[0] = engine::AssetRef<engine::ObjectFile>(made);
+  manager->Initialize();
+
+  struct Case {
+    const char* name;
+    int level;
+    bool retry;
+    bool created;
+  };
+  const Case cases[] = {
+      {"the first level", 0, false, true},
+      {"a retry: the old one ends, the reloaded level makes a new one", 0, true, true},
+      {"a level without an entry", 1, false, false},
+  };
+  engine::Ref<SniperTutorialBehaviour> previous;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Models::PlayerData::SetLastPlayedLevel(c.level);
+    if (SniperTutorialBehaviour* live = SniperTutorialBehaviour::sniperTutorial()) live->tutorialCompleted = true;
+    levels->LoadLevel(c.retry);
+    engine.RunFor(2, kFrame);
+    EXPECT_FALSE(previous) << "the completed tutorial removed itself";
+    SniperTutorialBehaviour* tutorial = SniperTutorialBehaviour::sniperTutorial();
+    ASSERT_EQ(tutorial != nullptr, c.created);
+    if (tutorial) {
+      EXPECT_EQ(tutorial->transform().parent(), ui->InGamePanel->transform());
+      EXPECT_FALSE(tutorial->tutorialCompleted);
+    }
+    previous = tutorial;
+  }
 }
 
 }  // namespace

@@ -17,10 +17,10 @@ void TutorialManager::Initialize() {
 }
 
 void TutorialManager::OnLevelLoaded() {
-  const auto entry = tutorials.find(std::to_string(Models::PlayerData::LastPlayedLevel()));
+  const auto entry = tutorials.find(Models::PlayerData::LastPlayedLevel());
   if (entry == tutorials.end()) return;
   auto tutorial = entry->second.get();
-  if (!tutorial) return engine::Log::Error({}, "[TutorialManager] the tutorial of level " + entry->first + " is missing");
+  if (!tutorial) return engine::Log::Error({}, "[TutorialManager] the tutorial of level " + std::to_string(entry->first) + " is missing");
   UIManager* ui = UIManager::Instance();
   engine::ui::RectTransform* panel = ui ? ui->InGamePanel.get() : nullptr;
   engine::SceneObject created = engine::Instantiate(*tutorial, panel ? panel->transform() : engine::Transform{});

@@ -8,7 +8,6 @@
 // Main thread only.
 
 #include <map>
-#include <string>
 
 #include "game/foundation/SingletonBehaviour.h"
 #include "platform/engine/BuiltinResources.h"
@@ -24,8 +23,8 @@ class TutorialManager : public Utilities::SingletonBehaviour<TutorialManager> {
   // Listens to the level loads from now on.
   void Initialize();
 
-  // The tutorial of each level number (its decimal text), as an object file.
-  std::map<std::string, engine::AssetRef<engine::ObjectFile>> tutorials;
+  // The tutorial of each level number, as an object file.
+  std::map<int, engine::AssetRef<engine::ObjectFile>> tutorials;
 
  private:
   void OnLevelLoaded();

@@ -45,6 +45,34 @@ TEST(JsonUtilityTest, MapsAreParallelKeyAndValueArraysBothWays) {
   EXPECT_EQ(read, top);
 }
 
+struct LevelTable {
+  std::map<int, std::string> byLevel;
+  static void DeclareFields(FieldList<LevelTable>& fields) { fields.Add("byLevel", &LevelTable::byLevel); }
+};
+
+// Whole-number keys: decimal text in an object, numbers in key and value lists; a key that is no
+// whole number is dropped, the rest read.
+TEST(JsonUtilityTest, MapsWithIntKeysReadAndWriteTheirKeysAsNumbers) {
+  const std::map<int, std::string> table = {{-2, "m"}, {0, "a"}, {12, "b"}};
+  EXPECT_EQ(JsonUtility::ToJson(table), R"({"m_keys":[-2,0,12],"m_values":["m","a","b"]})");
+  std::map<int, std::string> back;
+  ASSERT_TRUE(JsonUtility::FromJsonOverwrite(JsonUtility::ToJson(table), back));
+  EXPECT_EQ(back, table);
+  back.clear();
+  ASSERT_TRUE(JsonUtility::FromJsonOverwrite(R"({"m_keys":[3,"4","x",1.5,"5b"],"m_values":["c","d","e","f","g"]})", back));
+  EXPECT_EQ(back, (std::map<int, std::string>{{3, "c"}, {4, "d"}}));
+
+  LevelTable levels;
+  levels.byLevel = table;
+  Json saved = FieldsOf<LevelTable>().Save(levels);
+  EXPECT_EQ(saved["byLevel"], (Json{{"-2", "m"}, {"0", "a"}, {"12", "b"}}));
+  LevelTable read;
+  std::string problem;
+  EXPECT_TRUE(FieldsOf<LevelTable>().Load(read, Json{{"byLevel", {{"0", "a"}, {"7", "h"}, {"seven", "x"}, {"99999999999", "y"}}}}, &problem));
+  EXPECT_EQ(read.byLevel, (std::map<int, std::string>{{0, "a"}, {7, "h"}}));
+  EXPECT_NE(problem.find("a key is a whole number, got"), std::string::npos) << problem;
+}
+
 TEST(JsonUtilityTest, ReadingIsLenientAboutShapeAndStrictAboutTypes) {
   struct Case {
     const char* name;
