@@ -6,27 +6,19 @@
 #include <memory>
 #include <string>
 
-#include "game/foundation/RegisterTypes.h"
-#include "game/gameplay/RegisterTypes.h"
+#include "bench/GameTypes.h"
 #include "game/gameplay/aim/FPSController.h"
 #include "game/gameplay/aim/FPSInputController.h"
 #include "game/gameplay/aim/ZoomControl.h"
 #include "game/gameplay/player/PlayerController.h"
 #include "game/gameplay/weapon/GunHanddle.h"
-#include "game/screens/RegisterTypes.h"
 #include "game/screens/UIManager.h"
-#include "game/ui/RegisterTypes.h"
-#include "platform/anim/RegisterTypes.h"
-#include "platform/audio/RegisterTypes.h"
 #include "platform/audio/Sound.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/CollisionShape.h"
-#include "platform/physics/RegisterTypes.h"
 #include "platform/render/Camera.h"
-#include "platform/render/RegisterTypes.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/RegisterTypes.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -34,18 +26,6 @@ namespace {
 using engine::SceneObject;
 
 constexpr double kFrame = 1.0 / 60;
-
-void RegisterAll() {
-  engine::physics::RegisterTypes();
-  engine::render::RegisterTypes();
-  engine::ui::RegisterTypes();
-  engine::anim::RegisterTypes();
-  engine::audio::RegisterTypes();
-  Utilities::RegisterTypes();
-  Gameplay::RegisterTypes();
-  Rendal::RegisterTypes();
-  Screens::RegisterTypes();
-}
 
 // The crosshair, the zoom overlay, the rig with its scope object (camera, holder, aiming motor,
 // input, rifle) and a target on layer 3 ahead; the finger down and dragging slowly.
@@ -97,7 +77,7 @@ void Drag(engine::Engine& engine, int frame) {
 }
 
 void RunHeld(benchmark::State& state, double heldSeconds) {
-  RegisterAll();
+  bench_support::RegisterGameTypes();
   engine::Engine engine;
   BuildScene(engine);
   const int warmFrames = int(heldSeconds / kFrame);

@@ -3,6 +3,7 @@
 #include "game/gameplay/aim/CrossHair.h"
 #include "game/gameplay/countdowns/CountDownManager.h"
 #include "game/gameplay/countdowns/CountDownMissionManager.h"
+#include "game/gameplay/countdowns/CountDownPolyManager.h"
 #include "game/gameplay/aim/FPSController.h"
 #include "game/gameplay/aim/FPSInputController.h"
 #include "game/gameplay/aim/ZoomControl.h"
@@ -81,7 +82,7 @@ void RegisterTypes() {
         .Component<DistanceGUIManager>()
         .Component<SniperTutorialBehaviour>();
     // The daily countdowns.
-    types.Component<Managers::CountDownManager>().Component<CountDownMissionManager>();
+    types.Component<Managers::CountDownManager>().Component<CountDownMissionManager>().Component<CountDownPolyManager>();
     // Damage, death and the waves of enemies.
     types.Component<DamageManager>()
         .Component<Controls::DeadReplace>()

@@ -7,7 +7,9 @@
 #include "game/foundation/PlayerData.h"
 #include "game/gameplay/countdowns/CountDownManager.h"
 #include "game/gameplay/countdowns/CountDownMissionManager.h"
+#include "game/gameplay/countdowns/CountDownPolyManager.h"
 #include "game/gameplay/countdowns/DailyMissions.h"
+#include "game/gameplay/level/GameManager.h"
 #include "game/gameplay/tests/TestScene.h"
 #include "game/screens/map/MapView.h"
 #include "game/screens/missions/MissionViewModel.h"
@@ -36,6 +38,12 @@ std::string Code(int day, int hour, int minute = 0, int second = 0) {
 CivilTime Stored(const std::string& code) { return Models::DateCode::Decode(code)->Civil(); }
 CivilTime EndOf(int day) { return {2026, 3, day, 23, 59, 59}; }
 
+// A game manager that holds the range's unlock level and skips the game's start.
+class UnlockOnlyGameManager : public Managers::GameManager {
+ protected:
+  void OnCreate() override {}
+};
+
 engine::ui::Text* MakeText(const char* name) { return SceneObject::Create(name).AddComponent<engine::ui::Text>(); }
 
 // The screen manager with the mission screen and a hub map whose range entry is closed, and the
@@ -45,6 +53,7 @@ class CountdownTest : public ::testing::Test {
   CountdownTest() : engine_(gameplay_testing::ShippedContent()), clock_(At(10, 10)) {
     engine_.SetClock(&clock_);
     SceneObject game = SceneObject::Create("Game");
+    game_ = game.AddComponent<UnlockOnlyGameManager>();
     ui_ = game.AddComponent<Managers::UIManager>();
     module_ = game.AddComponent<UIModule>();
     gameplay_testing::AddShippedScreens(*module_, {"Mission"});
@@ -65,6 +74,8 @@ class CountdownTest : public ::testing::Test {
     reward_->countDownText = MakeText("Reward text");
     missions_ = SceneObject::Create("Mission countdown").AddComponent<CountDownMissionManager>();
     missions_->countDownText = MakeText("Mission text");
+    range_ = SceneObject::Create("Range countdown").AddComponent<CountDownPolyManager>();
+    range_->countDownText = MakeText("Range text");
   }
   ~CountdownTest() override { engine_.SetClock(nullptr); }
 
@@ -78,16 +89,19 @@ class CountdownTest : public ::testing::Test {
   Views::MissionView& Missions() { return *module_->Get<ViewModels::MissionViewModel>()->View(); }
   std::string RewardText() const { return reward_->countDownText->text(); }
   std::string MissionText() const { return missions_->countDownText->text(); }
+  std::string RangeText() const { return range_->countDownText->text(); }
 
   QuillmoorGames::Toskel::testing::FreshState fresh_;
   engine::Engine engine_;
   engine::LogCapture log_;
   engine::ManualDeviceClock clock_;
+  Managers::GameManager* game_ = nullptr;
   Managers::UIManager* ui_ = nullptr;
   UIModule* module_ = nullptr;
   Views::MapView* map_ = nullptr;
   Managers::CountDownManager* reward_ = nullptr;
   CountDownMissionManager* missions_ = nullptr;
+  CountDownPolyManager* range_ = nullptr;
 };
 
 TEST_F(CountdownTest, AFirstRunSetsTheEndOfTodayAndResetsNothing) {
@@ -95,9 +109,12 @@ TEST_F(CountdownTest, AFirstRunSetsTheEndOfTodayAndResetsNothing) {
   PlayerData::SetDoesDailyHeadRewardTake(true);
   Frame();
   EXPECT_EQ(Stored(PlayerData::LastDailyMissionDate()), EndOf(10));
+  EXPECT_EQ(Stored(PlayerData::LastPolygonDate()), EndOf(10));
   EXPECT_EQ(PlayerData::DailyDeadCount(), 5);
   EXPECT_TRUE(PlayerData::DoesDailyHeadRewardTake());
+  EXPECT_FALSE(map_->polygonLevelOpen->interactable());
   EXPECT_EQ(MissionText(), "13:59:59");
+  EXPECT_EQ(RangeText(), "13:59:59");
   EXPECT_EQ(RewardText(), "00:00:00") << "no daily-reward day has started";
 }
 
@@ -174,6 +191,54 @@ TEST_F(CountdownTest, TheMissionScreenShowsEachCountCappedAndItsButtonAtTheThres
   for (auto* counter : {&view.deadCurrentValue, &view.headShotCurrentValue, &view.explosionCurrentValue, &view.noMissCurrentValue}) {
     EXPECT_EQ((*counter)->text(), "0");
   }
+}
+
+TEST_F(CountdownTest, ARangeDeadlineDaysOldReopensTheEntryOnceWithTheEndOfToday) {
+  PlayerData::SetLastPolygonDate(Code(6, 23, 59, 59));
+  struct Case {
+    const char* name;
+    int lastPlayed;
+    int freeEntries;
+    bool canPlay;
+    bool freeShown;
+  };
+  const Case cases[] = {
+      {"below the unlock level", 3, 0, false, false},
+      {"at it", 5, 0, true, false},
+      {"with a free entry", 5, 2, true, true},
+  };
+  ASSERT_EQ(Managers::GameManager::Instance(), game_);
+  game_->PolygonLevelUnlock = 6;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerData::SetLastPolygonDate(Code(6, 23, 59, 59));
+    PlayerData::SetLastPlayedLevel(c.lastPlayed);
+    PlayerData::SetShootingRangeFreeCount(c.freeEntries);
+    PlayerData::SetCanPlayPolygonLevel(!c.canPlay);
+    CloseRangeEntry();
+    Frame();
+    EXPECT_TRUE(map_->polygonLevelOpen->interactable());
+    EXPECT_TRUE(map_->PolygonAdIcon->sceneObject().activeSelf());
+    EXPECT_EQ(map_->PolygonFreeIcon->sceneObject().activeSelf(), c.freeShown);
+    EXPECT_FALSE(map_->PolygonLevelRemainingText->sceneObject().activeSelf());
+    EXPECT_EQ(PlayerData::CanPlayPolygonLevel(), c.canPlay);
+    EXPECT_EQ(Stored(PlayerData::LastPolygonDate()), EndOf(10));
+    EXPECT_EQ(RangeText(), "13:59:59");
+    // Once only: the next frames leave a closed entry closed, unless a free entry is left.
+    CloseRangeEntry();
+    Frame();
+    EXPECT_EQ(map_->polygonLevelOpen->interactable(), c.freeEntries > 0);
+    EXPECT_EQ(map_->PolygonFreeIcon->sceneObject().activeSelf(), c.freeEntries > 0);
+    EXPECT_FALSE(map_->PolygonAdIcon->sceneObject().activeSelf());
+  }
+}
+
+TEST_F(CountdownTest, WithoutTheMapTheRangeDayStillTurnsOver) {
+  ui_->_mapView = nullptr;
+  PlayerData::SetLastPolygonDate(Code(8, 23, 59, 59));
+  PlayerData::SetShootingRangeFreeCount(1);
+  Frame();
+  EXPECT_EQ(Stored(PlayerData::LastPolygonDate()), EndOf(10));
 }
 
 // The three texts through a day: the daily reward counts 24 h from its day's start (D 09:00), the
