@@ -171,15 +171,10 @@ NavigationPath NavigationSurface::CalculatePath(Vector3 from, Vector3 to) const 
   if (!startRef || !endRef) return path;
   detail::SurfaceMesh::Walk walk;
   if (!mesh_->WalkToward(startRef, start, endRef, end, walk)) return path;
-  auto startPoint = detail::ToArray(start), endPoint = detail::ToArray(walk.end);
   constexpr int kMaxCorners = 256;
   float corners[kMaxCorners * 3];
-  int cornerCount = 0;
-  if (dtStatusFailed(mesh_->query().findStraightPath(startPoint.data(), endPoint.data(), walk.polygons.data(),
-                                                    int(walk.polygons.size()), corners,
-                                            nullptr, nullptr, &cornerCount, kMaxCorners))) {
-    return path;
-  }
+  const int cornerCount = mesh_->Corners(start, walk, corners, kMaxCorners);
+  if (cornerCount < 0) return path;
   for (int i = 0; i < cornerCount; ++i) path.corners.push_back(detail::ToVector(corners + 3 * i));
   path.status = walk.partial ? PathStatus::Partial : PathStatus::Complete;
   return path;

@@ -245,4 +245,98 @@ int PathGraph::WayTo(const dtNavMesh& mesh, dtPolyRef ref, dtPolyRef* path, int 
   return WriteWay(mark.node, path, maxPath);
 }
 
+const PathGraph::Portal* PathGraph::PortalBetween(int from, int to) const {
+  if (from < 0 || to < 0) return nullptr;
+  for (int l = first_[std::size_t(from)], lEnd = first_[std::size_t(from) + 1]; l < lEnd; ++l) {
+    if (links_[std::size_t(l)].to == to) return &portals_[std::size_t(l)];
+  }
+  return nullptr;
+}
+
+int PathGraph::Corners(const dtNavMesh& mesh, const dtNavMeshQuery& query, const float* startPos, const float* endPos,
+                       const dtPolyRef* path, int pathSize, float* corners, int maxCorners) const {
+  if (!path || pathSize <= 0 || !path[0] || maxCorners <= 0) return -1;
+  float start[3], end[3];
+  if (dtStatusFailed(query.closestPointOnPolyBoundary(path[0], startPos, start)) ||
+      dtStatusFailed(query.closestPointOnPolyBoundary(path[pathSize - 1], endPos, end))) {
+    return -1;
+  }
+  int count = 0;
+  // Adds a corner, or takes the place of the last when both are the same point; false once the
+  // corners are full or the end was added.
+  auto add = [&](const float* at, bool isEnd) {
+    if (count > 0 && dtVequal(&corners[(count - 1) * 3], at)) return true;
+    dtVcopy(&corners[count * 3], at);
+    ++count;
+    return count < maxCorners && !isEnd;
+  };
+  if (!add(start, false)) return count;
+  if (pathSize > 1) {
+    float apex[3], left[3], right[3];
+    dtVcopy(apex, start);
+    dtVcopy(left, apex);
+    dtVcopy(right, apex);
+    int apexIndex = 0, leftIndex = 0, rightIndex = 0;
+    // Whether the funnel's side stands on the way's end rather than on a portal.
+    bool leftIsEnd = false, rightIsEnd = false;
+    for (int i = 0; i < pathSize; ++i) {
+      float nextLeft[3], nextRight[3];
+      if (i + 1 < pathSize) {
+        const Portal* portal = PortalBetween(IndexOf(mesh, path[i]), IndexOf(mesh, path[i + 1]));
+        if (!portal) {
+          if (dtStatusFailed(query.closestPointOnPolyBoundary(path[i], endPos, end))) return -1;
+          add(end, false);
+          return count;
+        }
+        dtVcopy(nextLeft, portal->left);
+        dtVcopy(nextRight, portal->right);
+        // Starting right at the first portal: go on to the next.
+        if (i == 0) {
+          float along;
+          if (dtDistancePtSegSqr2D(apex, nextLeft, nextRight, along) < dtSqr(0.001f)) continue;
+        }
+      } else {
+        dtVcopy(nextLeft, end);
+        dtVcopy(nextRight, end);
+      }
+      const bool atEnd = i + 1 >= pathSize;
+      if (dtTriArea2D(apex, right, nextRight) <= 0.0f) {
+        if (dtVequal(apex, right) || dtTriArea2D(apex, left, nextRight) > 0.0f) {
+          dtVcopy(right, nextRight);
+          rightIsEnd = atEnd;
+          rightIndex = i;
+        } else {
+          // The right side crossed the left: the left is a corner and the funnel starts again there.
+          dtVcopy(apex, left);
+          apexIndex = leftIndex;
+          if (!add(apex, leftIsEnd)) return count;
+          dtVcopy(left, apex);
+          dtVcopy(right, apex);
+          leftIndex = rightIndex = apexIndex;
+          i = apexIndex;
+          continue;
+        }
+      }
+      if (dtTriArea2D(apex, left, nextLeft) >= 0.0f) {
+        if (dtVequal(apex, left) || dtTriArea2D(apex, right, nextLeft) < 0.0f) {
+          dtVcopy(left, nextLeft);
+          leftIsEnd = atEnd;
+          leftIndex = i;
+        } else {
+          dtVcopy(apex, right);
+          apexIndex = rightIndex;
+          if (!add(apex, rightIsEnd)) return count;
+          dtVcopy(left, apex);
+          dtVcopy(right, apex);
+          leftIndex = rightIndex = apexIndex;
+          i = apexIndex;
+          continue;
+        }
+      }
+    }
+  }
+  add(end, true);
+  return count;
+}
+
 }  // namespace engine::nav::detail

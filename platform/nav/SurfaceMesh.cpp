@@ -438,4 +438,10 @@ bool SurfaceMesh::WalkToward(dtPolyRef startRef, Vector3 start, dtPolyRef goalRe
   return mayReach || searchInstead();
 }
 
+int SurfaceMesh::Corners(Vector3 start, const Walk& walk, float* corners, int maxCorners) const {
+  auto from = ToArray(start), to = ToArray(walk.end);
+  return graph_.Corners(*mesh_, *query_, from.data(), to.data(), walk.polygons.data(), int(walk.polygons.size()),
+                        corners, maxCorners);
+}
+
 }  // namespace engine::nav::detail

@@ -37,6 +37,14 @@ class PathGraph {
   // when the search did not reach it.
   int WayTo(const dtNavMesh& mesh, dtPolyRef ref, dtPolyRef* path, int maxPath) const;
 
+  // The corners of the straight way along `path` from `startPos` to `endPos`, each taken to its
+  // polygon's boundary when outside it, as the mesh query's own corner search gives them (the
+  // same funnel over the same portals): x, y, z each, at most `maxCorners`, the count returned;
+  // -1 when the path is empty or its ends are not of the mesh. A polygon not linked to the one
+  // before it ends the way there.
+  int Corners(const dtNavMesh& mesh, const dtNavMeshQuery& query, const float* startPos, const float* endPos,
+              const dtPolyRef* path, int pathSize, float* corners, int maxCorners) const;
+
   // False when no chain of links joins the two polygons, so that no search from one reaches the
   // other (true for references not of the mesh: the search itself tells).
   bool MayConnect(const dtNavMesh& mesh, dtPolyRef from, dtPolyRef to) const;
@@ -50,6 +58,8 @@ class PathGraph {
   struct Portal {
     float left[3], right[3];
   };
+  // The portal from one polygon (index) into another; null when they are not linked.
+  const Portal* PortalBetween(int from, int to) const;
   static constexpr std::uint8_t kOpen = 1, kClosed = 2;
   // Only links into walkable polygons are kept.
   struct Link {

@@ -75,6 +75,10 @@ class SurfaceMesh {
   // can be reached, else to the reachable point nearest to it. False when there is no way at all.
   bool WalkToward(dtPolyRef startRef, Vector3 start, dtPolyRef goalRef, Vector3 goal, Walk& walk) const;
 
+  // The corners of the straight way from `start` along the walk to its end: x, y, z each, at most
+  // `maxCorners`, the count returned; -1 when the walk has no polygons of this mesh.
+  int Corners(Vector3 start, const Walk& walk, float* corners, int maxCorners) const;
+
  private:
   std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
   std::unique_ptr<dtNavMeshQuery, MeshDeleter> query_;

@@ -124,5 +124,66 @@ TEST_F(PathGraph, FindsTheSamePolygonsAroundAPointAsTheMeshQuery) {
   EXPECT_GT(compared, 20);
 }
 
+// The corners along the ways the surface walks, reached and unreached, from points on the mesh
+// and off it: the same points, bit for bit, as the mesh query's own corner search, also when the
+// corners run out of room and when a polygon on the way is not linked to the one before it.
+TEST_F(PathGraph, FindsTheSameCornersAsTheMeshQuery) {
+  detail::SurfaceMesh& mesh = this->mesh();
+  std::vector<std::pair<Vector3, Vector3>> ends;
+  for (int i = 0; i < 150; ++i) ends.push_back({{across(random), 0, across(random)}, {across(random), 0, across(random)}});
+  for (int i = 0; i < 5; ++i) ends.push_back({{across(random), 0, across(random)}, {35, 0, 39}});  // into the yard
+  std::uniform_real_distribution<float> aside(-3, 3);
+  auto expectSame = [&](const float* from, const float* to, const std::vector<dtPolyRef>& polygons, int most) {
+    SCOPED_TRACE(::testing::Message() << polygons.size() << " polygons, room for " << most);
+    std::vector<float> expected(std::size_t(most) * 3), found(std::size_t(most) * 3);
+    int expectedCount = 0;
+    const dtStatus status = mesh.query().findStraightPath(from, to, polygons.data(), int(polygons.size()), expected.data(),
+                                                          nullptr, nullptr, &expectedCount, most);
+    const int count = graph.Corners(mesh.mesh(), mesh.query(), from, to, polygons.data(), int(polygons.size()),
+                                    found.data(), most);
+    if (dtStatusFailed(status)) {
+      EXPECT_EQ(count, -1);
+      return;
+    }
+    expected.resize(std::size_t(expectedCount) * 3);
+    found.resize(std::size_t(std::max(count, 0)) * 3);
+    EXPECT_EQ(found, expected);
+  };
+  int compared = 0, unreached = 0, manyCorners = 0;
+  for (auto [from, to] : ends) {
+    Vector3 start, end;
+    const dtPolyRef startRef = Place(mesh, from.x, from.z, start), endRef = Place(mesh, to.x, to.z, end);
+    if (!startRef || !endRef) continue;
+    SCOPED_TRACE(::testing::Message() << "from " << start.x << ", " << start.z << " to " << end.x << ", " << end.z);
+    detail::SurfaceMesh::Walk walk;
+    ASSERT_TRUE(mesh.WalkToward(startRef, start, endRef, end, walk));
+    auto a = detail::ToArray(start), b = detail::ToArray(walk.end);
+    expectSame(a.data(), b.data(), walk.polygons, 256);
+    // Ends off their polygons are first taken to the polygons' edges.
+    auto offA = detail::ToArray(start + Vector3{aside(random), 0.5f, aside(random)});
+    auto offB = detail::ToArray(end + Vector3{aside(random), -0.5f, aside(random)});
+    expectSame(offA.data(), offB.data(), walk.polygons, 256);
+    for (int most : {1, 2, 3}) expectSame(a.data(), b.data(), walk.polygons, most);
+    if (walk.polygons.size() > 2) {
+      std::vector<dtPolyRef> broken = walk.polygons;
+      std::swap(broken[1], broken.back());
+      expectSame(a.data(), b.data(), broken, 256);
+    }
+    ++compared;
+    unreached += walk.partial;
+    std::vector<float> corners(256 * 3);
+    manyCorners += graph.Corners(mesh.mesh(), mesh.query(), a.data(), b.data(), walk.polygons.data(),
+                                 int(walk.polygons.size()), corners.data(), 256) > 4;
+  }
+  EXPECT_GT(compared, 120);
+  EXPECT_GE(unreached, 3);
+  EXPECT_GT(manyCorners, 10);
+  // No polygons, and a start not of the mesh.
+  const float at[3] = {0, 0, 0};
+  const dtPolyRef none[1] = {0};
+  expectSame(at, at, {}, 8);
+  expectSame(at, at, std::vector<dtPolyRef>(none, none + 1), 8);
+}
+
 }  // namespace
 }  // namespace engine::nav
