@@ -125,6 +125,10 @@ class Walk {
     }
   }
 
+  // The distance along the ray past which a hit changes nothing: the nearest so far when only the
+  // nearest is kept (a later one must be strictly nearer), else the ray's length.
+  btScalar Within() const { return nearestOnly_ && !contacts.empty() ? contacts.front().fraction * length_ : length_; }
+
   std::vector<RayContact> contacts;
 
  private:
@@ -191,7 +195,9 @@ std::vector<RayContact> CastRayThroughWorld(WorldState& state, const btVector3& 
   const btScalar length = delta.length();
   const btVector3 direction = delta / length;
   Walk walk(from, to, direction, length, layers, triggers, nearestOnly);
-  state.grid.Walk(from, to, direction, length, [&walk](const btCollisionObject* object) { walk.Visit(object); });
+  state.grid.Walk(
+      from, to, direction, length, [&walk](const btCollisionObject* object) { walk.Visit(object); },
+      [&walk] { return walk.Within(); });
   return std::move(walk.contacts);
 }
 

@@ -99,7 +99,10 @@ void ShapeGrid::Unlink(int index) {
         if (buckets_[bucket].empty()) occupied_[bucket / 64] &= ~(std::uint64_t{1} << (bucket % 64));
       }
     }
-    if (held) --linked_;
+    if (held) {
+      --linked_;
+      extentLoose_ = true;
+    }
   }
   entry.wide = false;
   entry.x1 = entry.x0 - 1;
@@ -113,6 +116,7 @@ void ShapeGrid::Link(int index) {
     return;
   }
   ++linked_;
+  HoldColumns(entry);
   if (entry.fixed) {
     packDirty_ = true;
     return;
@@ -123,6 +127,25 @@ void ShapeGrid::Link(int index) {
     buckets_[bucket].push_back(slot);
     occupied_[bucket / 64] |= std::uint64_t{1} << (bucket % 64);
   }
+}
+
+void ShapeGrid::MendExtent() {
+  extentLoose_ = false;
+  extentX0_ = 0;
+  extentX1_ = -1;
+  extentZ0_ = 0;
+  extentZ1_ = -1;
+  for (const Entry& entry : entries_) {
+    if (entry.object && !entry.wide && entry.x1 >= entry.x0) HoldColumns(entry);
+  }
+}
+
+void ShapeGrid::HoldColumns(const Entry& entry) {
+  const bool none = extentX1_ < extentX0_;
+  extentX0_ = none ? entry.x0 : std::min(extentX0_, entry.x0);
+  extentX1_ = none ? entry.x1 : std::max(extentX1_, entry.x1);
+  extentZ0_ = none ? entry.z0 : std::min(extentZ0_, entry.z0);
+  extentZ1_ = none ? entry.z1 : std::max(extentZ1_, entry.z1);
 }
 
 void ShapeGrid::BucketsOf(const Entry& entry, std::vector<std::size_t>& out) const {

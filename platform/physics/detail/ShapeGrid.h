@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -24,9 +25,13 @@ class ShapeGrid {
   void Remove(const btCollisionObject* object);
 
   // Calls visit(object) once for each object whose box the segment crosses: from `from` along the
-  // unit `direction` for `reach`, which end at `to`.
-  template <class Visit>
-  void Walk(const btVector3& from, const btVector3& to, const btVector3& direction, btScalar reach, Visit&& visit);
+  // unit `direction` for `reach`, which end at `to`. within() gives the distance along the segment
+  // past which no hit matters any more (a nearest-hit query's nearest so far, else `reach`): the
+  // walk stops once no column still ahead can hold a hit before it, and once it has left the
+  // columns that hold anything. Objects are met in the same order as by the whole walk.
+  template <class Visit, class Within>
+  void Walk(const btVector3& from, const btVector3& to, const btVector3& direction, btScalar reach, Visit&& visit,
+            Within&& within);
   // Calls visit(object) once for each object whose box overlaps [min, max]; visit gives false to
   // stop.
   template <class Visit>
@@ -61,6 +66,10 @@ class ShapeGrid {
   int Column(btScalar coordinate) const { return int(std::floor(coordinate / columnSize_)); }
   void Unlink(int index);
   void Link(int index);
+  // Remakes the columns held from the entries, when something left them.
+  void MendExtent();
+  // Widens the columns held to an entry's.
+  void HoldColumns(const Entry& entry);
   // The segment from `from` along the unit direction whose inverse is `inverse` (0 on an axis the
   // direction does not move along), up to `reach`, against a slot's box.
   static bool Crosses(const Slot& slot, const float* from, const float* inverse, const bool* still, float reach);
@@ -97,11 +106,15 @@ class ShapeGrid {
   std::vector<int> wide_;
   std::vector<Slot> wideSlots_;  // of wide_, in the same order
   std::uint32_t stamp_ = 0;
+  // The columns the bucketed entries hold, at least (none when extentX1_ < extentX0_); loose when
+  // an entry left them, to be remade before the next walk.
+  int extentX0_ = 0, extentX1_ = -1, extentZ0_ = 0, extentZ1_ = -1;
+  bool extentLoose_ = false;
 };
 
-template <class Visit>
+template <class Visit, class Within>
 void ShapeGrid::Walk(const btVector3& from, const btVector3& to, const btVector3& direction, btScalar reach,
-                     Visit&& visit) {
+                     Visit&& visit, Within&& within) {
   if (reach <= 0) return;
   const btVector3 delta = to - from;
   btVector3 inverse(direction.x() != 0 ? 1 / direction.x() : btScalar(BT_LARGE_FLOAT),
@@ -140,7 +153,7 @@ void ShapeGrid::Walk(const btVector3& from, const btVector3& to, const btVector3
   // The columns the segment passes over, in order (a grid walk in x and z); most short segments
   // stay over one column and need no walk.
   int stepX = 1, stepZ = 1;
-  btScalar nextX = 0, nextZ = 0, spanX = 0, spanZ = 0;
+  btScalar nextX = 0, nextZ = 0, spanX = 0, spanZ = 0, leaves = 0, slack = 0;
   if (x != endX || z != endZ) {
     stepX = delta.x() > 0 ? 1 : -1;
     stepZ = delta.z() > 0 ? 1 : -1;
@@ -152,6 +165,31 @@ void ShapeGrid::Walk(const btVector3& from, const btVector3& to, const btVector3
     nextZ = boundary(from.z(), z, stepZ, inverse.z());
     spanX = std::fabs(inverse.x()) >= btScalar(BT_LARGE_FLOAT) ? btScalar(BT_LARGE_FLOAT) : columnSize_ * std::fabs(inverse.x());
     spanZ = std::fabs(inverse.z()) >= btScalar(BT_LARGE_FLOAT) ? btScalar(BT_LARGE_FLOAT) : columnSize_ * std::fabs(inverse.z());
+    if (extentLoose_) MendExtent();
+    // Where the segment leaves the held columns, a column wider on every side, for good: past it
+    // every bucket holds only strangers, whose boxes the segment crosses only where it was met.
+    leaves = btScalar(BT_LARGE_FLOAT);
+    auto leave = [&](btScalar start, int low, int high, btScalar invert) {
+      const btScalar lo = btScalar(low - 1) * columnSize_, hi = btScalar(high + 2) * columnSize_;
+      if (std::fabs(invert) >= btScalar(BT_LARGE_FLOAT)) {
+        if (start < lo || start > hi) leaves = -btScalar(BT_LARGE_FLOAT);
+        return;
+      }
+      leaves = std::min(leaves, std::max((lo - start) * invert, (hi - start) * invert));
+    };
+    leave(from.x(), extentX0_, extentX1_, inverse.x());
+    leave(from.z(), extentZ0_, extentZ1_, inverse.z());
+    // The walk's column edges and a hit's point disagree by rounding, which a ray that barely
+    // moves along an axis turns into a long way along the segment: the stops wait that long, and a
+    // column more.
+    const btScalar epsilon = std::numeric_limits<float>::epsilon();
+    btScalar most = std::max({std::fabs(from.x()), std::fabs(from.z()), std::fabs(to.x()), std::fabs(to.z())});
+    btScalar steepest = 0;
+    for (btScalar invert : {inverse.x(), inverse.z()}) {
+      if (std::fabs(invert) < btScalar(BT_LARGE_FLOAT)) steepest = std::max(steepest, std::fabs(invert));
+    }
+    const btScalar steps = 2 * reach / columnSize_ + 2;
+    slack = columnSize_ + 16 * epsilon * ((most + columnSize_) * steepest + steps * reach);
   }
   for (int guard = 0; guard < 1 << 20; ++guard) {
     ForEachSlot(Bucket(x, z), [&](const Slot& slot) {
@@ -160,6 +198,9 @@ void ShapeGrid::Walk(const btVector3& from, const btVector3& to, const btVector3
       if (object) visit(object);
     });
     if (x == endX && z == endZ) break;
+    // A hit from a column still ahead lies past that column's edge: none can be nearer than one
+    // already found there, nor be found past the held columns.
+    if ((nextX < nextZ ? nextX : nextZ) > std::min(leaves, btScalar(within())) + slack) break;
     if (nextX < nextZ) {
       if (nextX > reach) break;
       x += stepX;

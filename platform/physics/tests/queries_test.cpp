@@ -297,5 +297,72 @@ TEST(RayIndex, FirstHitsMatchAMarchAlongTheRay) {
   }
 }
 
+// Long rays (a bullet's 1000 units) over a small level on a wide floor, many ending far past its
+// edge, many meeting the floor or a shape early: the nearest hit is the nearest of all the hits the
+// ray meets, and the ray meets the same shapes as one that ends at the level's edge.
+TEST(RayIndex, LongRaysMeetWhatShortOnesDoAndTheirNearestHit) {
+  Engine engine;
+  Box("Floor", {0, -0.5f, 0}, {300, 1, 300});
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> spread(-30, 30), size(0.3f, 4), unit(-1, 1);
+  for (int i = 0; i < 120; ++i) {
+    Vector3 at{spread(random), size(random) / 2, spread(random)};
+    if (i % 2 == 0) {
+      Box("Box" + std::to_string(i), at, {size(random), size(random), size(random)})
+          ->transform()
+          .setEulerAngles({0, spread(random) * 6, 0});
+    } else {
+      Sphere("Ball" + std::to_string(i), at, size(random) / 2);
+    }
+  }
+  PhysicsWorld& world = PhysicsWorld::Get();
+  int early = 0, compared = 0;
+  for (int i = 0; i < 600; ++i) {
+    SCOPED_TRACE(i);
+    // From inside the level, or from outside it towards it; level or falling a little.
+    const bool outside = i % 3 == 0;
+    Vector3 origin{spread(random) * (outside ? 3 : 1), 0.2f + size(random), spread(random) * (outside ? 3 : 1)};
+    Vector3 direction{unit(random), unit(random) * 0.2f, unit(random)};
+    if (outside) direction = direction + Vector3{-origin.x, 0, -origin.z}.normalized() * 2;
+    direction = direction.normalized();
+    const float length = 1000;
+    std::vector<RayHit> all = world.CastRayAll(origin, direction, length);
+    auto nearest = world.CastRay(origin, direction, length);
+    ASSERT_EQ(nearest.has_value(), !all.empty());
+    if (nearest) {
+      const RayHit* first = &all.front();
+      for (const RayHit& hit : all) {
+        if (hit.distance < first->distance) first = &hit;
+      }
+      EXPECT_EQ(nearest->shape, first->shape);
+      EXPECT_EQ(nearest->distance, first->distance);
+      EXPECT_EQ(nearest->point, first->point);
+      EXPECT_EQ(nearest->normal, first->normal);
+      early += nearest->distance < 20;
+    }
+    // Every shape but the floor stands within 36 of the middle: up to where the ray leaves that
+    // square it is over the shapes' columns all the way, and it meets there what the 1000-unit
+    // one meets besides the floor.
+    float leaves = length;
+    for (float along : {direction.x, direction.z}) {
+      const float from = along == direction.x ? origin.x : origin.z;
+      if (along != 0) leaves = std::min(leaves, std::max((-36 - from) / along, (36 - from) / along));
+    }
+    auto shapesButTheFloor = [&](const std::vector<RayHit>& hits) {
+      std::vector<CollisionShape*> met;
+      for (const RayHit& hit : hits) {
+        if (hit.sceneObject.name() != "Floor") met.push_back(hit.shape);
+      }
+      std::sort(met.begin(), met.end());
+      return met;
+    };
+    std::vector<RayHit> within = leaves > 0 ? world.CastRayAll(origin, direction, leaves) : std::vector<RayHit>{};
+    EXPECT_EQ(shapesButTheFloor(all), shapesButTheFloor(within));
+    compared += leaves > 0;
+  }
+  EXPECT_GT(early, 100);
+  EXPECT_GT(compared, 450);
+}
+
 }  // namespace
 }  // namespace engine::physics
