@@ -254,12 +254,19 @@ const PathGraph::Portal* PathGraph::PortalBetween(int from, int to) const {
 }
 
 int PathGraph::Corners(const dtNavMesh& mesh, const dtNavMeshQuery& query, const float* startPos, const float* endPos,
-                       const dtPolyRef* path, int pathSize, float* corners, int maxCorners) const {
+                       const dtPolyRef* path, int pathSize, float* corners, int maxCorners) {
   if (!path || pathSize <= 0 || !path[0] || maxCorners <= 0) return -1;
   float start[3], end[3];
   if (dtStatusFailed(query.closestPointOnPolyBoundary(path[0], startPos, start)) ||
       dtStatusFailed(query.closestPointOnPolyBoundary(path[pathSize - 1], endPos, end))) {
     return -1;
+  }
+  // The funnel goes back over portals after each corner: look each up once.
+  wayPortals_.resize(std::size_t(pathSize));
+  for (int i = 0, from = IndexOf(mesh, path[0]); i + 1 < pathSize; ++i) {
+    const int to = IndexOf(mesh, path[i + 1]);
+    wayPortals_[std::size_t(i)] = PortalBetween(from, to);
+    from = to;
   }
   int count = 0;
   // Adds a corner, or takes the place of the last when both are the same point; false once the
@@ -282,7 +289,7 @@ int PathGraph::Corners(const dtNavMesh& mesh, const dtNavMeshQuery& query, const
     for (int i = 0; i < pathSize; ++i) {
       float nextLeft[3], nextRight[3];
       if (i + 1 < pathSize) {
-        const Portal* portal = PortalBetween(IndexOf(mesh, path[i]), IndexOf(mesh, path[i + 1]));
+        const Portal* portal = wayPortals_[std::size_t(i)];
         if (!portal) {
           if (dtStatusFailed(query.closestPointOnPolyBoundary(path[i], endPos, end))) return -1;
           add(end, false);

@@ -43,7 +43,7 @@ class PathGraph {
   // -1 when the path is empty or its ends are not of the mesh. A polygon not linked to the one
   // before it ends the way there.
   int Corners(const dtNavMesh& mesh, const dtNavMeshQuery& query, const float* startPos, const float* endPos,
-              const dtPolyRef* path, int pathSize, float* corners, int maxCorners) const;
+              const dtPolyRef* path, int pathSize, float* corners, int maxCorners);
 
   // False when no chain of links joins the two polygons, so that no search from one reaches the
   // other (true for references not of the mesh: the search itself tells).
@@ -146,6 +146,7 @@ class PathGraph {
   std::vector<int> part_;  // the connected part of the walkable polygons each polygon is in
   std::vector<Mark> marks_;  // by key
   std::vector<Node> pool_;
+  std::vector<const Portal*> wayPortals_;  // Corners' portals along its path
   std::vector<Open> heap_ = std::vector<Open>(std::size_t(kMostNodes) + 1);  // open_ of them in use
   int open_ = 0;
   std::uint32_t stamp_ = 0;
