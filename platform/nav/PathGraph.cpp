@@ -115,7 +115,8 @@ int PathGraph::FindPath(const dtNavMesh& mesh, dtPolyRef startRef, dtPolyRef end
   for (int k = 0; k < 3; ++k) startNode.pos[k] = startPos[k];
   startNode.parent = -1;
   startNode.cost = 0;
-  startNode.total = dtVdist(startPos, endPos) * kHeuristicScale;
+  startNode.toEnd = dtVdist(startPos, endPos);
+  startNode.total = startNode.toEnd * kHeuristicScale;
   startNode.flags = kOpen;
   Push(0);
   int lastBest = 0;
@@ -138,15 +139,16 @@ int PathGraph::FindPath(const dtNavMesh& mesh, dtPolyRef startRef, dtPolyRef end
         if (used_ >= kMostNodes) continue;
         neighbour = &Take(link.key, link.to);
         for (int k = 0; k < 3; ++k) neighbour->pos[k] = link.mid[k];
+        neighbour->toEnd = dtVdist(neighbour->pos, endPos);
       }
       const int node = int(neighbour - pool_.data());
       float cost, heuristic;
       if (link.to == end) {
-        cost = best.cost + dtVdist(best.pos, neighbour->pos) + dtVdist(neighbour->pos, endPos);
+        cost = best.cost + dtVdist(best.pos, neighbour->pos) + neighbour->toEnd;
         heuristic = 0;
       } else {
         cost = best.cost + dtVdist(best.pos, neighbour->pos);
-        heuristic = dtVdist(neighbour->pos, endPos) * kHeuristicScale;
+        heuristic = neighbour->toEnd * kHeuristicScale;
       }
       const float total = cost + heuristic;
       if ((neighbour->flags & kOpen) && total >= neighbour->total) continue;

@@ -73,6 +73,7 @@ class PathGraph {
   struct Node {
     float pos[3];
     float cost, total;
+    float toEnd;    // the straight distance from pos to the search's end (FindPath)
     int parent;     // in the pool, -1 for the start
     int heapIndex;  // where it stands in the open list while open
     int poly;
