@@ -50,7 +50,9 @@
 #include "game/gameplay/tutorial/SniperTutorialBehaviour.h"
 #include "game/gameplay/tutorial/TutorialManager.h"
 #include "game/gameplay/zones/ExplosionMulti.h"
+#include "game/gameplay/zones/ExplosionObjects.h"
 #include "game/gameplay/zones/FallingObstacles.h"
+#include "game/gameplay/zones/Hit_Barrier.h"
 #include "game/gameplay/player/CharacterMotor.h"
 #include "game/gameplay/player/CoverBehaviour.h"
 #include "game/gameplay/player/EndOfLine.h"
@@ -124,7 +126,9 @@ void RegisterTypes() {
         .Component<Controller::EndOfLine>()
         .Component<Miscellaneous::Camera::CameraFollow>()
         .Component<TargetsManager>()
-        .Component<Miscellaneous::ExplosionMulti>();
+        .Component<Miscellaneous::ExplosionMulti>()
+        .Component<Miscellaneous::ExplosionObjects>()
+        .Component<Hit_Barrier>();
     // Allies and vehicles of the levels.
     types.Component<AllyControl>()
         .Component<AllyAnimation>()

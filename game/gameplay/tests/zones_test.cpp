@@ -1,6 +1,6 @@
 // The special zones' pieces that stand without a bullet: the range's reward table and its end by
 // the magazine, the explosive group's camera preset, the falling obstacle held until released,
-// and the blast's push.
+// the blast's push and the explosives.
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,14 @@
 #include "game/gameplay/camera/AsActionCamera.h"
 #include "game/gameplay/damage/DamageManager.h"
 #include "game/gameplay/tests/TestScene.h"
+#include "game/foundation/PlayerData.h"
+#include "game/gameplay/shot/AsBullet.h"
 #include "game/gameplay/weapon/Gun.h"
 #include "game/gameplay/zones/BlastPush.h"
 #include "game/gameplay/zones/ExplosionMulti.h"
+#include "game/gameplay/zones/ExplosionObjects.h"
 #include "game/gameplay/zones/FallingObstacles.h"
+#include "game/gameplay/zones/Hit_Barrier.h"
 #include "game/gameplay/zones/TargetsManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/RandomNumbers.h"
@@ -181,6 +185,181 @@ TEST_F(ZonesTest, ABlastPushesLoosePropsAndDeadBodiesAndLeavesThePlayerAndTheLiv
     SCOPED_TRACE(cases[i].name);
     EXPECT_EQ(static_cast<bool>(made[i].object), !cases[i].flies) << "gone 5 s later";
   }
+}
+
+
+// A scene of explosives: each has a kinematic body of its own in its radius (5) and a shared
+// effect template tagged "Boom"; damageable bodies stand near and far.
+class ExplosivesTest : public ZonesTest {
+ protected:
+  ExplosivesTest() {
+    effect_ = SceneObject::Create("Boom template");
+    effect_.setTag("Boom");
+    bulletObject_ = SceneObject::Create("Bullet");
+    bulletObject_.transform().setPosition({0, 500, 0});
+    bulletObject_.AddComponent<engine::physics::PhysicsBody>()->setUsesGravity(false);
+    bullet_ = bulletObject_.AddComponent<AsBullet>();
+  }
+  Miscellaneous::ExplosionObjects* Explosive(const std::string& name, engine::Vector3 at) {
+    SceneObject object = SceneObject::Create(name);
+    object.transform().setPosition(at);
+    object.AddComponent<engine::physics::BoxShape>();
+    auto* body = object.AddComponent<engine::physics::PhysicsBody>();
+    body->setKinematic(true);
+    body->setUsesGravity(false);
+    auto* explosive = object.AddComponent<Miscellaneous::ExplosionObjects>();
+    explosive->explosionEffects = {effect_};
+    explosive->radius = 5;
+    explosive->radiusexp = 10;
+    explosive->explosionPower = 500;
+    return explosive;
+  }
+  DamageManager* Body(const std::string& name, engine::Vector3 at, const std::string& tag = "") {
+    SceneObject object = SceneObject::Create(name);
+    object.transform().setPosition(at);
+    if (!tag.empty()) object.setTag(tag);
+    return object.AddComponent<DamageManager>();
+  }
+  void Hit(Miscellaneous::ExplosionObjects& explosive) {
+    engine::physics::RayHit hit;
+    hit.sceneObject = explosive.sceneObject();
+    hit.point = explosive.transform().position();
+    explosive.OnHit(hit, *bullet_);
+  }
+  std::size_t Effects() const { return SceneObject::FindAllByTag("Boom").size() - 1; }
+  void Run(double seconds) {
+    for (double t = 0; t < seconds; t += kFrame) engine_.RunFrame(kFrame);
+  }
+
+  SceneObject effect_, bulletObject_;
+  AsBullet* bullet_ = nullptr;
+};
+
+// One shot: the explosion pushes its neighbour's explosive off once (its effect too), kills every
+// enemy of the scene, near or far, but no "Target" body, and counts one mission step.
+TEST_F(ExplosivesTest, OneShotChainsToTheNeighbourAndKillsEveryEnemyButTargets) {
+  auto* barrel = Explosive("Barrel", {0, 0, 0});
+  auto* neighbour = Explosive("Neighbour", {2, 0, 0});
+  Explosive("Far barrel", {30, 0, 0});
+  DamageManager* near = Body("Near enemy", {0, 0, 3});
+  DamageManager* far = Body("Far enemy", {0, 0, 80});
+  DamageManager* target = Body("Dummy", {0, 0, 4}, "Target");
+  const SceneObject nearObject = near->sceneObject(), farObject = far->sceneObject(), targetObject = target->sceneObject();
+  const SceneObject barrelObject = barrel->sceneObject(), neighbourObject = neighbour->sceneObject();
+  engine_.RunFrame(kFrame);  // started
+  ASSERT_EQ(Effects(), 0u);
+
+  Hit(*barrel);
+  EXPECT_TRUE(bullet_->isHited);
+  EXPECT_EQ(Models::PlayerData::SniperExplosionShotCount(), 1);
+  EXPECT_EQ(Models::PlayerData::DailyExplosionShotCount(), 1);
+  // Its own effect, then once more each for the barrel and the neighbour set off in the radius.
+  EXPECT_EQ(Effects(), 3u);
+  EXPECT_LE(near->hp, 0);
+  EXPECT_LE(far->hp, 0);
+  EXPECT_LE(target->hp, 0);
+  Run(0.1);
+  EXPECT_FALSE(neighbourObject) << "set off at once";
+  EXPECT_FALSE(barrelObject) << "its own body is in its radius";
+  EXPECT_FALSE(SceneObject::Find("Far barrel").transform().parent()) << "untouched";
+  EXPECT_TRUE(SceneObject::Find("Far barrel"));
+  Run(0.2);
+  EXPECT_FALSE(nearObject && nearObject.activeInHierarchy());
+  EXPECT_FALSE(farObject && farObject.activeInHierarchy()) << "killed outside the radius";
+  ASSERT_TRUE(targetObject);
+  EXPECT_TRUE(targetObject.activeInHierarchy()) << "a \"Target\" body never dies";
+  Run(5.1);
+  EXPECT_EQ(Effects(), 0u) << "the effects go 5 s later";
+}
+
+// An explosion that collects no collider deals no damage.
+TEST_F(ExplosivesTest, AnExplosionThatMeetsNoColliderDealsNoDamage) {
+  SceneObject loose = SceneObject::Create("Bodiless");
+  auto* explosive = loose.AddComponent<Miscellaneous::ExplosionObjects>();
+  explosive->radius = 5;
+  explosive->explosionEffects = {effect_};
+  DamageManager* enemy = Body("Enemy", {0, 0, 50});
+  engine_.RunFrame(kFrame);
+  Hit(*explosive);
+  EXPECT_EQ(enemy->hp, 100);
+  EXPECT_TRUE(explosive->humanObjList.empty());
+  EXPECT_EQ(Models::PlayerData::SniperExplosionShotCount(), 1) << "the hit still counts";
+  EXPECT_EQ(Effects(), 1u);
+}
+
+// A group of three: every hit counts a step and takes its member off; the camera's preset is 1,
+// then 2 or 3 with one member left; only the third hit explodes.
+TEST_F(ExplosivesTest, AGroupOfThreeExplodesOnTheThirdHit) {
+  auto* camera = SceneObject::Create("Action camera").AddComponent<AsActionCamera>();
+  auto* group = SceneObject::Create("Barrels").AddComponent<Miscellaneous::ExplosionMulti>();
+  std::vector<Miscellaneous::ExplosionObjects*> members = {
+      Explosive("A", {0, 0, 0}), Explosive("B", {20, 0, 0}), Explosive("C", {40, 0, 0})};
+  for (auto* member : members) group->expList.push_back(member->sceneObject());
+  DamageManager* enemy = Body("Enemy", {0, 0, 90});
+  engine_.RunFrame(kFrame);
+  engine::RandomNumbers::Get().Seed(5);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    camera->PresetIndex = 0;
+    Hit(*members[std::size_t(i)]);
+    EXPECT_EQ(Models::PlayerData::SniperExplosionShotCount(), i + 1);
+    EXPECT_EQ(group->expList.size(), std::size_t(2 - i));
+    if (i < 2) {
+      EXPECT_EQ(Effects(), 0u) << "no explosion yet";
+      EXPECT_EQ(enemy->hp, 100);
+      EXPECT_TRUE(members[std::size_t(i)]->sceneObject()) << "left in place";
+    } else {
+      EXPECT_GE(Effects(), 1u);
+      EXPECT_LE(enemy->hp, 0);
+    }
+    if (i == 1) {
+      EXPECT_TRUE(camera->PresetIndex == 2 || camera->PresetIndex == 3) << camera->PresetIndex;
+    } else {
+      EXPECT_EQ(camera->PresetIndex, 1);
+    }
+  }
+}
+
+// A barrier's hit pushes a crate and a dead enemy's arm away, leaves a living enemy whole and
+// deals no damage; the struck collider becomes "Unhittable" and the shot a hit.
+TEST_F(ExplosivesTest, ABarrierPushesWithoutDamageAndSparesTheLiving) {
+  SceneObject wall = SceneObject::Create("Wall");
+  wall.AddComponent<engine::physics::BoxShape>();
+  auto* barrier = wall.AddComponent<Hit_Barrier>();
+  barrier->radius = 5;
+  barrier->radiusexp = 10;
+  barrier->explosionPower = 500;
+  auto limb = [](const std::string& name, engine::Vector3 at, int hp) {
+    DamageManager* owner = SceneObject::Create(name).AddComponent<DamageManager>();
+    owner->transform().setPosition(at);
+    owner->hp = hp;
+    SceneObject arm = SceneObject::Create(name + " arm");
+    arm.transform().SetParent(owner->transform(), false);
+    arm.AddComponent<engine::physics::BoxShape>();
+    arm.AddComponent<engine::physics::PhysicsBody>()->setKinematic(true);
+    return arm;
+  };
+  const SceneObject living = limb("Living", {2, 0, 0}, 100), dead = limb("Dead", {0, 0, 2}, 0);
+  SceneObject crate = SceneObject::Create("Crate");
+  crate.transform().setPosition({-2, 0, 0});
+  crate.AddComponent<engine::physics::BoxShape>();
+  crate.AddComponent<engine::physics::PhysicsBody>()->setKinematic(true);
+  engine_.RunFrame(kFrame);
+
+  engine::physics::RayHit hit;
+  hit.sceneObject = wall;
+  barrier->OnHit(hit, *bullet_);
+  EXPECT_TRUE(bullet_->isHited);
+  EXPECT_TRUE(wall.CompareTag(Hit_Barrier::kUnhittableTag));
+  EXPECT_EQ(barrier->Colliders.size(), 4u);
+  EXPECT_TRUE(living.transform().parent()) << "a living body is left whole";
+  EXPECT_FALSE(dead.transform().parent());
+  EXPECT_FALSE(crate.FindComponent<engine::physics::PhysicsBody>()->isKinematic());
+  EXPECT_EQ(living.transform().parent().sceneObject().FindComponent<DamageManager>()->hp, 100) << "no damage";
+  Run(5.1);
+  EXPECT_FALSE(crate);
+  EXPECT_FALSE(dead);
+  EXPECT_TRUE(living);
 }
 
 }  // namespace
