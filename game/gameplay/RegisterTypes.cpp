@@ -53,6 +53,7 @@
 #include "game/gameplay/zones/ExplosionObjects.h"
 #include "game/gameplay/zones/FallingObstacles.h"
 #include "game/gameplay/zones/Hit_Barrier.h"
+#include "game/gameplay/zones/Hit_Chest.h"
 #include "game/gameplay/player/CharacterMotor.h"
 #include "game/gameplay/player/CoverBehaviour.h"
 #include "game/gameplay/player/EndOfLine.h"
@@ -128,7 +129,8 @@ void RegisterTypes() {
         .Component<TargetsManager>()
         .Component<Miscellaneous::ExplosionMulti>()
         .Component<Miscellaneous::ExplosionObjects>()
-        .Component<Hit_Barrier>();
+        .Component<Hit_Barrier>()
+        .Component<Hit_Chest>();
     // Allies and vehicles of the levels.
     types.Component<AllyControl>()
         .Component<AllyAnimation>()

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,11 +21,13 @@
 #include "game/gameplay/zones/ExplosionObjects.h"
 #include "game/gameplay/zones/FallingObstacles.h"
 #include "game/gameplay/zones/Hit_Barrier.h"
+#include "game/gameplay/zones/Hit_Chest.h"
 #include "game/gameplay/zones/TargetsManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/RandomNumbers.h"
 #include "platform/physics/CollisionShape.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "sdk/core/testing/FreshState.h"
 
 namespace {
@@ -360,6 +363,24 @@ TEST_F(ExplosivesTest, ABarrierPushesWithoutDamageAndSparesTheLiving) {
   EXPECT_FALSE(crate);
   EXPECT_FALSE(dead);
   EXPECT_TRUE(living);
+}
+
+// A chest gives 250 coins, whatever the bullet, and switches its box off: the next ray passes.
+TEST_F(ExplosivesTest, AChestGivesTwoHundredFiftyCoinsOnce) {
+  SceneObject object = SceneObject::Create("Chest");
+  object.transform().setPosition({0, 0, 10});
+  auto* box = object.AddComponent<engine::physics::BoxShape>();
+  auto* chest = object.AddComponent<Hit_Chest>();
+  engine_.RunFrame(kFrame);
+  const int before = Models::PlayerData::Coin();
+  std::optional<engine::physics::RayHit> hit = engine::physics::PhysicsWorld::Get().CastRay({0, 0, 0}, {0, 0, 1}, 100);
+  ASSERT_TRUE(hit && hit->sceneObject == object);
+  chest->OnHit(*hit, *bullet_);
+  EXPECT_EQ(Models::PlayerData::Coin(), before + Hit_Chest::kCoins);
+  EXPECT_TRUE(bullet_->isHited);
+  EXPECT_FALSE(box->enabled());
+  engine_.RunFrame(kFrame);
+  EXPECT_FALSE(engine::physics::PhysicsWorld::Get().CastRay({0, 0, 0}, {0, 0, 1}, 100)) << "cannot be hit again";
 }
 
 }  // namespace
