@@ -165,6 +165,10 @@ void ShapeGrid::Walk(const btVector3& from, const btVector3& to, const btVector3
     nextZ = boundary(from.z(), z, stepZ, inverse.z());
     spanX = std::fabs(inverse.x()) >= btScalar(BT_LARGE_FLOAT) ? btScalar(BT_LARGE_FLOAT) : columnSize_ * std::fabs(inverse.x());
     spanZ = std::fabs(inverse.z()) >= btScalar(BT_LARGE_FLOAT) ? btScalar(BT_LARGE_FLOAT) : columnSize_ * std::fabs(inverse.z());
+  }
+  // Stopping early pays on long segments only: a short one is over a column or two.
+  const bool mayStop = (x != endX || z != endZ) && reach > 4 * columnSize_;
+  if (mayStop) {
     if (extentLoose_) MendExtent();
     // Where the segment leaves the held columns, a column wider on every side, for good: past it
     // every bucket holds only strangers, whose boxes the segment crosses only where it was met.
@@ -200,7 +204,7 @@ void ShapeGrid::Walk(const btVector3& from, const btVector3& to, const btVector3
     if (x == endX && z == endZ) break;
     // A hit from a column still ahead lies past that column's edge: none can be nearer than one
     // already found there, nor be found past the held columns.
-    if ((nextX < nextZ ? nextX : nextZ) > std::min(leaves, btScalar(within())) + slack) break;
+    if (mayStop && (nextX < nextZ ? nextX : nextZ) > std::min(leaves, btScalar(within())) + slack) break;
     if (nextX < nextZ) {
       if (nextX > reach) break;
       x += stepX;
