@@ -52,6 +52,7 @@
 #include "game/gameplay/zones/ExplosionMulti.h"
 #include "game/gameplay/zones/ExplosionObjects.h"
 #include "game/gameplay/zones/FallingObstacles.h"
+#include "game/gameplay/zones/ExplosionMine.h"
 #include "game/gameplay/zones/Hit_Barrier.h"
 #include "game/gameplay/zones/Hit_Chest.h"
 #include "game/gameplay/player/CharacterMotor.h"
@@ -130,7 +131,8 @@ void RegisterTypes() {
         .Component<Miscellaneous::ExplosionMulti>()
         .Component<Miscellaneous::ExplosionObjects>()
         .Component<Hit_Barrier>()
-        .Component<Hit_Chest>();
+        .Component<Hit_Chest>()
+        .Component<Miscellaneous::ExplosionMine>();
     // Allies and vehicles of the levels.
     types.Component<AllyControl>()
         .Component<AllyAnimation>()

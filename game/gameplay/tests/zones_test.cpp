@@ -20,6 +20,7 @@
 #include "game/gameplay/zones/ExplosionMulti.h"
 #include "game/gameplay/zones/ExplosionObjects.h"
 #include "game/gameplay/zones/FallingObstacles.h"
+#include "game/gameplay/zones/ExplosionMine.h"
 #include "game/gameplay/zones/Hit_Barrier.h"
 #include "game/gameplay/zones/Hit_Chest.h"
 #include "game/gameplay/zones/TargetsManager.h"
@@ -381,6 +382,45 @@ TEST_F(ExplosivesTest, AChestGivesTwoHundredFiftyCoinsOnce) {
   EXPECT_FALSE(box->enabled());
   engine_.RunFrame(kFrame);
   EXPECT_FALSE(engine::physics::PhysicsWorld::Get().CastRay({0, 0, 0}, {0, 0, 1}, 100)) << "cannot be hit again";
+}
+
+// The mine: its effect at its spot, the truck in, the closing objects out, the ragdoll shown,
+// freed and kicked along its forward's x; a second explosion kicks the same bodies again.
+TEST_F(ExplosivesTest, AMineThrowsItsRagdollsAndKeepsThemForTheNextExplosion) {
+  auto* mine = SceneObject::Create("Mine").AddComponent<Miscellaneous::ExplosionMine>();
+  SceneObject spot = SceneObject::Create("Spot"), truck = SceneObject::Create("Truck"), fence = SceneObject::Create("Fence");
+  spot.transform().setPosition({3, 0, 0});
+  truck.SetActive(false);
+  SceneObject ragdoll = SceneObject::Create("Ragdoll");
+  ragdoll.transform().setRotation(engine::Quaternion::Euler(0, 90, 0));  // forward along +x
+  auto* hips = ragdoll.AddComponent<engine::physics::PhysicsBody>();
+  hips->setKinematic(true);
+  hips->setUsesGravity(false);
+  ragdoll.SetActive(false);
+  mine->explosionEffects = {effect_};
+  mine->explosionPos = spot.transform();
+  mine->truck = {truck};
+  mine->closingObjects = {fence};
+  mine->ragdollObjects = {ragdoll};
+  engine_.RunFrame(kFrame);
+
+  engine::physics::RayHit hit;
+  mine->OnHit(hit, *bullet_);
+  EXPECT_EQ(Effects(), 1u);
+  EXPECT_EQ(spot.transform().childCount(), 1);
+  EXPECT_TRUE(truck.activeSelf());
+  EXPECT_FALSE(fence.activeSelf());
+  EXPECT_TRUE(ragdoll.activeSelf());
+  EXPECT_FALSE(hips->isKinematic());
+  ASSERT_EQ(mine->rigidbodys.size(), 1u);
+  engine_.RunFrame(kFrame);
+  const engine::Vector3 first = hips->velocity();
+  EXPECT_GT(first.x, 0);
+  EXPECT_GT(first.y, 0);
+  mine->Explode();
+  EXPECT_EQ(mine->rigidbodys.size(), 2u) << "the same body again";
+  engine_.RunFrame(kFrame);
+  EXPECT_GT(hips->velocity().x, first.x) << "kicked twice more";
 }
 
 }  // namespace

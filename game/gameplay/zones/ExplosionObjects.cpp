@@ -6,28 +6,16 @@
 #include "game/foundation/services/AudioManager.h"
 #include "game/foundation/services/VibrationManager.h"
 #include "game/gameplay/effects/OutlineRen.h"
-#include "game/gameplay/level/GameManager.h"
 #include "game/gameplay/shot/AsBullet.h"
 #include "game/gameplay/zones/BlastPush.h"
+#include "game/gameplay/zones/DebugKeys.h"
 #include "game/screens/UIManager.h"
 #include "platform/audio/Sound.h"
 #include "platform/base/Log.h"
-#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 
 namespace Miscellaneous {
-
-namespace {
-
-// The desktop's developer keys act in a debug build or on a test device only.
-bool DebugKeysAllowed() {
-  if (engine::Application::isDebugBuild()) return true;
-  const Managers::GameManager* game = engine::FindFirstOfType<Managers::GameManager>();
-  return game && game->debugMode;
-}
-
-}  // namespace
 
 void ExplosionObjects::DeclareFields(engine::FieldList<ExplosionObjects>& fields) {
   fields.Base<AsBulletHiter>()
