@@ -27,7 +27,7 @@ using engine::Vector3;
 using shot_testing::RecordingPreset;
 
 // Runs `hook` in its update, after the components made before it.
-class LateUpdate : public engine::Component {
+class UpdateHook : public engine::Component {
  public:
   std::function<void()> hook;
 
@@ -256,7 +256,7 @@ TEST_F(ActionCameraTest, ABulletPastItsTargetEndsTheActionInTheFrameOfTheTakeOve
   SceneObject target = SceneObject::Create("Target");
   target.transform().setPosition({0, 0, 100});
   SceneObject bullet = SceneObject::Create("Bullet");
-  auto* late = SceneObject::Create("Late").AddComponent<LateUpdate>();
+  auto* late = SceneObject::Create("Hook").AddComponent<UpdateHook>();
   late->hook = [this] {
     camera_->ActionBullet(5);
     camera_->SlowmotionNow(0.01f, 5);
