@@ -27,11 +27,6 @@ double UnscaledFixedStep() {
   return scale > 0 ? engine::Time::fixedDeltaTime() / scale : 0;
 }
 
-bool GamePaused() {
-  // Read without making a game manager: a scene without one is never paused.
-  auto* game = engine::FindFirstOfType<Managers::GameManager>();
-  return game && game->Paused.Value();
-}
 
 engine::audio::SoundListener* ListenerOf(engine::render::Camera* camera) {
   return camera ? camera->FindComponent<engine::audio::SoundListener>() : nullptr;
@@ -225,6 +220,11 @@ engine::Vector3 AsActionCamera::Direction(engine::Vector3 point1, engine::Vector
   const engine::Vector3 gap = point1 - point2;
   const float length = gap.magnitude();
   return length > 0.00001f ? gap / length : engine::Vector3::zero();
+}
+
+bool AsActionCamera::GamePaused() {
+  if (!game_) game_ = engine::FindFirstOfType<Managers::GameManager>();
+  return game_ && game_->Paused.Value();
 }
 
 void AsActionCamera::OnUpdate() {

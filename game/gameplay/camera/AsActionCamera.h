@@ -34,6 +34,10 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 
+namespace Managers {
+class GameManager;
+}  // namespace Managers
+
 class AsActionCamera : public engine::Component {
  public:
   static constexpr int kUiLayer = 5;
@@ -143,4 +147,9 @@ class AsActionCamera : public engine::Component {
  private:
   void ClearAction(bool keepLookAt);
   void WallTest();
+  // Whether the game is paused, read without making a game manager: a scene without one is never
+  // paused. The manager is looked up once and kept.
+  bool GamePaused();
+
+  engine::Ref<Managers::GameManager> game_;
 };
