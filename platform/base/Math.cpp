@@ -51,6 +51,25 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
   return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 
+Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
+  t = mathf::Clamp01(t);
+  float lengthA = a.magnitude();
+  float lengthB = b.magnitude();
+  if (lengthA < 1e-6f || lengthB < 1e-6f) return LerpUnclamped(a, b, t);
+  Vector3 from = a / lengthA;
+  Vector3 to = b / lengthB;
+  float cosine = mathf::Clamp(Dot(from, to), -1.0f, 1.0f);
+  if (cosine > 0.9999f) return LerpUnclamped(a, b, t);
+  float length = mathf::LerpUnclamped(lengthA, lengthB, t);
+  Vector3 axis = Cross(from, to);
+  if (axis.sqrMagnitude() < 1e-10f) {
+    // Opposite: any axis perpendicular to both will do.
+    axis = Cross(from, std::fabs(from.x) < 0.9f ? right() : up());
+  }
+  float angle = std::acos(cosine) * t * Rad2Deg;
+  return (Quaternion::AngleAxis(angle, axis) * from) * length;
+}
+
 Vector3 Quaternion::eulerAngles() const {
   // Inverse of Euler(): q = Y * X * Z.
   float sinX = 2.0f * (w * x - y * z);

@@ -70,6 +70,10 @@ struct Vector3 {
   static float Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
   static Vector3 Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, mathf::Clamp01(t)); }
   static Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+  // Turns `a` toward `b` by the fraction `t` (clamped to 0..1) of the angle between them, its length
+  // going linearly from a's to b's. With a zero vector at either end, or both along one direction,
+  // it is the straight Lerp; opposite directions turn about an axis perpendicular to them.
+  static Vector3 Slerp(Vector3 a, Vector3 b, float t);
 };
 
 struct Quaternion {

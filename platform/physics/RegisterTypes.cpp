@@ -3,6 +3,7 @@
 #include "platform/engine/LibraryTypes.h"
 #include "platform/physics/CapsuleMover.h"
 #include "platform/physics/CollisionShape.h"
+#include "platform/physics/FlatShapes.h"
 #include "platform/physics/PhysicsBody.h"
 
 namespace engine::physics {
@@ -10,7 +11,7 @@ namespace engine::physics {
 void RegisterTypes() {
   RegisterLibrary("platform_physics", [](LibraryTypes& types) {
     types.Component<BoxShape>().Component<SphereShape>().Component<CapsuleShape>().Component<MeshShape>();
-    types.Component<PhysicsBody>().Component<CapsuleMover>();
+    types.Component<PhysicsBody>().Component<CapsuleMover>().Component<FlatBoxShape>();
   });
 }
 
