@@ -6,6 +6,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/MarkdownView.h"
+#include "platform/ui/PagedScrollView.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Selectable.h"
@@ -27,6 +28,7 @@ void RegisterTypes() {
         .Component<Slider>()
         .Component<InputField>()
         .Component<ScrollView>()
+        .Component<PagedScrollView>()
         .Component<HorizontalLayoutGroup>()
         .Component<VerticalLayoutGroup>()
         .Component<GridLayoutGroup>()

@@ -26,7 +26,7 @@ class WidgetFieldsTest : public UiTest {
 TEST_F(WidgetFieldsTest, EveryWidgetIsAComponentTypeByItsName) {
   for (const char* name : {"RectTransform", "Canvas", "WidgetGroup", "Image", "RawImage", "Text", "Button", "Toggle",
                            "Slider", "InputField", "ScrollView", "HorizontalLayoutGroup", "VerticalLayoutGroup",
-                           "GridLayoutGroup", "PointerRouter"}) {
+                           "GridLayoutGroup", "PointerRouter", "PagedScrollView"}) {
     SCOPED_TRACE(name);
     const RegisteredType<Component>* type = ComponentTypes::Find(name);
     ASSERT_NE(type, nullptr);
