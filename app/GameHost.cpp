@@ -9,9 +9,12 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/async/Task.h"
 #include "platform/engine/LoadHooks.h"
 #include "platform/base/Log.h"
+#include "platform/engine/RandomNumbers.h"
 #include "platform/engine/Scenes.h"
+#include "platform/standins/core/VendorThread.h"
 #include "sdk/notifications/Wistane.h"
 #include "sdk/notifications/android/AndroidNotificationPermission.h"
 
@@ -48,6 +51,10 @@ void OpenLogFile(const DataFolder& folder) {
   if (!engine::Log::OpenFile(log.string())) engine::Log::Error(kTag, "Can't write the log file " + log.string());
 }
 
+int TargetFrameRate(engine::Engine& engine) {
+  return engine.application().targetFrameRate > 0 ? engine.application().targetFrameRate : 60;
+}
+
 }  // namespace
 
 std::optional<long long> ParseFrameCount(std::string_view text) {
@@ -55,6 +62,14 @@ std::optional<long long> ParseFrameCount(std::string_view text) {
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+std::optional<std::uint32_t> ParseSeed(std::string_view text) {
+  std::uint32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || text.front() == '-' || error != std::errc() || stop != end) return std::nullopt;
   return value;
 }
 
@@ -107,6 +122,7 @@ GameHost::GameHost(const HostOptions& options) : options_(options), dataFolder_(
     }
   }
   engine_ = std::make_unique<engine::Engine>(settings);
+  if (options_.seed) engine::RandomNumbers::Get().Seed(*options_.seed);
 }
 
 GameHost::~GameHost() {
@@ -120,6 +136,11 @@ void GameHost::Start() {
   const engine::ApplicationSettings& settings = engine_->application();
   engine::Log::Info(kTag, "Starting " + settings.productName + " " + settings.version + ", data in " +
                               (settings.dataPath.empty() ? std::string("memory only") : settings.dataPath));
+  engine::Log::Info(kTag, "Random seed " + std::to_string(engine::RandomNumbers::Get().seed()) +
+                              (options_.virtualClock ? ", on the virtual clock" : ""));
+  if (options_.input) {
+    engine::Log::Info(kTag, "Input from a script of " + std::to_string(options_.input->events().size()) + " events");
+  }
   // The phone's notification service answers the notification module's permission question.
   QuillmoorGames::WistaneModule::Wistane::SetPermissionService(
       std::make_shared<QuillmoorGames::WistaneModule::Android::AndroidNotificationPermission>());
@@ -133,7 +154,14 @@ void GameHost::Start() {
 void GameHost::RunFrame(double seconds) {
   ++frames_;
   engine::Log::SetFrame(static_cast<std::uint64_t>(frames_));
+  if (options_.input) options_.input->FeedUntil(engine_->input(), engine_->time().realSecondsSinceStart + seconds + 1e-9);
   engine_->RunFrame(seconds);
+}
+
+void GameHost::RunVirtualFrame() {
+  RunFrame(1.0 / TargetFrameRate(*engine_));
+  engine::Tasks::WaitForWorkers();
+  vendor::WaitForCallbacks();
 }
 
 int GameHost::Run() {
@@ -143,8 +171,11 @@ int GameHost::Run() {
   while (!engine_->quitRequested()) {
     if (options_.frames >= 0 && frames_ - budgetStart >= options_.frames) break;
     if (options_.interrupted && options_.interrupted()) break;
-    int rate = engine_->application().targetFrameRate > 0 ? engine_->application().targetFrameRate : 60;
-    auto next = previous + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    if (options_.virtualClock) {
+      RunVirtualFrame();
+      continue;
+    }
+    auto next = previous + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / TargetFrameRate(*engine_)));
     std::this_thread::sleep_until(next);
     auto now = Clock::now();
     RunFrame(std::chrono::duration<double>(now - previous).count());

@@ -12,6 +12,7 @@
 // game keeps everything in memory (RunGame then stops with exit code 1); one that can be read but
 // not written is read as it is, and the game says once that nothing will be saved.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include <string_view>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/InputScript.h"
 
 namespace app {
 
@@ -27,6 +29,13 @@ struct HostOptions {
   std::string dataDir;              // empty: $SNIPER_DATA_DIR, else ~/.local/share/sniper
   std::string contentDir;           // empty: the content/ folder of the source tree
   std::function<bool()> interrupted;
+  // The input the game gets, as the phone would give it; none: no input at all.
+  std::optional<engine::InputScript> input;
+  // Frames of 1 / the target frame rate each, one after another without waiting for the clock:
+  // the run is as fast as it can be and the same every time.
+  bool virtualClock = false;
+  // The seed of the engine's random numbers; none: one drawn from the device. Logged at start.
+  std::optional<std::uint32_t> seed;
 };
 
 // The persistent-data folder as the host found it.
@@ -42,6 +51,8 @@ DataFolder ResolveDataDir(const std::string& requested);
 
 // A --frames count: a whole number written as digits with an optional '-', and nothing else.
 std::optional<long long> ParseFrameCount(std::string_view text);
+// A --seed: a whole number from 0 to 4294967295 written as digits, and nothing else.
+std::optional<std::uint32_t> ParseSeed(std::string_view text);
 
 // Exit codes of the game.
 inline constexpr int kExitOk = 0;
@@ -55,8 +66,14 @@ class GameHost {
 
   // The load-time hooks around the first scene of the build list.
   void Start();
+  // One frame of `seconds`; the input script's events due by its end are fed before it.
   void RunFrame(double seconds);
-  // The real-time loop, until the game quits, the frame budget is spent or an interrupt.
+  // One frame on the virtual clock (1 / the target frame rate), after which the workers and the
+  // vendors' threads have done what was due, so that every run sees the same answers at the same
+  // frames.
+  void RunVirtualFrame();
+  // The loop, until the game quits, the frame budget is spent or an interrupt: on the steady clock
+  // at the target frame rate, or frame after frame on the virtual clock.
   int Run();
 
   engine::Engine& engine() { return *engine_; }

@@ -25,6 +25,12 @@ void PrintHelp() {
                "                   runs until Ctrl-C\n"
                "  --data-dir DIR   the persistent-data folder (default: $SNIPER_DATA_DIR or ~/.local/share/sniper)\n"
                "  --content DIR    the shipped content folder (default: content/ beside the sources)\n"
+               "  --input FILE     the input, as a script of timed touches and keys (see\n"
+               "                   content/InputScripts/); without one the game gets no input\n"
+               "  --virtual-clock  run each frame at once, on the engine's own clock, as fast as it can:\n"
+               "                   the same input and seed give the same run\n"
+               "  --seed N         the seed of the game's random numbers (0 to 4294967295; default: one\n"
+               "                   drawn at start); the log's first lines say which was used\n"
                "  --help, -h       this text\n"
                "\n"
                "The log goes to standard error and to engine.log in the data folder; the run before's log\n"
@@ -33,7 +39,7 @@ void PrintHelp() {
                "Exit codes:\n"
                "  0  the game ran and quit\n"
                "  1  the data folder can't be made or isn't a folder\n"
-               "  2  bad arguments\n";
+               "  2  bad arguments (an input script that can't be read is one)\n";
 }
 
 }  // namespace
@@ -64,6 +70,23 @@ int main(int argc, char** argv) {
       options.dataDir = value();
     } else if (argument == "--content") {
       options.contentDir = value();
+    } else if (argument == "--input") {
+      const std::string path = value();
+      std::string problem;
+      options.input = engine::InputScript::Load(path, &problem);
+      if (!options.input) {
+        std::cerr << "--input " << path << ": " << problem << "\n";
+        return app::kExitUsage;
+      }
+    } else if (argument == "--virtual-clock") {
+      options.virtualClock = true;
+    } else if (argument == "--seed") {
+      const std::string text = value();
+      options.seed = app::ParseSeed(text);
+      if (!options.seed) {
+        std::cerr << "--seed takes a whole number from 0 to 4294967295, not \"" << text << "\" (try --help)\n";
+        return app::kExitUsage;
+      }
     } else {
       std::cerr << "unknown option " << argument << " (try --help)\n";
       return app::kExitUsage;

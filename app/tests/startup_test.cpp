@@ -19,6 +19,8 @@
 
 #include "app/GameHost.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/InputScript.h"
+#include "platform/engine/RandomNumbers.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Scenes.h"
 #include "platform/engine/StoredPreferences.h"
@@ -101,10 +103,9 @@ class StartupTest : public ::testing::Test {
 
   // A new run of the game in a data folder of its own: the last run's engine goes first, as a
   // process would end, then every singleton starts fresh.
-  void Relaunch(const std::string& folder) {
+  void Relaunch(const std::string& folder, HostOptions options = {}) {
     host_.reset();
     QuillmoorGames::Toskel::testing::FreshState::Reset();
-    HostOptions options;
     options.dataDir = (dataDir_ / folder).string();
     host_ = std::make_unique<GameHost>(options);
     finishedCount_ = 0;
@@ -529,6 +530,28 @@ TEST_F(StartupTest, AFirstRunWaitsAtTheConsentPopupUntilItsOkIsTapped) {
   EXPECT_TRUE(HandedOver());
 }
 
+// A first run played from an input script on the virtual clock: its tap on OK answers the consent
+// popup as the finger would, and the seed asked for is the engine's and is on the log.
+TEST_F(StartupTest, AScriptedTapAnswersTheConsentPopupOfAFirstRunOnTheVirtualClock) {
+  HostOptions options;
+  options.virtualClock = true;
+  options.seed = 4242;
+  std::string problem;
+  options.input = engine::InputScript::Parse("2.5 down 540 540\n2.55 up\n", &problem);
+  ASSERT_TRUE(options.input) << problem;
+  Relaunch("scripted", options);
+  Start(/*firstRun=*/true);
+  for (int frame = 0; frame < 60 * 2; ++frame) host_->RunVirtualFrame();
+  EXPECT_EQ(DataUsageConsentManager::UserConsent(), UserResponse::Unknown) << "before the tap";
+  ASSERT_NE(engine::FindFirstOfType<QuillmoorGames::DataUsageConsent::DetailedConsentView>(), nullptr);
+  for (int frame = 0; frame < 60 * 5 && !HandedOver(); ++frame) host_->RunVirtualFrame();
+  EXPECT_EQ(DataUsageConsentManager::UserConsent(), UserResponse::Yes);
+  EXPECT_TRUE(HandedOver());
+  EXPECT_EQ(engine::RandomNumbers::Get().seed(), 4242u);
+  EXPECT_TRUE(log_.Contains(engine::LogType::Info, "Random seed 4242, on the virtual clock"));
+  EXPECT_TRUE(log_.Contains(engine::LogType::Info, "Input from a script of 2 events"));
+}
+
 // In the European area (the lookup answers "gdpr") the consent platform asks to collect consent:
 // its first layer is shown instead of the default popup, and once the player has closed it the
 // queries answer from the platform's consents and TC string.
@@ -678,6 +701,19 @@ TEST_F(HostTest, AReadOnlyDataFolderIsReadAndNothingIsSaved) {
                                      " is read-only: the saved game is read, but nothing will be saved this run"});
   EXPECT_EQ(log_.Count(engine::LogType::Error), 0u);
   EXPECT_EQ(ReadFile(data / engine::StoredPreferences::kFileName), prefsBefore);
+}
+
+TEST(Seed, IsAnUnsignedThirtyTwoBitWholeNumberAndNothingElse) {
+  struct Case {
+    const char* text;
+    std::optional<std::uint32_t> seed;
+  };
+  const Case cases[] = {{"0", 0u}, {"4294967295", 4294967295u}, {"4294967296", std::nullopt}, {"-1", std::nullopt},
+                        {"12x", std::nullopt}, {"", std::nullopt}, {" 3", std::nullopt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseSeed(c.text), c.seed);
+  }
 }
 
 TEST(FrameCount, IsAWholeNumberAndNothingElse) {
