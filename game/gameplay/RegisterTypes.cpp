@@ -54,7 +54,10 @@
 #include "game/gameplay/zones/FallingObstacles.h"
 #include "game/gameplay/zones/ExplosionMine.h"
 #include "game/gameplay/zones/Hit_Barrier.h"
+#include "game/gameplay/zones/Hit_Bonus.h"
 #include "game/gameplay/zones/Hit_Chest.h"
+#include "game/gameplay/zones/Hit_MissShot.h"
+#include "game/gameplay/zones/Hit_Polygon.h"
 #include "game/gameplay/player/CharacterMotor.h"
 #include "game/gameplay/player/CoverBehaviour.h"
 #include "game/gameplay/player/EndOfLine.h"
@@ -132,6 +135,9 @@ void RegisterTypes() {
         .Component<Miscellaneous::ExplosionObjects>()
         .Component<Hit_Barrier>()
         .Component<Hit_Chest>()
+        .Component<Hit_Bonus>()
+        .Component<Hit_Polygon>()
+        .Component<Hit_MissShot>()
         .Component<Miscellaneous::ExplosionMine>();
     // Allies and vehicles of the levels.
     types.Component<AllyControl>()

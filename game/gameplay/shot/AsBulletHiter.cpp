@@ -18,6 +18,7 @@ void AsBulletHiter::DeclareFields(engine::FieldList<AsBulletHiter>& fields) {
       .Add("ParticleHit", &AsBulletHiter::ParticleHit)
       .Add("ParticleFlow", &AsBulletHiter::ParticleFlow)
       .Add("ParticleLifeTime", &AsBulletHiter::ParticleLifeTime)
+      .Add("ParticleParticleFlowLifeTime", &AsBulletHiter::ParticleParticleFlowLifeTime)
       .Add("RootObject", &AsBulletHiter::RootObject)
       .Add("DecayFX", &AsBulletHiter::DecayFX)
       .Add("DecayDuration", &AsBulletHiter::DecayDuration)

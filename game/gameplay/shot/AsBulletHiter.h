@@ -43,6 +43,8 @@ class AsBulletHiter : public engine::Component {
   engine::SceneObject ParticleHit;
   engine::SceneObject ParticleFlow;
   float ParticleLifeTime = 5;
+  // The flow effect's lifetime as the scene sets it; the flow goes after ParticleLifeTime.
+  float ParticleParticleFlowLifeTime = 5;
   // The zone's root; the root of its hierarchy when not set.
   engine::SceneObject RootObject;
   engine::SceneObject DecayFX;

@@ -21,7 +21,10 @@
 #include "game/gameplay/zones/ExplosionObjects.h"
 #include "game/gameplay/zones/FallingObstacles.h"
 #include "game/gameplay/zones/ExplosionMine.h"
+#include "game/gameplay/player/PlayerController.h"
+#include "game/gameplay/effects/OutlineRen.h"
 #include "game/gameplay/zones/Hit_Barrier.h"
+#include "game/gameplay/zones/Hit_Bonus.h"
 #include "game/gameplay/zones/Hit_Chest.h"
 #include "game/gameplay/zones/TargetsManager.h"
 #include "platform/engine/Engine.h"
@@ -29,6 +32,8 @@
 #include "platform/physics/CollisionShape.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
 #include "sdk/core/testing/FreshState.h"
 
 namespace {
@@ -231,6 +236,17 @@ class ExplosivesTest : public ZonesTest {
     explosive.OnHit(hit, *bullet_);
   }
   std::size_t Effects() const { return SceneObject::FindAllByTag("Boom").size() - 1; }
+  // An outlined part under `parent`: its renderer carries its own material and the outline's pair.
+  static OutlineRen* OutlinedPart(SceneObject parent) {
+    SceneObject part = SceneObject::Create(parent.name() + " part");
+    part.transform().SetParent(parent.transform(), false);
+    auto mesh = std::make_shared<engine::render::Mesh>();
+    mesh->setVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    mesh->setNormals({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}});
+    part.AddComponent<engine::render::MeshHolder>()->setMesh(mesh);
+    part.AddComponent<engine::render::PlainRenderer>()->setSharedMaterial(std::make_shared<engine::render::Material>());
+    return part.AddComponent<OutlineRen>();
+  }
   void Run(double seconds) {
     for (double t = 0; t < seconds; t += kFrame) engine_.RunFrame(kFrame);
   }
@@ -421,6 +437,111 @@ TEST_F(ExplosivesTest, AMineThrowsItsRagdollsAndKeepsThemForTheNextExplosion) {
   EXPECT_EQ(mine->rigidbodys.size(), 2u) << "the same body again";
   engine_.RunFrame(kFrame);
   EXPECT_GT(hips->velocity().x, first.x) << "kicked twice more";
+}
+
+// A chest's and an explosive's hit take the outline's pair off the first outlined part below.
+TEST_F(ExplosivesTest, AChestAndAnExplosiveSwitchTheirOutlineOff) {
+  SceneObject chestObject = SceneObject::Create("Chest");
+  chestObject.AddComponent<engine::physics::BoxShape>();
+  auto* chest = chestObject.AddComponent<Hit_Chest>();
+  auto* explosive = Explosive("Barrel", {20, 0, 0});
+  struct Case {
+    const char* name;
+    AsBulletHiter* zone;
+    OutlineRen* outline;
+  };
+  const Case cases[] = {{"chest", chest, OutlinedPart(chestObject)},
+                        {"explosive", explosive, OutlinedPart(explosive->sceneObject())}};
+  engine_.RunFrame(kFrame);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::render::Renderer* renderer = c.outline->renderers.front().get();
+    ASSERT_EQ(renderer->materialCount(), 3u) << "its own material and the outline's pair";
+    engine::physics::RayHit hit;
+    hit.sceneObject = c.zone->sceneObject();
+    c.zone->OnHit(hit, *bullet_);
+    EXPECT_EQ(renderer->materialCount(), 1u);
+  }
+}
+
+// The bonus zone: its hit pushes, tags the wall "Unhittable", counts and shows the result in third
+// person half a second later. Its trigger acts only on "SmashSide": the smoke once, at the zone
+// plus its offset and on its own; 2000 damage to every body of the scene, near or far; the
+// entering object's bodies freed.
+TEST_F(ExplosivesTest, TheBonusZoneSmashesOnlyForSmashSideAndSmokesOnce) {
+  SceneObject rig = SceneObject::Create("Player");
+  rig.setTag("Player");
+  auto* player = rig.AddComponent<Controller::PlayerController>();
+  player->isGunControl = true;
+  SceneObject smoke = SceneObject::Create("Smoke template");
+  smoke.setTag("Smoke");
+  SceneObject zoneObject = SceneObject::Create("Bonus");
+  zoneObject.transform().setPosition({0, 0, 0});
+  zoneObject.AddComponent<engine::physics::BoxShape>()->setSize({4, 4, 4});
+  auto* zone = zoneObject.AddComponent<Hit_Bonus>();
+  zone->radius = 0.5f;
+  zone->radiusexp = 10;
+  zone->explosionPower = 500;
+  zone->smokeEffect = smoke;
+  zone->effectPos = {0, 2, 0};
+  SceneObject crate = SceneObject::Create("Crate");
+  crate.transform().setPosition({0, 0, 0.2f});
+  crate.AddComponent<engine::physics::BoxShape>()->setSize({0.2f, 0.2f, 0.2f});
+  crate.AddComponent<engine::physics::PhysicsBody>()->setKinematic(true);
+  engine_.RunFrame(kFrame);
+
+  engine::physics::RayHit hit;
+  hit.sceneObject = zoneObject;
+  zone->OnHit(hit, *bullet_);
+  EXPECT_TRUE(bullet_->isHited);
+  EXPECT_TRUE(zoneObject.CompareTag(Hit_Barrier::kUnhittableTag));
+  EXPECT_FALSE(crate.FindComponent<engine::physics::PhysicsBody>()->isKinematic()) << "pushed";
+  Run(0.4);
+  EXPECT_TRUE(player->isGunControl);
+  Run(0.2);
+  EXPECT_FALSE(player->isGunControl) << "third person after 0.5 s";
+  zoneObject.FindComponent<engine::physics::BoxShape>()->setTrigger(true);  // the push made it solid
+
+  struct Case {
+    const char* tag;
+    std::size_t smokes;
+    bool smashed;
+  };
+  const Case cases[] = {{"Untagged", 0, false}, {"SmashSide", 1, true}, {"SmashSide", 1, true}};
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(round++));
+    DamageManager* near = Body("Near", {0, 0, 1});
+    DamageManager* far = Body("Far", {0, 0, 90});
+    SceneObject rock = SceneObject::Create("Rock");
+    rock.setTag(c.tag);
+    rock.transform().setPosition({0, 30, 0});
+    rock.AddComponent<engine::physics::BoxShape>();
+    auto* body = rock.AddComponent<engine::physics::PhysicsBody>();
+    body->setKinematic(true);
+    SceneObject piece = SceneObject::Create("Rock piece");
+    piece.transform().SetParent(rock.transform(), false);
+    auto* pieceBody = piece.AddComponent<engine::physics::PhysicsBody>();
+    pieceBody->setKinematic(true);
+    engine_.RunFrame(kFrame);
+    rock.transform().setPosition({0, 0, 0});
+    Run(0.1);
+    const auto smokes = SceneObject::FindAllByTag("Smoke");
+    ASSERT_EQ(smokes.size() - 1, c.smokes);
+    if (c.smokes) {
+      const SceneObject made = smokes.front() == smoke ? smokes.back() : smokes.front();
+      EXPECT_FALSE(made.transform().parent());
+      EXPECT_EQ(made.transform().position(), (engine::Vector3{0, 2, 0}));
+    }
+    EXPECT_EQ(near->hp <= 0, c.smashed);
+    EXPECT_EQ(far->hp <= 0, c.smashed) << "also outside the zone";
+    EXPECT_EQ(body->isKinematic(), !c.smashed);
+    EXPECT_EQ(pieceBody->isKinematic(), !c.smashed);
+    rock.SetActive(false);
+    engine_.RunFrame(kFrame);
+  }
+  Run(5.1);
+  EXPECT_EQ(SceneObject::FindAllByTag("Smoke").size(), 1u) << "the smoke goes 5 s later";
 }
 
 }  // namespace
