@@ -6,6 +6,7 @@
 #include "game/screens/commanderspeech/CommanderSpeechViewModel.h"
 #include "game/screens/consent/GDPRPermissionView.h"
 #include "game/screens/crosspromo/CrossPromoViewModel.h"
+#include "game/screens/crosspromo/CrossPromotionController.h"
 #include "game/screens/dailyreward/DailyRewardViewModel.h"
 #include "game/screens/defeat/DefeatViewModel.h"
 #include "game/screens/gacha/GachaViewModel.h"
@@ -87,7 +88,9 @@ void RegisterTypes() {
         .Component<Views::NotificationView>()
         .Component<Views::GDPRPermissionView>()
         .Component<Views::MapView>()
-        .Component<Views::BannerView>();
+        .Component<Views::BannerView>()
+        .Component<Views::CrossPromoView>()
+        .Component<CrossPromotionController>();
     types.Component<Managers::UIManager>().Component<Managers::ShopManager>().Component<RateUsReviewController>();
     types.Component<Managers::ShopControls>().Component<Managers::LootBoxManager>().Component<Managers::RankManager>();
   });
