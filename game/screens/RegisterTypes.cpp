@@ -11,6 +11,10 @@
 #include "game/screens/defeat/DefeatViewModel.h"
 #include "game/screens/gacha/GachaViewModel.h"
 #include "game/screens/leaderboard/LeaderBoardViewModel.h"
+#include "game/screens/legacy/BoxBar.h"
+#include "game/screens/legacy/ChestUI.h"
+#include "game/screens/legacy/NewShopManager.h"
+#include "game/screens/legacy/WinCoinScript.h"
 #include "game/screens/leaderboard/RankManager.h"
 #include "game/screens/lootbox/LootBoxManager.h"
 #include "game/screens/lootbox/LootBoxViewModel.h"
@@ -91,6 +95,7 @@ void RegisterTypes() {
         .Component<Views::BannerView>()
         .Component<Views::CrossPromoView>()
         .Component<CrossPromotionController>();
+    types.Component<Managers::NewShopManager>().Component<ChestUI>().Component<BoxBar>().Component<WinCoinScript>();
     types.Component<Managers::UIManager>().Component<Managers::ShopManager>().Component<RateUsReviewController>();
     types.Component<Managers::ShopControls>().Component<Managers::LootBoxManager>().Component<Managers::RankManager>();
   });
