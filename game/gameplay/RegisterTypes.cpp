@@ -67,6 +67,7 @@
 #include "game/gameplay/shot/AsBullet.h"
 #include "game/gameplay/shot/AsEnvironment.h"
 #include "game/gameplay/shot/HitZones.h"
+#include "game/gameplay/shot/ProjectilePredictor.h"
 #include "game/gameplay/weapon/Gun.h"
 #include "game/gameplay/weapon/GunHanddle.h"
 #include "game/gameplay/weapon/GunMecanim.h"
@@ -149,6 +150,7 @@ void RegisterTypes() {
         .Component<GunMecanim>()
         .Component<GunHanddle>()
         .Component<Miscellaneous::Gun::GunRecoil>()
+        .Component<Miscellaneous::Gun::ProjectilePredictor>()
         .Component<FPSController>()
         .Component<FPSInputController>()
         .Component<ZoomControl>()

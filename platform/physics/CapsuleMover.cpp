@@ -130,14 +130,14 @@ std::unique_ptr<btCollisionShape> CapsuleMover::MakeGeometry(Vector3 scale) cons
 
 unsigned CapsuleMover::Move(Vector3 displacement) {
   if (!inWorld()) return kTouchedNothing;
-  detail::WorldState& world = PhysicsWorld::Get().state();
+  detail::WorldState& world = *state().world;
   world.Sync();
   // The world is in step now; the mover's own writes below keep it so (SyncOne).
   const std::uint64_t writesInStep = engine::detail::PoseWriteCount();
   detail::ShapeState& own = state();
   if (!own.object || !mover_->core) return kTouchedNothing;
   const btCollisionObject* self = own.object.get();
-  const int layers = int(PhysicsWorld::Get().CollidingLayers(sceneObject().layer()));
+  const int layers = int(world.world.CollidingLayers(sceneObject().layer()));
   const Vector3 up = Vector3::up();
   const float cosLimit = std::cos(slopeLimit_ * Deg2Rad);
   Transform transform = this->transform();

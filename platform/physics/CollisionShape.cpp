@@ -17,8 +17,9 @@ namespace {
 
 constexpr float kSmallest = 1e-4f;
 
-detail::WorldState* WorldIfAny() {
-  return Engine::Current() ? &PhysicsWorld::Get().state() : nullptr;
+// The world the shape is in, while there is an engine.
+detail::WorldState* Joined(const detail::ShapeState& shape) {
+  return Engine::Current() && shape.inWorld ? shape.world : nullptr;
 }
 
 }  // namespace
@@ -32,9 +33,7 @@ bool Bounds::Contains(Vector3 point) const {
 CollisionShape::CollisionShape() : state_(std::make_unique<detail::ShapeState>()) { state_->owner = this; }
 
 CollisionShape::~CollisionShape() {
-  if (state_->inWorld) {
-    if (detail::WorldState* world = WorldIfAny()) world->RemoveShape(*state_);
-  }
+  if (detail::WorldState* world = Joined(*state_)) world->RemoveShape(*state_);
 }
 
 void CollisionShape::setTrigger(bool trigger) {
@@ -42,7 +41,7 @@ void CollisionShape::setTrigger(bool trigger) {
   trigger_ = trigger;
   if (!state_->inWorld) return;
   // A shape that turns solid joins its body's volume, one that turns trigger leaves it.
-  detail::WorldState& world = PhysicsWorld::Get().state();
+  detail::WorldState& world = *state_->world;
   world.RemoveShape(*state_);
   world.AddShape(*state_);
 }
@@ -50,7 +49,7 @@ void CollisionShape::setTrigger(bool trigger) {
 void CollisionShape::setCenter(Vector3 center) {
   center_ = center;
   if (!state_->inWorld) return;
-  detail::WorldState& world = PhysicsWorld::Get().state();
+  detail::WorldState& world = *state_->world;
   if (state_->inBodyCompound) {
     world.BodyChanged(state_->body->state());
   } else {
@@ -62,13 +61,13 @@ void CollisionShape::setCenter(Vector3 center) {
 
 void CollisionShape::GeometryChanged() {
   state_->geometryDirty = true;
-  if (state_->inWorld) PhysicsWorld::Get().state().ShapeGeometryChanged(*state_);
+  if (state_->inWorld) state_->world->ShapeGeometryChanged(*state_);
 }
 
 Bounds CollisionShape::bounds() const {
   Transform transform = this->transform();
   if (!state_->inWorld) return {transform.position(), {}};
-  detail::WorldState& world = PhysicsWorld::Get().state();
+  detail::WorldState& world = *state_->world;
   world.Sync();
   btVector3 low, high;
   if (state_->object && state_->object->getBroadphaseHandle()) {
@@ -87,14 +86,14 @@ PhysicsBody* CollisionShape::body() const { return state_->body; }
 
 bool CollisionShape::inWorld() const { return state_->inWorld; }
 
-void CollisionShape::OnEnabled() { PhysicsWorld::Get().state().AddShape(*state_); }
+void CollisionShape::OnEnabled() { PhysicsWorld::Of(sceneObject()).state().AddShape(*state_); }
 
 void CollisionShape::OnDisabled() {
-  if (detail::WorldState* world = WorldIfAny()) world->RemoveShape(*state_);
+  if (detail::WorldState* world = Joined(*state_)) world->RemoveShape(*state_);
 }
 
 void CollisionShape::OnDestroyed() {
-  if (detail::WorldState* world = WorldIfAny()) world->RemoveShape(*state_);
+  if (detail::WorldState* world = Joined(*state_)) world->RemoveShape(*state_);
 }
 
 void CollisionShape::DeclareFields(FieldList<CollisionShape>& fields) {

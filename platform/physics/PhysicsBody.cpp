@@ -10,34 +10,36 @@
 namespace engine::physics {
 namespace {
 
-detail::WorldState* WorldIfAny() { return Engine::Current() ? &PhysicsWorld::Get().state() : nullptr; }
+// The world the body is in, while there is an engine.
+detail::WorldState* Joined(const detail::BodyState& body) {
+  return Engine::Current() && body.inWorld ? body.world : nullptr;
+}
 
 }  // namespace
 
 PhysicsBody::PhysicsBody() : state_(std::make_unique<detail::BodyState>()) { state_->owner = this; }
 
 PhysicsBody::~PhysicsBody() {
-  if (state_->inWorld) {
-    if (detail::WorldState* world = WorldIfAny()) world->RemoveBody(*state_);
-  }
+  if (detail::WorldState* world = Joined(*state_)) world->RemoveBody(*state_);
 }
 
 void PhysicsBody::setMass(float mass) {
   mass_ = std::max(mass, 1e-7f);
-  if (state_->inWorld) PhysicsWorld::Get().state().BodyChanged(*state_);
+  if (state_->inWorld) state_->world->BodyChanged(*state_);
 }
 
 void PhysicsBody::setUsesGravity(bool uses) {
   usesGravity_ = uses;
   if (state_->rigid) {
-    state_->rigid->setGravity(uses && !kinematic_ ? detail::ToBullet(PhysicsWorld::Get().gravity()) : btVector3(0, 0, 0));
+    const Vector3 gravity = state_->inWorld ? state_->world->world.gravity() : PhysicsWorld::Get().gravity();
+    state_->rigid->setGravity(uses && !kinematic_ ? detail::ToBullet(gravity) : btVector3(0, 0, 0));
   }
 }
 
 void PhysicsBody::setKinematic(bool kinematic) {
   if (kinematic_ == kinematic) return;
   kinematic_ = kinematic;
-  if (state_->inWorld) PhysicsWorld::Get().state().BodyChanged(*state_);
+  if (state_->inWorld) state_->world->BodyChanged(*state_);
 }
 
 void PhysicsBody::setRotationFrozen(int axis, bool frozen) {
@@ -77,7 +79,7 @@ Vector3 PhysicsBody::position() const { return transform().position(); }
 
 void PhysicsBody::AddForce(Vector3 force, PushMode mode) {
   if (kinematic_ || !state_->inWorld) return;
-  detail::WorldState& world = PhysicsWorld::Get().state();
+  detail::WorldState& world = *state_->world;
   world.EnsureBuilt(*state_);
   btRigidBody& rigid = *state_->rigid;
   btVector3 value = detail::ToBullet(force);
@@ -91,7 +93,7 @@ void PhysicsBody::AddForce(Vector3 force, PushMode mode) {
 
 void PhysicsBody::AddTorque(Vector3 torque, PushMode mode) {
   if (kinematic_ || !state_->inWorld) return;
-  detail::WorldState& world = PhysicsWorld::Get().state();
+  detail::WorldState& world = *state_->world;
   world.EnsureBuilt(*state_);
   btRigidBody& rigid = *state_->rigid;
   btVector3 value = detail::ToBullet(torque);
@@ -119,14 +121,14 @@ void PhysicsBody::AddBlastPush(float power, Vector3 centre, float radius, float 
   AddForce(direction * (power * share), mode);
 }
 
-void PhysicsBody::OnEnabled() { PhysicsWorld::Get().state().AddBody(*state_); }
+void PhysicsBody::OnEnabled() { PhysicsWorld::Of(sceneObject()).state().AddBody(*state_); }
 
 void PhysicsBody::OnDisabled() {
-  if (detail::WorldState* world = WorldIfAny()) world->RemoveBody(*state_);
+  if (detail::WorldState* world = Joined(*state_)) world->RemoveBody(*state_);
 }
 
 void PhysicsBody::OnDestroyed() {
-  if (detail::WorldState* world = WorldIfAny()) world->RemoveBody(*state_);
+  if (detail::WorldState* world = Joined(*state_)) world->RemoveBody(*state_);
 }
 
 void PhysicsBody::DeclareFields(FieldList<PhysicsBody>& fields) {

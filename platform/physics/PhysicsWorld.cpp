@@ -144,6 +144,7 @@ void WorldState::SetFilter(btCollisionObject& object, int group, int mask) {
 void WorldState::AddShape(ShapeState& shape) {
   if (shape.inWorld) return;
   shape.inWorld = true;
+  shape.world = this;
   shapes.push_back(&shape);
   ResolveBody(shape);
   PlaceStandalone(shape);
@@ -153,6 +154,7 @@ void WorldState::AddShape(ShapeState& shape) {
 void WorldState::RemoveShape(ShapeState& shape) {
   if (!shape.inWorld) return;
   shape.inWorld = false;
+  shape.world = nullptr;
   std::erase(shapes, &shape);
   if (shape.object && shape.object->getBroadphaseHandle()) {
     grid.Remove(shape.object.get());
@@ -173,7 +175,7 @@ void WorldState::ResolveBody(ShapeState& shape) {
   if (!shape.owner->isMover()) {
     for (Transform at = shape.owner->transform(); at && !found; at = at.parent()) {
       for (PhysicsBody* candidate : at.sceneObject().FindComponents<PhysicsBody>()) {
-        if (candidate->state().inWorld) {
+        if (candidate->state().inWorld && candidate->state().world == this) {
           found = candidate;
           break;
         }
@@ -248,12 +250,13 @@ void WorldState::ShapeGeometryChanged(ShapeState& shape) {
 void WorldState::AddBody(BodyState& body) {
   if (body.inWorld) return;
   body.inWorld = true;
+  body.world = this;
   bodies.push_back(&body);
   body.rebuild = true;
   // Shapes below take this body if it is now their nearest.
   for (CollisionShape* shape : body.owner->sceneObject().FindComponentsInChildren<CollisionShape>()) {
     ShapeState& state = shape->state();
-    if (!state.inWorld) continue;
+    if (!state.inWorld || state.world != this) continue;
     ResolveBody(state);
     PlaceStandalone(state);
   }
@@ -275,6 +278,7 @@ void WorldState::RemoveBody(BodyState& body) {
   if (!body.inWorld) return;
   TakeOut(body);
   body.inWorld = false;
+  body.world = nullptr;
   std::erase(bodies, &body);
   std::vector<CollisionShape*> members = body.children;
   members.insert(members.end(), body.triggers.begin(), body.triggers.end());
@@ -527,17 +531,61 @@ void SortByDistance(std::vector<RayHit>& hits) {
   std::stable_sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
 }
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
+namespace detail {
+
+// The worlds of the scenes that have one, kept until the engine goes.
+struct SceneWorlds {
+  std::vector<std::pair<Scene, std::unique_ptr<PhysicsWorld>>> worlds;
+
+  PhysicsWorld* Find(Scene scene) const {
+    if (!scene) return nullptr;
+    for (const auto& [owner, world] : worlds) {
+      if (owner == scene) return world.get();
+    }
+    return nullptr;
+  }
+  PhysicsWorld& Make(Engine& engine, Scene scene) {
+    if (PhysicsWorld* found = Find(scene)) return *found;
+    worlds.emplace_back(scene, std::unique_ptr<PhysicsWorld>(new PhysicsWorld(engine, scene)));
+    return *worlds.back().second;
+  }
+};
+
+}  // namespace detail
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : PhysicsWorld(engine, Scene()) {}
+
+PhysicsWorld::PhysicsWorld(Engine& engine, Scene scene) : engine_(engine), scene_(scene), autoStep_(!scene) {
   for (LayerMask& row : matrix_) row = kEveryLayer;
   state_ = std::make_unique<detail::WorldState>(*this);
   state_->dynamics.setGravity(ToBullet(gravity_));
-  stepSystem_ = engine_.AddSystem(FrameStage::Physics, 0, [this] { Simulate(Time::fixedDeltaTime()); });
+  stepSystem_ = engine_.AddSystem(FrameStage::Physics, 0, [this] {
+    if (autoStep_) Simulate(Time::fixedDeltaTime());
+  });
   contactSystem_ = engine_.AddSystem(FrameStage::Contacts, 0, [this] { DeliverContacts(); });
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::Get() { return EngineLocal<PhysicsWorld>::Get(); }
+
+PhysicsWorld& PhysicsWorld::CreateForScene(Scene scene) {
+  if (!scene) {
+    Log::Error(detail::kTag, "A world of its own needs a scene that exists; the engine's world is used");
+    return Get();
+  }
+  return EngineLocal<detail::SceneWorlds>::Get().Make(Engine::Get(), scene);
+}
+
+PhysicsWorld* PhysicsWorld::ForScene(Scene scene) {
+  detail::SceneWorlds* registry = EngineLocal<detail::SceneWorlds>::Find();
+  return registry ? registry->Find(scene) : nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::Of(SceneObject object) {
+  if (PhysicsWorld* own = object ? ForScene(object.scene()) : nullptr) return *own;
+  return Get();
+}
 
 void PhysicsWorld::setGravity(Vector3 gravity) {
   gravity_ = gravity;

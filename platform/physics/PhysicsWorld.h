@@ -15,7 +15,22 @@
 // the fixed step's length and writes the bodies' poses back to their transforms (the Physics
 // stage); then it delivers the contacts (ContactEvents.h, the Contacts stage). A fixed
 // step of 0 or less, or a time scale of 0, runs no step; the step and the time scale may change
-// from frame to frame.
+// from frame to frame. With setAutoStep(false) the frame loop leaves the world alone and only Step
+// runs it.
+//
+// A scene may have a world of its own (CreateForScene): the shapes, bodies and movers of that
+// scene's objects live in it instead of the engine's world, meet only each other and are seen only
+// by its queries. It steps only through Step, unless setAutoStep(true). A component joins the world
+// of its object's scene when it is enabled and stays there until it is disabled, so an object goes
+// to its scene before its physics components are added.
+//
+//   engine::Scene preview = engine.CreateScene("Preview");
+//   auto& previewWorld = physics::PhysicsWorld::CreateForScene(preview);
+//   SceneObject ball = SceneObject::Create("Ball");
+//   engine.MoveObjectToScene(ball, preview);
+//   ball.AddComponent<physics::SphereShape>();
+//   ball.AddComponent<physics::PhysicsBody>();
+//   for (int i = 0; i < 100; ++i) previewWorld.Step(Time::fixedDeltaTime());
 
 #include <cstdint>
 #include <limits>
@@ -53,6 +68,7 @@ void SortByDistance(std::vector<RayHit>& hits);
 
 namespace detail {
 class WorldState;
+struct SceneWorlds;
 }
 
 class PhysicsWorld {
@@ -64,6 +80,20 @@ class PhysicsWorld {
 
   // The current engine's world.
   static PhysicsWorld& Get();
+  // The world of `scene`'s own, made on the first call (the same one after); kept until the
+  // engine goes. A scene that does not exist is an Error line and gets the engine's world.
+  static PhysicsWorld& CreateForScene(Scene scene);
+  // The world of `scene`'s own, or none.
+  static PhysicsWorld* ForScene(Scene scene);
+  // The world `object`'s components join: its scene's own, else the engine's.
+  static PhysicsWorld& Of(SceneObject object);
+
+  // Whether the frame loop steps the world in each fixed step: true for the engine's world, false
+  // for a scene's own, until set.
+  bool autoStep() const { return autoStep_; }
+  void setAutoStep(bool step) { autoStep_ = step; }
+  // The scene whose own world this is; none for the engine's world.
+  Scene scene() const { return scene_; }
 
   Vector3 gravity() const { return gravity_; }
   void setGravity(Vector3 gravity);
@@ -100,7 +130,12 @@ class PhysicsWorld {
   detail::WorldState& state() { return *state_; }
 
  private:
+  friend struct detail::SceneWorlds;
+  PhysicsWorld(Engine& engine, Scene scene);
+
   Engine& engine_;
+  Scene scene_;
+  bool autoStep_ = true;
   std::unique_ptr<detail::WorldState> state_;
   Vector3 gravity_{0, -9.81f, 0};
   bool queriesHitTriggers_ = true;

@@ -48,6 +48,8 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   void Withdraw(btCollisionObject& object);
 };
 
+class WorldState;
+
 struct Pose {
   Vector3 position;
   Quaternion rotation;
@@ -65,6 +67,7 @@ struct ShapeState {
   bool inBodyCompound = false;  // a solid child of body's compound
   bool inWorld = false;
   bool moving = false;  // its own object moves (a mover or a trigger of a body)
+  WorldState* world = nullptr;  // the world it is in, while inWorld
   Pose pose;            // world pose of the shape's centre as last taken
   int layer = -1;
   std::uint64_t seenChange = ~std::uint64_t{0};  // the transform's change count when last taken
@@ -78,6 +81,7 @@ struct BodyState {
   std::vector<CollisionShape*> children;       // solid shapes in the compound, by child index
   std::vector<CollisionShape*> triggers;       // trigger shapes that belong to it
   bool inWorld = false;
+  WorldState* world = nullptr;  // the world it is in, while inWorld
   bool rebuild = true;
   bool addedKinematic = false;
   Pose written;  // the object's pose as the world last took or wrote it
