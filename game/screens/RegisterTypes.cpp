@@ -9,6 +9,9 @@
 #include "game/screens/crosspromo/CrossPromotionController.h"
 #include "game/screens/dailyreward/DailyRewardViewModel.h"
 #include "game/screens/defeat/DefeatViewModel.h"
+#include "game/screens/gacha/GachaBoxBehaviour.h"
+#include "game/screens/gacha/GachaItemElement.h"
+#include "game/screens/gacha/GachaShowViewModel.h"
 #include "game/screens/gacha/GachaViewModel.h"
 #include "game/screens/leaderboard/LeaderBoardViewModel.h"
 #include "game/screens/legacy/BoxBar.h"
@@ -52,6 +55,7 @@ void RegisterTypes() {
         .Component<ViewModels::DailyRewardViewModel>()
         .Component<ViewModels::DefeatViewModel>()
         .Component<ViewModels::GachaViewModel>()
+        .Component<ViewModels::GachaShowViewModel>()
         .Component<ViewModels::LeaderBoardViewModel>()
         .Component<ViewModels::LootBoxViewModel>()
         .Component<ViewModels::MapSettingsViewModel>()
@@ -94,8 +98,13 @@ void RegisterTypes() {
         .Component<Views::MapView>()
         .Component<Views::BannerView>()
         .Component<Views::CrossPromoView>()
-        .Component<CrossPromotionController>();
+        .Component<CrossPromotionController>()
+        .Component<Views::GachaView>()
+        .Component<Views::GachaShowView>()
+        .Component<Views::GachaItemElement>()
+        .Component<GachaBoxBehaviour>();
     types.Component<Managers::NewShopManager>().Component<ChestUI>().Component<BoxBar>().Component<WinCoinScript>();
+    types.Asset<Models::GachaItemModel>();
     types.Component<Managers::UIManager>().Component<Managers::ShopManager>().Component<RateUsReviewController>();
     types.Component<Managers::ShopControls>().Component<Managers::LootBoxManager>().Component<Managers::RankManager>();
   });

@@ -11,6 +11,7 @@
 // Main thread only.
 
 #include <functional>
+#include <string_view>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/ObjectFieldCodecs.h"
@@ -29,6 +30,9 @@ class MapView : public engine::Component {
   void Initialize(int lastPlayedLevel, std::function<void()> onContinueClicked);
   // Runs the stored callback (when there is one), then turns the continue button off.
   void ContinueButtonClick();
+  // The remote value `tutorialKey` as a whole number; when it can't be read or converted, the
+  // line "<UNLOCK LEVEL FROM FIREBASE ERROR>: " with the reason, and `ShowLevelId`.
+  static int TutorialOpenLevelFireBase(std::string_view tutorialKey, int ShowLevelId);
 
   engine::Ref<engine::ui::Button> continueButton;
   // The gacha and missions buttons, hidden while a tutorial panel covers them.
@@ -36,6 +40,8 @@ class MapView : public engine::Component {
   engine::Ref<engine::ui::Button> missionOpenButton;
   // The shooting range's one-time tutorial panel.
   engine::SceneObject polygonTutorialPanel;
+  // The gacha screen's one-time tutorial panel.
+  engine::SceneObject gatchaTutorialPanel;
   // The continue callback and the level given to Initialize.
   std::function<void()> continueCallback;
   int playedLevel = 0;

@@ -50,7 +50,7 @@ using namespace ViewModels;
 
 constexpr const char* kShippedScreens[] = {
     "TopBar",     "Victory",      "Defeat",      "RankUp",        "Shop",       "LeaderBoard",  "RateUs",
-    "CommanderSpeech", "DailyReward", "Gacha",   "PolygonEnter",  "PolygonEnd", "PolygonExitBefore",
+    "CommanderSpeech", "DailyReward", "Gacha",   "GachaShow", "PolygonEnter",  "PolygonEnd", "PolygonExitBefore",
     "PolygonSkullReward", "Mission", "MapSettings", "OneYearPopUp", "OneYearMap", "CrossPromo",
     "NoInternetConnection", "LootBox", "Settings"};
 

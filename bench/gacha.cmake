@@ -1,0 +1,3 @@
+if(TARGET game_screens)
+  sniper_benchmark(gacha_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/gacha_bench.cpp DEPS game_screens game_ui game_gameplay)
+endif()
