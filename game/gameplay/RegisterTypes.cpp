@@ -1,6 +1,7 @@
 #include "game/gameplay/RegisterTypes.h"
 
 #include "game/gameplay/aim/CrossHair.h"
+#include "game/gameplay/countdowns/CountDownAwardManager.h"
 #include "game/gameplay/countdowns/CountDownManager.h"
 #include "game/gameplay/countdowns/CountDownMissionManager.h"
 #include "game/gameplay/countdowns/CountDownPolyManager.h"
@@ -91,6 +92,7 @@ void RegisterTypes() {
         .Component<SniperTutorialBehaviour>();
     // The daily countdowns.
     types.Component<Managers::CountDownManager>().Component<CountDownMissionManager>().Component<CountDownPolyManager>();
+    types.Component<Managers::CountDownAwardManager>();
     // Damage, death and the waves of enemies.
     types.Component<DamageManager>()
         .Component<Controls::DeadReplace>()

@@ -70,7 +70,7 @@ class PlayerDataTest : public ::testing::Test {
 TEST_F(PlayerDataTest, TheDescriptorTableIsTheStoredFormat) {
   const std::vector<ExpectedRow> expected = ReadExpected();
   const auto properties = PlayerData::Properties();
-  ASSERT_EQ(expected.size(), 107u);
+  ASSERT_EQ(expected.size(), 108u);
   ASSERT_EQ(properties.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const ExpectedRow& row = expected[i];
@@ -98,7 +98,7 @@ TEST_F(PlayerDataTest, TheDescriptorTableIsTheStoredFormat) {
 
   const std::set<std::string_view> idLists = {"GachaItems", "RankRewardedIDs", "RankBPRewardedIDs"};
   const std::set<std::string_view> dates = {"LastDailyMissionDate", "FirstPlayDate", "LastPlayDate",
-                                            "LastPolygonDate", "FirstInitDate"};
+                                            "LastPolygonDate", "FirstInitDate", "LastOneYearPlayDate"};
   for (const PlayerProperty& property : properties) {
     SCOPED_TRACE(std::string(property.name));
     const PlayerValueEncoding expectedEncoding =

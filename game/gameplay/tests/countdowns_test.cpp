@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 
 #include "game/foundation/DateCode.h"
 #include "game/foundation/PlayerData.h"
+#include "game/gameplay/countdowns/CountDownAwardManager.h"
 #include "game/gameplay/countdowns/CountDownManager.h"
 #include "game/gameplay/countdowns/CountDownMissionManager.h"
 #include "game/gameplay/countdowns/CountDownPolyManager.h"
@@ -18,6 +20,8 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
+#include "platform/standins/core/VendorThread.h"
+#include "platform/standins/firebase/RemoteConfig.h"
 #include "platform/ui/Canvas.h"
 #include "sdk/core/testing/FreshState.h"
 
@@ -271,6 +275,66 @@ TEST_F(CountdownTest, TheTextsCountDownAcrossMidnightAndTheRewardGoesNegativePas
     Frame();
     EXPECT_EQ(RewardText(), "00:00:00");
   }
+}
+
+void SetAwardRemote(const char* day, const char* month) {
+  std::map<std::string, vendor::firebase::DefaultValue> values;
+  if (day) values["LastAwardDay"] = std::string(day);
+  if (month) values["LastAwardMonth"] = std::string(month);
+  auto set = vendor::firebase::FirebaseRemoteConfig::DefaultInstance().SetDefaultsAsync(values);
+  vendor::Settle();
+  ASSERT_TRUE(set.isCompleted());
+}
+
+TEST_F(CountdownTest, TheAwardEventCountsWholeDaysToItsRemoteEndIn2024AndStopsAtZero) {
+  struct Case {
+    const char* name;
+    const char* day;
+    const char* month;
+    sys_seconds now;
+    CivilTime end;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"no remote values", nullptr, nullptr, sys_days{2024y / December / 1} + 10h, {2024, 12, 12, 23, 59, 59}, "11 "},
+      {"on the last day", "3", "6", sys_days{2024y / June / 3} + 10h, {2024, 6, 3, 23, 59, 59}, "00 "},
+      {"a day later", "3", "6", sys_days{2024y / June / 4} + 1h, {2024, 6, 3, 23, 59, 59}, "00 "},
+      {"years later", "3", "6", At(10, 10), {2024, 6, 3, 23, 59, 59}, "00 "},
+      {"no such date", "31", "2", sys_days{2024y / December / 10}, {2024, 12, 12, 23, 59, 59}, "02 "},
+      {"month out of range", "5", "13", sys_days{2024y / December / 10}, {2024, 12, 12, 23, 59, 59}, "02 "},
+      {"texts that are no numbers", "5th", "june", sys_days{2024y / December / 10}, {2024, 12, 12, 23, 59, 59}, "02 "},
+      {"only the day", "30", "x", sys_days{2024y / December / 10}, {2024, 12, 30, 23, 59, 59}, "20 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerData::SetLastOneYearPlayDate("");
+    SetAwardRemote(c.day, c.month);
+    clock_.Set(c.now);
+    auto* award = SceneObject::Create("Award countdown").AddComponent<Managers::CountDownAwardManager>();
+    award->countDownText = MakeText("Award text");
+    Frame();
+    EXPECT_EQ(Stored(PlayerData::LastOneYearPlayDate()), c.end);
+    EXPECT_EQ(award->countDownText->text(), c.text);
+    SceneObject::DestroyNow(award->sceneObject());
+  }
+
+  // The stored end stays whatever the remote values say later; a stored date that does not read is
+  // replaced.
+  PlayerData::SetLastOneYearPlayDate("");
+  SetAwardRemote("20", "12");
+  clock_.Set(sys_days{2024y / December / 10} + 12h);
+  auto* award = SceneObject::Create("Award countdown").AddComponent<Managers::CountDownAwardManager>();
+  award->countDownText = MakeText("Award text");
+  Frame();
+  EXPECT_EQ(award->countDownText->text(), "10 ");
+  SetAwardRemote("1", "12");
+  clock_.Advance(days(3));
+  Frame();
+  EXPECT_EQ(award->countDownText->text(), "07 ");
+  PlayerData::SetLastOneYearPlayDate("soon");
+  Frame();
+  EXPECT_EQ(Stored(PlayerData::LastOneYearPlayDate()), (CivilTime{2024, 12, 1, 23, 59, 59}));
+  EXPECT_EQ(award->countDownText->text(), "00 ");
 }
 
 }  // namespace
