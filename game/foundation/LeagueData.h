@@ -12,7 +12,7 @@
 
 namespace Models {
 
-// What a league reward grants. 10 is reserved and carries no behaviour.
+// What a league reward grants (RankItemElement pays it). A bundle offer grants nothing.
 enum class LeagueRewardItemCategory {
   SniperGun = 0,
   Armor = 1,
@@ -24,6 +24,7 @@ enum class LeagueRewardItemCategory {
   RewardedTicket = 7,
   GoldenBullet = 8,
   MissionsReward = 9,
+  BundleOffer = 10,
 };
 
 enum class GatchBoxType { None = 0, Common = 1, Uncommon = 2, Rare = 3 };

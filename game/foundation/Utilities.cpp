@@ -45,4 +45,32 @@ std::string MakeSafeForCode(std::string_view text) {
   return safe;
 }
 
+std::string Trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
+std::vector<std::string> SplitIds(std::string_view text) {
+  std::vector<std::string> ids;
+  if (text.empty()) return ids;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    ids.emplace_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    if (comma == std::string_view::npos) return ids;
+    start = comma + 1;
+  }
+}
+
+std::string JoinIds(const std::vector<std::string>& ids) {
+  std::string text;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i > 0) text += ',';
+    text += ids[i];
+  }
+  return text;
+}
+
 }  // namespace Utilities

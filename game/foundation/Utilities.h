@@ -4,6 +4,7 @@
 //   Utilities::Print(this, "ready");           // "<sniper>GameManager (game::GameManager): ready"
 //   Utilities::MakeSafeForCode("1st level-A")  // "_1st_level_A"
 //   Utilities::ParseWholeNumber("12")          // 12; "12abc" gives none
+//   Utilities::SplitIds("3,3A,")               // {"3", "3A", ""}
 
 #include <optional>
 #include <string>
@@ -26,6 +27,14 @@ std::string MakeSafeForCode(std::string_view text);
 // `problem` (when given) says why: "the value is missing", "\"<text>\" is out of range" or
 // "\"<text>\" is not a whole number". Spaces and a "+" are not part of a number.
 std::optional<int> ParseWholeNumber(std::string_view text, std::string* problem = nullptr);
+
+// The text without the blanks (space, tab, line breaks, form feed, vertical tab) at its two ends.
+std::string Trimmed(std::string_view text);
+
+// A stored id list: the text split at every ",", parts neither trimmed nor dropped when empty; the
+// empty text is the empty list. JoinIds puts a list back together.
+std::vector<std::string> SplitIds(std::string_view text);
+std::string JoinIds(const std::vector<std::string>& ids);
 
 // Whether the value is a list of some element type.
 template <class T>

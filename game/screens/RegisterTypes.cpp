@@ -74,6 +74,9 @@ void RegisterTypes() {
         .Component<ViewModels::TopBarViewModel>()
         .Component<ViewModels::VictoryViewModel>();
     types.Component<Views::ShopView>()
+        .Component<Views::LeaderBoardView>()
+        .Component<Views::RankItemElement>()
+        .Component<Views::LeaderBoardItemElement>()
         .Component<Views::VictoryView>()
         .Component<Views::DefeatView>()
         .Component<Views::RankUpView>()

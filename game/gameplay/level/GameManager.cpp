@@ -84,19 +84,6 @@ std::optional<Record> ReadList(const std::string& text, std::string_view key) {
 
 void Warn(const std::string& message) { engine::Log::Warning({}, "[GameManager] " + message); }
 
-// Split at commas, empty parts kept; the empty text is the empty list.
-std::vector<std::string> SplitIds(const std::string& text) {
-  std::vector<std::string> ids;
-  if (text.empty()) return ids;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = text.find(',', start);
-    ids.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) return ids;
-    start = comma + 1;
-  }
-}
-
 template <class Screen>
 Screen* FindScreen() {
   UIModule* module = UIModule::Instance();
@@ -662,8 +649,8 @@ void GameManager::LeagueRewardFix() {
   InventoryManager* inventory = InventoryManager::Instance();
   auto* board = FindScreen<ViewModels::LeaderBoardViewModel>();
   if (!inventory || !board) return;
-  const std::vector<std::string> claimed = SplitIds(Models::PlayerData::RankRewardedIDs());
-  const std::vector<std::string> pass = SplitIds(Models::PlayerData::RankBPRewardedIDs());
+  const std::vector<std::string> claimed = Utilities::SplitIds(Models::PlayerData::RankRewardedIDs());
+  const std::vector<std::string> pass = Utilities::SplitIds(Models::PlayerData::RankBPRewardedIDs());
   const auto holds = [](const std::vector<std::string>& ids, const std::string& id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
   };
@@ -691,7 +678,7 @@ void GameManager::GachaFix() {
     if (items.empty()) return;
     InventoryManager* inventory = InventoryManager::Instance();
     if (!inventory) return;
-    for (const std::string& id : SplitIds(items)) inventory->AddItemIfNotExist(id, 1);
+    for (const std::string& id : Utilities::SplitIds(items)) inventory->AddItemIfNotExist(id, 1);
   } catch (const std::exception& error) {
     engine::Log::Error({}, std::string("Gacha Fix Error: ") + error.what());
   }

@@ -5,7 +5,8 @@
 //   if (Managers::RankManager::Instance()->TryGetRankProgress(level, before, after)) ShowRankUp();
 //
 // A level without an entry of its own takes the entry of the nearest lower key, or the first
-// entry when it lies below every key. Ranks are told apart by their item ids. Main thread.
+// entry when it lies below every key. Ranks are told apart by their item ids. An empty table is an
+// Error when the manager starts; every level then has no rank. Main thread.
 
 #include <map>
 #include <memory>
@@ -18,8 +19,14 @@ namespace Managers {
 
 class RankManager : public Utilities::SingletonBehaviour<RankManager> {
  public:
-  static void DeclareFields(engine::FieldList<RankManager>&) {}
+  static void DeclareFields(engine::FieldList<RankManager>& fields);
 
+  // The entry of that exact key, else the entry of GetNearestRankIndex(levelIndex); none when the
+  // table is empty.
+  std::shared_ptr<Models::RankItem> GetRank(int levelIndex) const;
+  // The key a level without an entry of its own takes: the last key not above levelIndex, the
+  // first key when every key is above it (0 for an empty table).
+  int GetNearestRankIndex(int levelIndex) const;
   // previousRank = the rank of levelIndex - 1, newRank = the rank of levelIndex; true when their
   // ids differ (the level entered a new rank). An empty table gives none and false.
   bool TryGetRankProgress(int levelIndex, std::shared_ptr<Models::RankItem>& previousRank,
@@ -28,8 +35,8 @@ class RankManager : public Utilities::SingletonBehaviour<RankManager> {
   // Level index -> rank.
   std::map<int, engine::AssetRef<Models::RankItem>> _rankItems;
 
- private:
-  std::shared_ptr<Models::RankItem> RankOf(int levelIndex) const;
+ protected:
+  void OnStart() override;
 };
 
 }  // namespace Managers

@@ -12,6 +12,9 @@ class ShopModel {
   // Called by the screen manager before each opening: CanWatchAds = whether a rewarded video is
   // loaded now (the watch-ad buttons follow it).
   void Initialize();
+  // Closes the shop screen; once it has closed the coin counter's shop group hides and
+  // customCloseAction runs once.
+  void Close();
 
   Utilities::Subject<bool> CanWatchAds{false};
   // Run when the shop closes.
