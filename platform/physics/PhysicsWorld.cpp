@@ -313,8 +313,10 @@ void WorldState::RebuildBody(BodyState& body) {
 
   body.compound = std::make_unique<btCompoundShape>(false);
   body.children.clear();
-  for (ShapeState* shape : shapes) {
-    if (shape->body != &owner || !shape->inBodyCompound) continue;
+  // A body's shapes are on its object and below (each shape takes its nearest body up the tree).
+  for (CollisionShape* member : owner.sceneObject().FindComponentsInChildren<CollisionShape>(true)) {
+    ShapeState* shape = &member->state();
+    if (!shape->inWorld || shape->world != this || shape->body != &owner || !shape->inBodyCompound) continue;
     Vector3 scale = AbsScale(shape->owner->transform().lossyScale());
     if (shape->geometryDirty || !shape->geometry || !Near(scale, shape->geometryScale, 1e-5f)) {
       shape->geometry = shape->owner->MakeGeometry(scale);

@@ -203,6 +203,40 @@ TEST(BodyShapes, ARayNamesTheShapeOfABodyItMeets) {
   EXPECT_EQ(world.ShapesInSphere({2, 0, 10}, 0.2f, MaskOf(0)).size(), 0u);
 }
 
+// A body is made of the shapes on its object and below, down to the next body: rebuilt (freed,
+// then held again) it keeps its own shape and leaves the wheel's to the wheel.
+TEST(BodyShapes, ABodyTakesTheShapesBelowItUpToTheNextBody) {
+  Engine engine;
+  SceneObject cart = Place("Cart", {0, 0, 10});
+  auto* cartBody = cart.AddComponent<PhysicsBody>();
+  cartBody->setKinematic(true);
+  auto* bed = cart.AddComponent<BoxShape>();
+  SceneObject wheel = SceneObject::Create("Wheel");
+  wheel.transform().SetParent(cart.transform(), false);
+  wheel.transform().setLocalPosition({3, 0, 0});
+  auto* wheelBody = wheel.AddComponent<PhysicsBody>();
+  wheelBody->setKinematic(true);
+  auto* tyre = wheel.AddComponent<BoxShape>();
+  BoxShape* elsewhere = Box("Elsewhere", {-3, 0, 10});
+
+  PhysicsWorld& world = PhysicsWorld::Get();
+  for (bool kinematic : {false, true}) {
+    SCOPED_TRACE(kinematic);
+    cartBody->setKinematic(kinematic);
+    cartBody->setUsesGravity(false);
+    auto onBed = world.CastRay({0, 0, 0}, {0, 0, 1});
+    auto onTyre = world.CastRay({3, 0, 0}, {0, 0, 1});
+    auto onElsewhere = world.CastRay({-3, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(onBed && onTyre && onElsewhere);
+    EXPECT_EQ(onBed->shape, bed);
+    EXPECT_EQ(onBed->body, cartBody);
+    EXPECT_EQ(onTyre->shape, tyre);
+    EXPECT_EQ(onTyre->body, wheelBody);
+    EXPECT_EQ(onElsewhere->shape, elsewhere);
+    EXPECT_EQ(onElsewhere->body, nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace engine::physics
 
