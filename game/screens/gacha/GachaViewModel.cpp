@@ -190,10 +190,10 @@ void GachaViewModel::OpenBox(int boxId) {
   std::stable_sort(content.begin(), content.end(), [](const Prize& a, const Prize& b) {
     return static_cast<int>(a->gachaRarity) > static_cast<int>(b->gachaRarity);
   });
-  Views::GachaItemElement* cellTemplate = shown->gachaItem.get();
-  if (!cellTemplate) return;
+  std::shared_ptr<engine::ObjectFile> cellFile = CellFile();
+  if (!cellFile) return;
   for (const Prize& prize : content) {
-    engine::SceneObject made = engine::Instantiate(cellTemplate->sceneObject(), shown->gachaRoot);
+    engine::SceneObject made = engine::Instantiate(*cellFile, shown->gachaRoot);
     made.SetActive(true);
     auto* cell = made.FindComponent<Views::GachaItemElement>();
     if (!cell) continue;
@@ -331,16 +331,16 @@ std::vector<GachaViewModel::Prize> GachaViewModel::Shuffle(std::vector<Prize> li
 void GachaViewModel::SpinDataInstantiate() {
   Views::GachaView* shown = View();
   engine::ui::RectTransform* strip = shown->spineRoot.get();
-  Views::GachaItemElement* cellTemplate = shown->gachaItem.get();
   if (!strip) return;
   strip->transform().setLocalPosition({0, kStripStartY, 0});
   SpinItemsClear();
-  if (!cellTemplate) return;
+  std::shared_ptr<engine::ObjectFile> cellFile = CellFile();
+  if (!cellFile) return;
   auto* grid = strip->FindComponent<engine::ui::GridLayoutGroup>();
   if (grid) grid->setCellSize(kStripCellSize);
   scrollItems.reserve(spinItemDataList.size());
   for (const Prize& prize : spinItemDataList) {
-    engine::SceneObject made = engine::Instantiate(cellTemplate->sceneObject(), strip->transform());
+    engine::SceneObject made = engine::Instantiate(*cellFile, strip->transform());
     made.SetActive(true);
     auto* cell = made.FindComponent<Views::GachaItemElement>();
     if (!cell) continue;
@@ -566,6 +566,12 @@ void GachaViewModel::CoinTutorialOpen() {
 void GachaViewModel::AddGachaCoin(int cost) { PlayerData::SetCoin(PlayerData::Coin() + cost); }
 
 // ---- Lookups ----
+
+std::shared_ptr<engine::ObjectFile> GachaViewModel::CellFile() const {
+  // Read once per build: a copy of a live object reads it again each time.
+  Views::GachaItemElement* cellTemplate = View()->gachaItem.get();
+  return cellTemplate ? engine::ObjectFile::Capture(cellTemplate->sceneObject()) : nullptr;
+}
 
 const std::vector<engine::AssetRef<Models::GachaItemModel>>* GachaViewModel::BoxList(int boxId) const {
   switch (boxId) {

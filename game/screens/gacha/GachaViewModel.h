@@ -24,6 +24,7 @@
 #include "game/ui/ViewModel.h"
 #include "platform/base/Signal.h"
 #include "platform/engine/BuiltinResources.h"
+#include "platform/engine/ObjectFile.h"
 #include "platform/engine/Routine.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/PagedScrollView.h"
@@ -145,6 +146,8 @@ class GachaViewModel : public Rendal::Core::ViewModel<Views::GachaView, Models::
   Views::GachaItemElement* PrizeCellUnderPointer() const;
   Views::GachaItemElement* StripCellNearestPointer() const;
   float StripLength() const;
+  // The cell template as an object file, to make many cells from.
+  std::shared_ptr<engine::ObjectFile> CellFile() const;
 
   std::vector<engine::ScopedConnection> listeners_;
   engine::RoutineHandle spinRoutine_;
