@@ -55,6 +55,7 @@ class Screen {
     cases->Open({});
     engine_.RunFor(0.5);
     cases->OpenBox(0);
+    cases->OpenSpinPanel();  // the strip is met only while its panel shows
     engine_.RunFrame(kFrame);
   }
 
@@ -104,7 +105,8 @@ BENCHMARK(BM_GachaIdleFrame)->Unit(benchmark::kMicrosecond);
 // pointer, then the coin prize is paid.
 void BM_GachaStopFrame(benchmark::State& state) {
   Screen screen;
-  const float start = screen.CellX(0) - 600 - 10 * 65 + 100;
+  // The first cell's upper edge (x - 175 along the strip) ten steps short of the ray's reach.
+  const float start = screen.CellX(0) - 175 - 590 - 10 * 65 + 1;
   for (auto _ : state) {
     screen.SetStripY(start);
     screen.cases->FindRewardItem();
