@@ -160,8 +160,11 @@ void GameHost::RunFrame(double seconds) {
 
 void GameHost::RunVirtualFrame() {
   RunFrame(1.0 / TargetFrameRate(*engine_));
-  engine::Tasks::WaitForWorkers();
-  vendor::WaitForCallbacks();
+  // Twice: a vendor's answer may hand work to a worker, and a worker's end may ask a vendor.
+  for (int round = 0; round < 2; ++round) {
+    engine::Tasks::WaitForWorkers();
+    vendor::WaitForCallbacks();
+  }
 }
 
 int GameHost::Run() {

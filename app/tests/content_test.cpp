@@ -14,6 +14,7 @@
 #include "platform/engine/BuiltinResources.h"
 #include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/InputScript.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/engine/Scenes.h"
 #include "platform/engine/SettingsAsset.h"
@@ -160,6 +161,9 @@ TEST(Content, EveryShippedFileLoadsWithoutAWarning) {
       LoadCrossPromotionCache(entry.path());
     } else if (relative.starts_with("Vendor/")) {
       LoadVendor(entry.path());
+    } else if (relative.starts_with("InputScripts/")) {
+      std::string problem;
+      EXPECT_TRUE(engine::InputScript::Load(entry.path().string(), &problem)) << problem;
     } else {
       ADD_FAILURE() << "nothing in the game reads a file there";
     }

@@ -124,6 +124,11 @@ void AsBullet::OnFixedStep() {
     if (velocity.magnitude() > 1e-5f) self.setRotation(engine::Quaternion::LookRotation(velocity.normalized()));
   }
   if (!destroyed) {
+    // The running ray reaches back over the whole way since the last step's: a frame with no
+    // physics step in it (at 60 or 120 fps over 50 steps a second) saw no movement, and a ray of
+    // that frame's length would let the bullet pass through what it flew by.
+    const float travelled = engine::Vector3::Distance(latestPosition, self.position());
+    if (travelled > runningmMagnitude) runningmMagnitude = travelled;
     RayShoot(false);
     if (!hited) RunningDetectTarget();
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -138,6 +139,12 @@ class GameTest : public ::testing::Test {
     for (engine::Json& object : scene["objects"]) {
       if (object["name"] == "GameManager") object["active"] = false;
     }
+    // Without the shipped rig and cameras: the tests make the rig each needs, and the action
+    // camera would steer the time scale under the pause they look at.
+    engine::Json& roots = scene["objects"];
+    roots.erase(std::remove_if(roots.begin(), roots.end(),
+                               [](const engine::Json& object) { return object.value("instance", "") == "Prefabs/Gameplay"; }),
+                roots.end());
     auto objects = engine::ObjectFile::Read(scene, "Game.json");
     ASSERT_TRUE(objects);
     engine::InstantiateAll(*objects, engine::Scenes::GetActiveScene());

@@ -8,6 +8,7 @@
 #include "platform/anim/RegisterTypes.h"
 #include "platform/audio/RegisterTypes.h"
 #include "platform/engine/tests/RunTests.h"
+#include "platform/nav/RegisterTypes.h"
 #include "platform/physics/RegisterTypes.h"
 #include "platform/render/RegisterTypes.h"
 #include "platform/ui/RegisterTypes.h"
@@ -19,7 +20,7 @@
 int main(int argc, char** argv) {
   return engine::testing::RunTests(
       argc, argv,
-      {&engine::physics::RegisterTypes, &engine::render::RegisterTypes, &engine::ui::RegisterTypes,
+      {&engine::physics::RegisterTypes, &engine::nav::RegisterTypes, &engine::render::RegisterTypes, &engine::ui::RegisterTypes,
        &engine::anim::RegisterTypes, &engine::audio::RegisterTypes, &QuillmoorGames::Toskel::RegisterTypes,
        &QuillmoorGames::FendrelModule::RegisterTypes, &QuillmoorGames::TolvaneModule::RegisterTypes,
        &QuillmoorGames::OndrelModule::RegisterTypes,
