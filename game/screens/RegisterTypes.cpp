@@ -21,6 +21,7 @@
 #include "game/screens/leaderboard/RankManager.h"
 #include "game/screens/lootbox/LootBoxManager.h"
 #include "game/screens/lootbox/LootBoxViewModel.h"
+#include "game/screens/map/LevelPinView.h"
 #include "game/screens/map/MapView.h"
 #include "game/screens/mapsettings/MapSettingsViewModel.h"
 #include "game/screens/missions/MissionViewModel.h"
@@ -99,6 +100,7 @@ void RegisterTypes() {
         .Component<Views::NotificationView>()
         .Component<Views::GDPRPermissionView>()
         .Component<Views::MapView>()
+        .Component<Views::LevelPinView>()
         .Component<Views::BannerView>()
         .Component<Views::CrossPromoView>()
         .Component<CrossPromotionController>()
@@ -109,6 +111,7 @@ void RegisterTypes() {
     types.Component<Managers::NewShopManager>().Component<ChestUI>().Component<BoxBar>().Component<WinCoinScript>();
     types.Asset<Models::GachaItemModel>();
     types.Component<Managers::UIManager>().Component<Managers::ShopManager>().Component<RateUsReviewController>();
+    engine::RegisterMessages<Views::MapView>();
     types.Component<Managers::ShopControls>().Component<Managers::LootBoxManager>().Component<Managers::RankManager>();
   });
 }

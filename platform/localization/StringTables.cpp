@@ -6,6 +6,7 @@ namespace engine::localization {
 namespace {
 struct SelectedLocale {
   std::string code = Locales::kDefault;
+  Signal<void(const std::string&)> changed;
 };
 }  // namespace
 
@@ -36,6 +37,14 @@ const std::optional<std::string>* StringTable::GetEntry(std::int64_t id) const {
 
 std::string Locales::selected() { return EngineLocal<SelectedLocale>::Get().code; }
 
-void Locales::setSelected(std::string locale) { EngineLocal<SelectedLocale>::Get().code = std::move(locale); }
+void Locales::setSelected(std::string locale) {
+  SelectedLocale& selection = EngineLocal<SelectedLocale>::Get();
+  if (selection.code == locale) return;
+  selection.code = std::move(locale);
+  const std::string selected = selection.code;  // a listener may select again
+  selection.changed.Emit(selected);
+}
+
+Sink<void(const std::string&)> Locales::changed() { return EngineLocal<SelectedLocale>::Get().changed; }
 
 }  // namespace engine::localization

@@ -12,6 +12,10 @@
 //     const std::optional<std::string>* entry = table->GetEntry(1);   // nullptr: no entry
 //   }
 //
+// Texts shown from a table are rebuilt when the language changes:
+//   engine::ScopedConnection watching = engine::localization::Locales::changed().Connect(
+//       [](const std::string& locale) { ... GetTable(locale) ... });
+//
 // A table's entry may be absent (no entry object for the key: GetEntry gives nullptr) or present
 // without text (null in the file: an empty optional). The selected locale is the engine's ("en"
 // until set). Main thread only.
@@ -22,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Signal.h"
 #include "platform/serialization/FieldCodecs.h"
 #include "platform/engine/SettingsAsset.h"
 
@@ -68,7 +73,11 @@ class Locales {
  public:
   static constexpr const char* kDefault = "en";
   static std::string selected();
+  // Selects `locale`; a locale other than the selected one raises changed() with it.
   static void setSelected(std::string locale);
+  // Raised with the new locale each time the selection changes: the tables readers get change
+  // with it, so texts built from them are built again.
+  static Sink<void(const std::string&)> changed();
 };
 
 }  // namespace engine::localization

@@ -24,6 +24,7 @@
 #include "game/gameplay/level/LevelManager.h"
 #include "game/gameplay/player/PlayerController.h"
 #include "game/screens/UIManager.h"
+#include "game/screens/map/MapView.h"
 #include "game/screens/defeat/DefeatViewModel.h"
 #include "game/screens/leaderboard/LeaderBoardViewModel.h"
 #include "game/screens/leaderboard/RankManager.h"
@@ -204,8 +205,14 @@ class GameTest : public ::testing::Test {
   static engine::nav::WaypointMover* Mover(Controller::PlayerController* rig) {
     return rig->sceneObject().FindComponent<engine::nav::WaypointMover>();
   }
-  // The map's continue as the player presses it.
-  void ContinueFromTheMap() { ASSERT_TRUE(ui_->mapView()->continueButton.get()->Click()); }
+  // The map's continue as the player presses it: once the path to the next level has lit up and
+  // the button has popped in (within 2 s of the map showing).
+  void ContinueFromTheMap() {
+    engine::ui::Button* next = ui_->mapView()->continueButton.get();
+    ASSERT_NE(next, nullptr);
+    for (double waited = 0; waited < 2.5 && !next->sceneObject().activeInHierarchy(); waited += kFrame) Run(kFrame);
+    ASSERT_TRUE(next->Click());
+  }
 
   // A level won through its own end: the screens' delays run out, then the victory popup is left.
   void WinTheLevel() {
@@ -316,7 +323,16 @@ TEST_F(GameTest, AWonLevelWalksThroughTheScreensAndTheMapToTheNextLevel) {
   EXPECT_TRUE(MapShown());
   EXPECT_EQ(Level(), nullptr);
   EXPECT_FALSE(game_->Paused.Value());
+  // The map's page: levels 1 to 3 passed, the path to level 4 lighting up before continue shows.
+  Views::MapView& map = *ui_->mapView();
+  Views::MapView::PinTrail& next = map.trailPoints.at(3);
+  EXPECT_TRUE(map.trailPoints.at(2).pinView->State());
+  EXPECT_FALSE(next.pinView->State());
+  EXPECT_EQ(next.pinView->PinText(), "4");
+  EXPECT_FALSE(map.continueButton->sceneObject().activeSelf()) << "the path runs first";
   ContinueFromTheMap();
+  for (const auto& dot : next.indicators) EXPECT_TRUE(dot->State());
+  EXPECT_TRUE(next.highlight.activeSelf());
   Run(1.2);
   EXPECT_FALSE(MapShown());
   ASSERT_NE(Level(), nullptr);

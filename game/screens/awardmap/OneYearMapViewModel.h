@@ -15,6 +15,9 @@ class OneYearMapViewModel : public Rendal::Core::ViewModel<Rendal::Views::Animat
 
   void Bind() override {}
   void Unbind() override {}
+
+  // Advances the award map's progress slider; the hub map calls it each time it shows.
+  void SliderValue() {}
 };
 
 }  // namespace ViewModels

@@ -8,10 +8,13 @@ namespace Views {
 class ShopView : public Rendal::Views::AnimatedView {
  public:
   static void DeclareFields(engine::FieldList<ShopView>& fields) {
-    fields.Base<Rendal::Views::AnimatedView>().Add("popupContentRoot", &ShopView::popupContentRoot);
+    fields.Base<Rendal::Views::AnimatedView>().Add("popupContentRoot", &ShopView::popupContentRoot)
+        .Add("storePlayerObject", &ShopView::storePlayerObject);
   }
 
   engine::Transform popupContentRoot;
+  // The player's figure shown in the shop; the hub map hides it as it goes.
+  engine::SceneObject storePlayerObject;
 };
 
 }  // namespace Views

@@ -559,6 +559,7 @@ TEST_F(UIManagerTest, TheMapsContinueLeavesOnceUntilTheMapShowsAgain) {
   EXPECT_TRUE(ui_->mapView()->sceneObject().activeSelf());
   EXPECT_EQ(ui_->mapView()->playedLevel, 11);
   EXPECT_FALSE(Get<TopBarViewModel>()->Model->LevelIndicatorVisible.Value());
+  engine_.RunFor(0.6);  // the button pops in once the (here empty) path has run
   EXPECT_TRUE(continue_->Click());
   engine_.RunFor(0.2);
   EXPECT_FALSE(continue_->Click()) << "a second tap during the leaving fade";
@@ -573,6 +574,7 @@ TEST_F(UIManagerTest, TheMapsContinueLeavesOnceUntilTheMapShowsAgain) {
   EXPECT_EQ(topBar->View()->levelIndicator->color(), (engine::Color{1, 1, 1, 1}));
 
   ui_->ShowMap([&] { ++leaves; });
+  engine_.RunFor(0.6);
   EXPECT_TRUE(continue_->Click()) << "shown again, the button takes a tap";
   EXPECT_EQ(leaves, 2);
   ui_->HideMapPolygonLevel();

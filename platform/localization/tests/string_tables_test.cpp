@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/engine/BuiltinResources.h"
 #include "platform/engine/Engine.h"
@@ -37,6 +39,21 @@ TEST(StringTablesTest, ACollectionFromContentGivesEachLocaleItsEntriesWithAndWit
   EXPECT_FALSE(table->GetEntry(7)->has_value()) << "an entry without text";
   EXPECT_EQ(table->GetEntry(2), nullptr) << "no entry";
   EXPECT_FALSE(texts->GetTable("de"));
+}
+
+TEST(StringTablesTest, ChangingTheLocaleTellsEachListenerOnceWithTheNewLocale) {
+  engine::Engine engine;
+  std::vector<std::string> heard;
+  {
+    engine::ScopedConnection watching =
+        Locales::changed().Connect([&](const std::string& locale) { heard.push_back(locale); });
+    Locales::setSelected("en");  // already selected
+    Locales::setSelected("tr");
+    Locales::setSelected("tr");
+    Locales::setSelected("en");
+  }
+  Locales::setSelected("tr");  // no one listens any more
+  EXPECT_EQ(heard, (std::vector<std::string>{"tr", "en"}));
 }
 
 }  // namespace
