@@ -7,7 +7,7 @@
 #include <typeinfo>
 
 #include "game/foundation/PlayerData.h"
-#include "game/foundation/Utilities.h"
+#include "game/foundation/RemoteScreenValues.h"
 #include "game/foundation/services/AudioManager.h"
 #include "game/gameplay/damage/DistanceGUIManager.h"
 #include "game/gameplay/level/GameManager.h"
@@ -40,7 +40,6 @@
 #include "platform/audio/Sound.h"
 #include "platform/base/Log.h"
 #include "platform/standins/admost/Admost.h"
-#include "platform/standins/firebase/RemoteConfig.h"
 #include "platform/tween/UiTweens.h"
 #include "sdk/ads/RewardedVideoAd.h"
 #include "sdk/ads/Tolvane.h"
@@ -155,14 +154,7 @@ void UIManager::OnViewModelDeactivated(ViewModel* viewModel) {
 // --- Set-up ---
 
 void UIManager::ReadDailyRewardOpenLevel() {
-  const std::string text =
-      vendor::firebase::FirebaseRemoteConfig::DefaultInstance().GetValue(std::string(kDailyRewardOpenLevelKey)).StringValue();
-  std::string problem;
-  if (std::optional<int> level = Utilities::ParseWholeNumber(text, &problem)) {
-    DailyRewardLevelUnlock = *level;
-  } else {
-    engine::Log::Info({}, "<UNLOCK LEVEL FROM FIREBASE ERROR>: " + problem);
-  }
+  DailyRewardLevelUnlock = Utilities::TutorialOpenLevelFireBase(kDailyRewardOpenLevelKey, DailyRewardLevelUnlock);
 }
 
 void UIManager::InitializeUi() {

@@ -12,6 +12,7 @@
 #include "game/foundation/LeagueData.h"
 #include "game/foundation/LootBoxData.h"
 #include "game/foundation/PlayerData.h"
+#include "game/foundation/RemoteScreenValues.h"
 #include "game/foundation/Utilities.h"
 #include "game/foundation/services/AudioManager.h"
 #include "game/gameplay/camera/AsActionCamera.h"
@@ -276,19 +277,7 @@ void GameManager::InitializeGame() {
 }
 
 void GameManager::GetPolyonUnlockLevel() {
-  try {
-    const std::string text = vendor::firebase::FirebaseRemoteConfig::DefaultInstance()
-                                  .GetValue(std::string(kUnlockPolygonLevelKey))
-                                  .StringValue();
-    std::string problem;
-    if (std::optional<int> level = Utilities::ParseWholeNumber(text, &problem)) {
-      PolygonLevelUnlock = *level;
-    } else {
-      engine::Log::Info({}, "<UNLOCK LEVEL FROM FIREBASE ERROR>: " + problem);
-    }
-  } catch (const std::exception& error) {
-    engine::Log::Info({}, std::string("<UNLOCK LEVEL FROM FIREBASE ERROR>: ") + error.what());
-  }
+  PolygonLevelUnlock = Utilities::TutorialOpenLevelFireBase(kUnlockPolygonLevelKey, PolygonLevelUnlock);
 }
 
 void GameManager::TransitionToFirstLevel() {
