@@ -7,6 +7,8 @@
 #include "game/screens/consent/GDPRPermissionView.h"
 #include "game/screens/crosspromo/CrossPromoViewModel.h"
 #include "game/screens/crosspromo/CrossPromotionController.h"
+#include "game/screens/dailyreward/DailyRewardItemModel.h"
+#include "game/screens/dailyreward/DailyRewardView.h"
 #include "game/screens/dailyreward/DailyRewardViewModel.h"
 #include "game/screens/defeat/DefeatViewModel.h"
 #include "game/screens/gacha/GachaBoxBehaviour.h"
@@ -37,6 +39,7 @@
 #include "game/screens/shootingrange/PolygonSkullRewardViewModel.h"
 #include "game/screens/shop/ShopControls.h"
 #include "game/screens/shop/ShopManager.h"
+#include "game/screens/shop/StoreScene.h"
 #include "game/screens/showanim/ShowAnimViewModel.h"
 #include "game/screens/shop/ShopViewModel.h"
 #include "game/screens/topbar/BannerView.h"
@@ -54,6 +57,8 @@ void RegisterTypes() {
         .Component<ViewModels::CommanderSpeechViewModel>()
         .Component<ViewModels::CrossPromoViewModel>()
         .Component<ViewModels::DailyRewardViewModel>()
+        .Component<Views::DailyRewardView>()
+        .Component<Models::DailyRewardItemModel>()
         .Component<ViewModels::DefeatViewModel>()
         .Component<ViewModels::GachaViewModel>()
         .Component<ViewModels::GachaShowViewModel>()
@@ -112,7 +117,8 @@ void RegisterTypes() {
     types.Asset<Models::GachaItemModel>();
     types.Component<Managers::UIManager>().Component<Managers::ShopManager>().Component<RateUsReviewController>();
     engine::RegisterMessages<Views::MapView>();
-    types.Component<Managers::ShopControls>().Component<Managers::LootBoxManager>().Component<Managers::RankManager>();
+    types.Component<Managers::ShopControls>().Component<Managers::StoreScene>();
+    types.Component<Managers::LootBoxManager>().Component<Managers::RankManager>();
   });
 }
 

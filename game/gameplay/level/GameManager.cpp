@@ -268,7 +268,8 @@ void GameManager::InitializeGame() {
   }
   Paused.Subscribe(this, &GameManager::OnPauseStateChanged);
   if (InventoryManager* inventory = InventoryManager::Instance()) inventory->Initialize();
-  if (ShopManager* shop = ShopManager::Instance()) shop->Initialize();
+  // A catalogue without its default weapon has logged why; the game does not start on it.
+  if (ShopManager* shop = ShopManager::Instance(); shop && !shop->Initialize()) return;
   if (UIManager* ui = Ui()) ui->InitializeUi();
   LeagueRewardFix();
   GachaFix();

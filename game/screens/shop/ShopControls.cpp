@@ -2,34 +2,30 @@
 
 #include "game/foundation/PlayerData.h"
 #include "game/gameplay/level/LevelManager.h"
-#include "platform/engine/EngineLocal.h"
+#include "game/screens/UIManager.h"
+#include "platform/engine/Engine.h"
 #include "sdk/ads/BannerAd.h"
 #include "sdk/ads/Tolvane.h"
 #include "sdk/inventory/Fendrel.h"
 
 namespace Managers {
-namespace {
-
-struct ShopControlsEvents {
-  engine::Signal<void(bool)> noAdsBought;
-};
-
-}  // namespace
-
-engine::Sink<void(bool)> ShopControls::NoAdsBought() { return engine::EngineLocal<ShopControlsEvents>::Get().noAdsBought; }
 
 void ShopControls::InvokeNoAdsBought() {
   using QuillmoorGames::FendrelModule::Fendrel;
   using QuillmoorGames::TolvaneModule::Tolvane;
   Models::PlayerData::SetNoAdsPurchased(true);
-  engine::EngineLocal<ShopControlsEvents>::Get().noAdsBought.Emit(true);
   if (auto config = Tolvane::Config()) {
     if (auto item = config->NoAdsItem(); item && !Fendrel::HasItem(item->Id())) Fendrel::AddItem(item->Id(), 1);
   }
-  LevelManager* levels = LevelManager::Instance();
+  // Only a level manager that is there has a level loaded; asking its Instance would make one.
+  LevelManager* levels = engine::FindFirstOfType<LevelManager>();
   if (LevelBehaviour* level = levels ? levels->CurrentLevel.get() : nullptr) level->InGameAdNoAdsControl();
   Tolvane::Banner().Hide();
   Tolvane::Banner().Destroy();
+  UIManager* ui = engine::FindFirstOfType<UIManager>();
+  if (Views::BannerView* banner = ui ? ui->_bannerView.get() : nullptr) {
+    if (banner->BannerOutLine) banner->BannerOutLine.SetActive(false);
+  }
 }
 
 }  // namespace Managers

@@ -7,7 +7,6 @@
 // Main thread only.
 
 #include "game/foundation/SingletonBehaviour.h"
-#include "platform/base/Signal.h"
 
 namespace Managers {
 
@@ -15,12 +14,10 @@ class ShopControls : public Utilities::SingletonBehaviour<ShopControls> {
  public:
   static void DeclareFields(engine::FieldList<ShopControls>&) {}
 
-  // Raised with true once no-ads is granted.
-  static engine::Sink<void(bool)> NoAdsBought();
-
-  // Stores the purchase (PlayerData NoAdsPurchased), raises NoAdsBought(true), adds the ads
-  // settings' no-ads item when the inventory lacks it, re-applies the current level's in-game ad
-  // placements, and hides and destroys the banner.
+  // Stores the purchase (PlayerData NoAdsPurchased), adds the ads settings' no-ads item when the
+  // inventory lacks it (the ads module switches its no-ads state on for it), re-applies the loaded
+  // level's in-game ad placements, hides and destroys the banner, and hides the banner frame's
+  // outline. Twice is the same as once.
   void InvokeNoAdsBought();
 };
 

@@ -2,6 +2,7 @@
 // Models::ShopModel: the state of the shop screen.
 
 #include <functional>
+#include <string>
 
 #include "game/foundation/Subject.h"
 
@@ -15,6 +16,9 @@ class ShopModel {
   // Closes the shop screen; once it has closed the coin counter's shop group hides and
   // customCloseAction runs once.
   void Close();
+  // A bought pack of the gacha page: its count goes to the rare cases (Case) or the keys (Key),
+  // then the store's counters show the new counts. An id that is no pack adds nothing.
+  void UnlockGachaCoin(const std::string& item);
 
   Utilities::Subject<bool> CanWatchAds{false};
   // Run when the shop closes.

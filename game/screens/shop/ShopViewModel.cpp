@@ -1,5 +1,6 @@
 #include "game/screens/shop/ShopViewModel.h"
 
+#include "game/screens/shop/StoreScene.h"
 #include "game/screens/topbar/TopBarViewModel.h"
 #include "game/ui/UIModule.h"
 #include "platform/base/Log.h"
@@ -31,6 +32,10 @@ void ShopViewModel::ItemVisionOnLevel(LevelBehaviour* currentLevel) {
       return;
   }
   VisionActive({});
+}
+
+void ShopViewModel::ClosedFeaturesPanel() {
+  if (Managers::StoreScene* store = Managers::StoreScene::Instance()) store->GachaBoxSetActiveControl(true);
 }
 
 }  // namespace ViewModels

@@ -29,6 +29,8 @@ class ShopViewModel : public Rendal::Core::ViewModel<Views::ShopView, Models::Sh
   // with "THERMAL VISION ACTIVE" or "NIGHT VISION ACTIVE" for the scopes' visions; then the
   // level's vision goes onto the scene. Any other vision changes nothing.
   void ItemVisionOnLevel(LevelBehaviour* currentLevel);
+  // The gacha page's look: the store shows the gacha box.
+  void ClosedFeaturesPanel();
 
   // The cameras hidden while the shop is open.
   std::vector<engine::Ref<engine::render::Camera>> playerCameras;
