@@ -41,7 +41,10 @@ namespace Models {
 // One catalogue entry, edited with the scene.
 class ShopItemModel {
  public:
-  ShopItemModel() = default;
+  // Also the field-by-field form, in field order: {item, cost, rewardAdCount, showLevelId, category}.
+  ShopItemModel(engine::AssetRef<ItemData> item = {}, int cost = 0, int rewardAdCount = 0, int showLevelId = 0,
+                Enumerations::ShopItemCategory category = Enumerations::ShopItemCategory::SniperGun)
+      : item(std::move(item)), cost(cost), rewardAdCount(rewardAdCount), showLevelId(showLevelId), category(category) {}
   explicit ShopItemModel(std::shared_ptr<ItemData> item) : item(std::move(item)) {}
 
   std::shared_ptr<ItemData> Item() const { return item.get(); }
