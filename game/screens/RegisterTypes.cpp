@@ -1,6 +1,7 @@
 #include "game/screens/RegisterTypes.h"
 
 #include "game/screens/UIManager.h"
+#include "game/screens/awardmap/AwardCell.h"
 #include "game/screens/awardmap/OneYearMapViewModel.h"
 #include "game/screens/awardmap/OneYearPopUpViewModel.h"
 #include "game/screens/commanderspeech/CommanderSpeechViewModel.h"
@@ -112,7 +113,11 @@ void RegisterTypes() {
         .Component<Views::GachaView>()
         .Component<Views::GachaShowView>()
         .Component<Views::GachaItemElement>()
-        .Component<GachaBoxBehaviour>();
+        .Component<GachaBoxBehaviour>()
+        .Component<Views::OneYearMapView>()
+        .Component<Views::OneYearPopUpView>()
+        .Component<Views::AwardItemEvent>()
+        .Component<Views::SpecialAwardItemEvent>();
     types.Component<Managers::NewShopManager>().Component<ChestUI>().Component<BoxBar>().Component<WinCoinScript>();
     types.Asset<Models::GachaItemModel>();
     types.Component<Managers::UIManager>().Component<Managers::ShopManager>().Component<RateUsReviewController>();
