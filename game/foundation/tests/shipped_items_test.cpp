@@ -63,7 +63,7 @@ TEST(ShippedItemsTest, TheShippedItemsAreWhatTheGeneratorWrites) {
     EXPECT_EQ(ReadAll(written.path()), ReadAll(source / "content/Resources/Items" / written.path().filename()));
     ++files;
   }
-  EXPECT_EQ(files, 18);
+  EXPECT_EQ(files, 25);
   EXPECT_EQ(ReadAll(copy / "Resources/Config/FendrelConfig.json"),
             ReadAll(source / "content/Resources/Config/FendrelConfig.json"))
       << "run: cmake -P tools/items/GenerateItems.cmake";
