@@ -22,20 +22,18 @@ float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
 
 void FlatBoxShape::setSize(Vector2 size) { size_ = {std::fabs(size.x), std::fabs(size.y)}; }
 
-std::vector<Vector2> FlatBoxShape::WorldCorners() const {
+std::array<Vector2, 4> FlatBoxShape::WorldCorners() const {
   Transform at = transform();
   Vector2 half = size_ * 0.5f;
-  const Vector2 local[4] = {{offset_.x - half.x, offset_.y - half.y},
-                            {offset_.x - half.x, offset_.y + half.y},
-                            {offset_.x + half.x, offset_.y + half.y},
-                            {offset_.x + half.x, offset_.y - half.y}};
-  std::vector<Vector2> corners;
-  corners.reserve(4);
-  for (Vector2 corner : local) {
-    Vector3 world = at.TransformPoint({corner.x, corner.y, 0});
-    corners.push_back({world.x, world.y});
-  }
-  return corners;
+  const auto world = [&at](float x, float y) {
+    Vector3 point = at.TransformPoint({x, y, 0});
+    return Vector2{point.x, point.y};
+  };
+  Vector2 lowerLeft = world(offset_.x - half.x, offset_.y - half.y);
+  Vector2 upperLeft = world(offset_.x - half.x, offset_.y + half.y);
+  Vector2 upperRight = world(offset_.x + half.x, offset_.y + half.y);
+  // The transform is affine: the fourth corner of the parallelogram follows from the other three.
+  return {lowerLeft, upperLeft, upperRight, lowerLeft + upperRight - upperLeft};
 }
 
 void FlatBoxShape::DeclareFields(FieldList<FlatBoxShape>& fields) {
@@ -59,7 +57,7 @@ std::vector<FlatRayHit> CastFlatRayAll(Vector2 origin, Vector2 direction, float 
 
   for (FlatBoxShape* box : list->boxes) {
     if (!MaskHas(mask, box->sceneObject().layer())) continue;
-    std::vector<Vector2> corners = box->WorldCorners();
+    const std::array<Vector2, 4> corners = box->WorldCorners();
     // The parallelogram's winding decides which side of each edge is inside.
     float area = Cross(corners[1] - corners[0], corners[3] - corners[0]);
     if (std::fabs(area) < 1e-6f) continue;

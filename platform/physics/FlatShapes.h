@@ -13,6 +13,7 @@
 // wherever its parents move it. A box is met while it is enabled and its object is active; a box
 // that covers no area (a size of 0 on either axis) is never met.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ class FlatBoxShape : public Component {
 
   // The rectangle's corners in the world's x-y plane, in the order lower left, upper left, upper
   // right, lower right of the local rectangle.
-  std::vector<Vector2> WorldCorners() const;
+  std::array<Vector2, 4> WorldCorners() const;
 
   static void DeclareFields(FieldList<FlatBoxShape>& fields);
 

@@ -350,8 +350,12 @@ void GachaViewModel::SpinDataInstantiate() {
     if (auto* rect = cell->FindComponent<engine::ui::RectTransform>()) rect->setSizeDelta(kStripCellSize);
     scrollItems.push_back(cell);
   }
-  // Placed now, so the cells stand where they belong before the next frame's layout pass.
-  if (grid) grid->Arrange();
+  // Placed once, now: the cells never move within the strip, so the strip's layout does not run
+  // again each frame (300 cells of it would cost a spin frame more than its move).
+  if (grid) {
+    grid->Arrange();
+    grid->setEnabled(false);
+  }
 }
 
 void GachaViewModel::SpinItemsClear() {
