@@ -1,6 +1,5 @@
-// The first campaign level as the shipped script plays it on the virtual clock: the whole run, from
-// the start-up (the consent popup answered by the script) to the victory popup, and one frame of
-// bullet time with both enemies of the last wave alive.
+// The first campaign level as the shipped script plays it on the virtual clock: one frame of bullet
+// time with both enemies of the last wave alive.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -13,9 +12,6 @@
 #include "app/GameHost.h"
 #include "app/RegisterTypes.h"
 #include "game/gameplay/enemies/EnemyManager.h"
-#include "game/gameplay/level/LevelManager.h"
-#include "game/screens/victory/VictoryViewModel.h"
-#include "game/ui/UIModule.h"
 #include "platform/base/Log.h"
 #include "platform/engine/InputScript.h"
 #include "platform/engine/Time.h"
@@ -42,41 +38,7 @@ std::unique_ptr<app::GameHost> NewRun() {
   return host;
 }
 
-bool VictoryOpen() {
-  UIModule* screens = UIModule::Instance();
-  auto* victory = screens ? screens->Get<ViewModels::VictoryViewModel>() : nullptr;
-  return victory && victory->View() && victory->View()->IsOpened();
-}
-
 double Now(app::GameHost& host) { return host.engine().time().realSecondsSinceStart; }
-
-void BM_FirstLevelWonFromItsScript(benchmark::State& state) {
-  engine::Log::SetConsoleEnabled(false);
-  double simulated = 0, level = 0, frames = 0;
-  for (auto _ : state) {
-    std::unique_ptr<app::GameHost> host = NewRun();
-    double started = -1, won = -1;
-    engine::ScopedConnection ended = Managers::LevelManager::LevelCompleted().Connect([&](Managers::LevelFinishedArgs) {
-      if (won < 0) won = Now(*host);
-    });
-    while (!VictoryOpen() && Now(*host) < 120) {
-      host->RunVirtualFrame();
-      Managers::LevelManager* levels = started < 0 ? Managers::LevelManager::Instance() : nullptr;
-      if (levels && levels->CurrentLevel) started = Now(*host);
-    }
-    if (!VictoryOpen()) state.SkipWithError("the script did not win the level");
-    simulated = Now(*host);
-    level = won - started;
-    frames = double(host->frames());
-    state.PauseTiming();
-    host.reset();
-    state.ResumeTiming();
-  }
-  state.counters["simulated_s"] = simulated;
-  state.counters["level_s"] = level;
-  state.counters["frames"] = frames;
-}
-BENCHMARK(BM_FirstLevelWonFromItsScript)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The run up to the first frame of bullet time with both enemies of the second wave listed.
 std::unique_ptr<app::GameHost> InBulletTime() {

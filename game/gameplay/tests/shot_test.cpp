@@ -110,6 +110,24 @@ TEST_F(ShotTest, TheLaunchSpeedIsTheSameAtAnyFrameRateAndInBulletTime) {
   }
 }
 
+// A zone far beyond the first ray, met by the running rays alone: at frame rates where some frames
+// hold no physics step, the ray after such a frame still reaches back over the whole last step.
+TEST_F(ShotTest, TheRunningRaysMissNothingAtAnyFrameRate) {
+  for (double frame : {1.0 / 50, 1.0 / 60, 1.0 / 120, 1.0 / 144}) {
+    SCOPED_TRACE(std::to_string(int(std::lround(1 / frame))) + " fps");
+    hits_.clear();
+    engine::Time::setFixedDeltaTime(0.02);
+    SceneObject wall = Box("Wall", {0, 1, 45}, {2, 2, 0.2f});
+    Zone(wall);
+    SceneObject bullet = Bullet({0, 1, 0}, {0, 0, 1})->sceneObject();
+    for (int i = 0; i < 30 && hits_.empty(); ++i) engine_.RunFrame(frame);
+    EXPECT_EQ(hits_, std::vector<std::string>{"Wall"});
+    if (bullet) SceneObject::DestroyNow(bullet);
+    SceneObject::DestroyNow(wall);
+    engine_.RunFrame(frame);
+  }
+}
+
 TEST_F(ShotTest, ARayDispatchesOnlyTheCollidersItMayHit) {
   struct Case {
     const char* label;
