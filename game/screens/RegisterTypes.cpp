@@ -84,6 +84,8 @@ void RegisterTypes() {
         .Component<Views::LeaderBoardView>()
         .Component<Views::RankItemElement>()
         .Component<Views::LeaderBoardItemElement>()
+        .Component<Views::ShopCategoryButton>()
+        .Component<Views::ShopItemElement>()
         .Component<Views::VictoryView>()
         .Component<Views::DefeatView>()
         .Component<Views::RankUpView>()

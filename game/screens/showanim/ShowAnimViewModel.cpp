@@ -30,7 +30,7 @@ void ShowAnimViewModel::Unbind() {
 void ShowAnimViewModel::StoreFeatureClose() {
   UIModule* module = UIModule::Instance();
   auto* shop = module ? module->Get<ShopViewModel>() : nullptr;
-  if (engine::ui::Canvas* canvas = shop ? shop->FeatureCanvas.get() : nullptr) canvas->setOverrideSorting(false);
+  if (engine::ui::Canvas* canvas = shop ? shop->FeatureCanvas() : nullptr) canvas->setOverrideSorting(false);
 }
 
 }  // namespace ViewModels

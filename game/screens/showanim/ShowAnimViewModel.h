@@ -36,7 +36,7 @@ class ShowAnimViewModel : public Rendal::Core::ViewModel<Views::ShowAnimView, Mo
   void Bind() override;
   // Removes the close listener, then StoreFeatureClose.
   void Unbind() override;
-  // Switches off the own sort order of the shop's feature canvas (ShopViewModel::FeatureCanvas).
+  // Switches off the own sort order of the shop's feature canvas (ShopViewModel::FeatureCanvas, the shop view's featureCanvas).
   void StoreFeatureClose();
 
  private:

@@ -414,7 +414,7 @@ TEST(SystemPopups, NoInternetNoticeAndShowAnimationOpenAndClose) {
 
   auto* shop = scene.Get<ShopViewModel>();
   auto* feature = SceneObject::Create("Feature").AddComponent<engine::ui::Canvas>();
-  shop->FeatureCanvas = feature;
+  shop->View()->featureCanvas = feature;
   feature->setOverrideSorting(true);
   auto* show = scene.Get<ShowAnimViewModel>();
   show->Open({});
