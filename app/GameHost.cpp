@@ -9,12 +9,15 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/async/Lockstep.h"
 #include "platform/async/Task.h"
 #include "platform/engine/LoadHooks.h"
 #include "platform/base/Log.h"
 #include "platform/engine/RandomNumbers.h"
 #include "platform/engine/Scenes.h"
+#include "platform/engine/EngineLocal.h"
 #include "platform/standins/core/VendorThread.h"
+#include "platform/web/WebClient.h"
 #include "sdk/notifications/Wistane.h"
 #include "sdk/notifications/android/AndroidNotificationPermission.h"
 
@@ -123,6 +126,9 @@ GameHost::GameHost(const HostOptions& options) : options_(options), dataFolder_(
   }
   engine_ = std::make_unique<engine::Engine>(settings);
   if (options_.seed) engine::RandomNumbers::Get().Seed(*options_.seed);
+  // On the virtual clock the other threads' answers reach the game between frames, never in the
+  // middle of one, so that a run is the same frame for frame.
+  if (options_.virtualClock) engine::lockstep::HoldOtherThreadsPosts(true);
 }
 
 GameHost::~GameHost() {
@@ -162,9 +168,16 @@ void GameHost::RunVirtualFrame() {
   RunFrame(1.0 / TargetFrameRate(*engine_));
   // Twice: a vendor's answer may hand work to a worker, and a worker's end may ask a vendor.
   for (int round = 0; round < 2; ++round) {
+    engine::lockstep::StartHeldWork();
     engine::Tasks::WaitForWorkers();
     vendor::WaitForCallbacks();
   }
+  // Web transfers end on the wall clock: wait for them too, so that their answers come at the
+  // same frame in every run.
+  if (auto* web = engine::EngineLocal<engine::web::WebClient>::Find()) {
+    while (web->runningCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  engine::lockstep::ReleaseOtherThreadsPosts();
 }
 
 int GameHost::Run() {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/async/Task.h"
+#include "platform/async/Lockstep.h"
 
 #include "platform/base/Log.h"
 
@@ -108,7 +109,36 @@ class TaskScheduler {
       lock.unlock();  // the continuation's captures are destroyed outside the lock
       return;
     }
+    if (holdingOffThread_ && !IsMainThread()) {
+      heldOffThread_.push_back(std::move(continuation));
+      return;
+    }
     queue_.push_back(std::move(continuation));
+  }
+
+  // Lockstep frames: what other threads post waits for ReleaseOffThread between frames.
+  void HoldOffThread(bool hold) {
+    {
+      std::lock_guard lock(queueMutex_);
+      holdingOffThread_ = hold;
+    }
+    if (!hold) {
+      StartHeldJobs();
+      ReleaseOffThread();
+    }
+  }
+  // Posts from another thread while holding; false otherwise.
+  bool PostIfHeld(std::function<void()>& work) {
+    std::lock_guard lock(queueMutex_);
+    if (!holdingOffThread_ || closed_ || IsMainThread()) return false;
+    heldOffThread_.push_back({{}, std::move(work), {}});
+    return true;
+  }
+  void ReleaseOffThread() {
+    std::lock_guard lock(queueMutex_);
+    if (closed_) return;
+    for (Continuation& continuation : heldOffThread_) queue_.push_back(std::move(continuation));
+    heldOffThread_.clear();
   }
 
   void AddTimer(double deadline, std::shared_ptr<TaskState<void>> state, CancellationRegistration registration) {
@@ -149,6 +179,7 @@ class TaskScheduler {
 
   // Blocking waits share one condition: every completion of this scheduler's tasks wakes them.
   void Block(const TaskStateBase& state) {
+    if (IsMainThread()) StartHeldJobs();
     std::unique_lock lock(waitMutex_);
     ++blockedWaiters_;
     completed_.wait(lock, [&] { return state.done() || stopped_.load(); });
@@ -161,7 +192,27 @@ class TaskScheduler {
     completed_.notify_all();
   }
 
-  void Submit(std::function<void()> job) { pool_.Submit(std::move(job)); }
+  // Holding, what the main thread gives the workers during a frame starts when the frame is over
+  // (or when the main thread blocks on a task), so that no worker's result is there before the
+  // frame that asked for it is.
+  void Submit(std::function<void()> job) {
+    if (IsMainThread()) {
+      std::lock_guard lock(queueMutex_);
+      if (holdingOffThread_) {
+        heldJobs_.push_back(std::move(job));
+        return;
+      }
+    }
+    pool_.Submit(std::move(job));
+  }
+  void StartHeldJobs() {
+    std::vector<std::function<void()>> jobs;
+    {
+      std::lock_guard lock(queueMutex_);
+      jobs.swap(heldJobs_);
+    }
+    for (std::function<void()>& job : jobs) pool_.Submit(std::move(job));
+  }
   void WaitForWorkers() { pool_.WaitUntilIdle(); }
 
   // The engine is going away: nothing runs on it again.
@@ -171,6 +222,8 @@ class TaskScheduler {
       std::lock_guard lock(queueMutex_);
       closed_ = true;
       dropped.swap(queue_);
+      for (Continuation& continuation : heldOffThread_) dropped.push_back(std::move(continuation));
+      heldOffThread_.clear();
     }
     stopped_ = true;
     stopSource_.Cancel();
@@ -226,6 +279,9 @@ class TaskScheduler {
 
   std::mutex queueMutex_;
   std::deque<Continuation> queue_;
+  std::deque<Continuation> heldOffThread_;  // under queueMutex_
+  std::vector<std::function<void()>> heldJobs_;  // under queueMutex_
+  bool holdingOffThread_ = false;           // under queueMutex_
   bool closed_ = false;  // written under queueMutex_; also read on the main thread
 
   std::vector<Timer> timers_;  // main thread only
@@ -469,6 +525,39 @@ void MainThread::Post(std::function<void()> work) const {
 bool Tasks::IsMainThread() {
   std::shared_ptr<detail::TaskScheduler> scheduler = detail::CurrentTaskScheduler();
   return scheduler && scheduler->IsMainThread();
+}
+
+namespace {
+// The scheduler that holds, for threads that have no engine of their own to ask.
+std::mutex holdingMutex;
+std::weak_ptr<detail::TaskScheduler> holdingScheduler;
+}  // namespace
+
+void lockstep::HoldOtherThreadsPosts(bool hold) {
+  std::shared_ptr<detail::TaskScheduler> scheduler = detail::CurrentTaskScheduler();
+  if (!scheduler) return;
+  {
+    std::lock_guard lock(holdingMutex);
+    holdingScheduler = hold ? scheduler : std::weak_ptr<detail::TaskScheduler>();
+  }
+  scheduler->HoldOffThread(hold);
+}
+
+bool lockstep::PostIfHeld(std::function<void()>& work) {
+  std::shared_ptr<detail::TaskScheduler> scheduler;
+  {
+    std::lock_guard lock(holdingMutex);
+    scheduler = holdingScheduler.lock();
+  }
+  return scheduler && work && scheduler->PostIfHeld(work);
+}
+
+void lockstep::StartHeldWork() {
+  if (auto scheduler = detail::CurrentTaskScheduler()) scheduler->StartHeldJobs();
+}
+
+void lockstep::ReleaseOtherThreadsPosts() {
+  if (auto scheduler = detail::CurrentTaskScheduler()) scheduler->ReleaseOffThread();
 }
 
 void Tasks::WaitForWorkers() {

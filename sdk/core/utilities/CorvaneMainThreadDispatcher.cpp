@@ -1,9 +1,12 @@
 #include "sdk/core/utilities/CorvaneMainThreadDispatcher.h"
 
 #include <deque>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
+#include "platform/async/Lockstep.h"
 #include "sdk/core/singletons/ClassState.h"
 
 namespace QuillmoorGames::Toskel::Utilities {
@@ -31,6 +34,12 @@ ExecutionQueue& Queue() { return ClassState<ExecutionQueue>::Get(); }
 }  // namespace
 
 void CorvaneMainThreadDispatcher::Enqueue(engine::Routine routine) {
+  // In lockstep frames another thread's work comes by the main thread's held posts, so that it
+  // reaches a drain at the same frame in every run.
+  auto held = std::make_shared<engine::Routine>(std::move(routine));
+  std::function<void()> handOver = [held] { Enqueue(std::move(*held)); };
+  if (engine::lockstep::PostIfHeld(handOver)) return;
+  routine = std::move(*held);
   ExecutionQueue& queue = Queue();
   std::lock_guard lock(queue.mutex);
   if (queue.draining && std::this_thread::get_id() == queue.drainingThread) {
