@@ -7,6 +7,7 @@
 
 #include "game/foundation/AppSettings.h"
 #include "game/foundation/PlayerData.h"
+#include "game/foundation/RemoteScreenValues.h"
 #include "game/foundation/Utilities.h"
 #include "game/gameplay/countdowns/DailyMissions.h"
 #include "game/gameplay/level/GameManager.h"
@@ -38,8 +39,6 @@ using QuillmoorGames::TolvaneModule::Tolvane;
 using engine::tween::Ease;
 
 constexpr const char* kLog = "[MapView] ";
-constexpr std::string_view kShowLeaderBoardKey = "showLeaderBoard";
-constexpr std::string_view kUnlockLevelError = "<UNLOCK LEVEL FROM FIREBASE ERROR>: ";
 constexpr const char* kLevelKey = "Level";
 constexpr const char* kRangeRewardedPlacement = "OpenPolygonLevelRewardShow";
 constexpr const char* kFirstExitCloseMessage = "DidPolygonFirstExitClose";
@@ -162,25 +161,11 @@ void MapView::DeclareMessages(engine::MessageList& messages) {
 // --- Remote values and mission state ---
 
 int MapView::TutorialOpenLevelFireBase(std::string_view tutorialKey, int ShowLevelId) {
-  std::string problem;
-  try {
-    const std::string text =
-        vendor::firebase::FirebaseRemoteConfig::DefaultInstance().GetValue(std::string(tutorialKey)).StringValue();
-    if (std::optional<int> level = Utilities::ParseWholeNumber(text, &problem)) return *level;
-  } catch (const std::exception& error) {
-    problem = error.what();
-  }
-  engine::Log::Info({}, std::string(kUnlockLevelError) + problem);
-  return ShowLevelId;
+  return Utilities::TutorialOpenLevelFireBase(tutorialKey, ShowLevelId);
 }
 
 bool MapView::showLeaderBoard() {
-  try {
-    showLeaderBoardVal =
-        vendor::firebase::FirebaseRemoteConfig::DefaultInstance().GetValue(std::string(kShowLeaderBoardKey)).BooleanValue();
-  } catch (const std::exception&) {
-    // The last value that read stays.
-  }
+  showLeaderBoardVal = Utilities::showLeaderBoard();
   return showLeaderBoardVal;
 }
 
