@@ -192,29 +192,52 @@ TEST_F(CampaignTest, EveryShotWideOfTheEnemyEndsInTheOutOfAmmoDefeat) {
   EXPECT_GE(play.popupAt - play.completedAt, 1.0);
 }
 
-// `text` with each number of three or more decimals (the SDK's wall-clock durations) as "<t>".
+// `text` with each number of three or more decimals, or with an exponent (the SDK's wall-clock
+// durations: "0.00335538", "1.58E-05", "-9.52E-07"), sign and all, as "<t>".
 std::string WithoutWallClockDurations(const std::string& text) {
+  auto digit = [&](std::size_t at) { return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) != 0; };
   std::string made;
   for (std::size_t i = 0; i < text.size();) {
-    std::size_t end = i;
-    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    std::size_t start = i;
+    const bool signed_ = text[i] == '-' && digit(i + 1) && (i == 0 || !std::isalnum(static_cast<unsigned char>(text[i - 1])));
+    std::size_t end = signed_ ? i + 1 : i;
+    while (digit(end)) ++end;
     std::size_t decimals = end + 1;
-    while (end > i && decimals < text.size() && std::isdigit(static_cast<unsigned char>(text[decimals]))) ++decimals;
-    if (end > i && end < text.size() && text[end] == '.' && decimals - end - 1 >= 3) {
-      made += "<t>";
-      if (decimals < text.size() && (text[decimals] == 'E' || text[decimals] == 'e')) {
-        std::size_t exponent = decimals + 1;
-        if (exponent < text.size() && (text[exponent] == '-' || text[exponent] == '+')) ++exponent;
-        while (exponent < text.size() && std::isdigit(static_cast<unsigned char>(text[exponent]))) ++exponent;
-        decimals = exponent;
+    while (end > start && end < text.size() && text[end] == '.' && digit(decimals)) ++decimals;
+    const bool fraction = end > start && end < text.size() && text[end] == '.' && decimals > end + 1;
+    std::size_t exponent = decimals;
+    if (fraction && exponent < text.size() && (text[exponent] == 'E' || text[exponent] == 'e')) {
+      std::size_t after = exponent + 1;
+      if (after < text.size() && (text[after] == '-' || text[after] == '+')) ++after;
+      if (digit(after)) {
+        while (digit(after)) ++after;
+        exponent = after;
       }
-      i = decimals;
+    }
+    if (fraction && (decimals - end - 1 >= 3 || exponent > decimals)) {
+      made += "<t>";
+      i = exponent;
+    } else if (end > start && !signed_) {
+      made += text.substr(start, end - start);
+      i = end;
     } else {
-      made += text.substr(i, std::max<std::size_t>(end - i, 1));
-      i = std::max(end, i + 1);
+      made += text[i];
+      ++i;
     }
   }
   return made;
+}
+
+TEST(CampaignLogMask, WallClockNumbersGoAndTheGamesOwnStay) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"completed in 0.00335538 seconds", "completed in <t> seconds"},
+      {"completed in 1.58E-05 seconds", "completed in <t> seconds"},
+      {"load took -9.52E-07 s", "load took <t> s"},
+      {"Loading bar at 99.2", "Loading bar at 99.2"},
+      {"x-5 at -12.5, level 12", "x-5 at -12.5, level 12"},
+      {"Release 2E-05", "Release 2E-05"},
+  };
+  for (const auto& [text, masked] : cases) EXPECT_EQ(WithoutWallClockDurations(text), masked) << text;
 }
 
 // `text` without what no seed decides: the wall clock's durations and dates, and the random ids
