@@ -16,6 +16,8 @@ void HoldOtherThreadsPosts(bool hold);
 void StartHeldWork();
 // Lets what was held run in the main thread's next task drain.
 void ReleaseOtherThreadsPosts();
+// Whether some engine holds other threads' posts now. Any thread.
+bool Holding();
 // For queues of their own that other threads fill: on another thread while posts are held, takes
 // `work` into the held posts (to run on the main thread after the next release) and gives true;
 // otherwise leaves it and gives false. Any thread.

@@ -232,6 +232,7 @@ class TaskScheduler {
     // Work may refer to the locals of a coroutine that awaits it: stop the workers first.
     pool_.Stop();
     dropped.clear();
+    heldJobs_.clear();  // never started; no worker runs now
     std::vector<Timer> timers = std::move(timers_);
     timers.clear();
     while (frames_) frames_->handle().destroy();  // the frame's promise unregisters it
@@ -531,6 +532,7 @@ namespace {
 // The scheduler that holds, for threads that have no engine of their own to ask.
 std::mutex holdingMutex;
 std::weak_ptr<detail::TaskScheduler> holdingScheduler;
+std::atomic<bool> anyHolding{false};  // so that the common case asks nothing under a lock
 }  // namespace
 
 void lockstep::HoldOtherThreadsPosts(bool hold) {
@@ -539,11 +541,15 @@ void lockstep::HoldOtherThreadsPosts(bool hold) {
   {
     std::lock_guard lock(holdingMutex);
     holdingScheduler = hold ? scheduler : std::weak_ptr<detail::TaskScheduler>();
+    anyHolding.store(hold);
   }
   scheduler->HoldOffThread(hold);
 }
 
+bool lockstep::Holding() { return anyHolding.load(); }
+
 bool lockstep::PostIfHeld(std::function<void()>& work) {
+  if (!anyHolding.load()) return false;
   std::shared_ptr<detail::TaskScheduler> scheduler;
   {
     std::lock_guard lock(holdingMutex);

@@ -36,10 +36,12 @@ ExecutionQueue& Queue() { return ClassState<ExecutionQueue>::Get(); }
 void CorvaneMainThreadDispatcher::Enqueue(engine::Routine routine) {
   // In lockstep frames another thread's work comes by the main thread's held posts, so that it
   // reaches a drain at the same frame in every run.
-  auto held = std::make_shared<engine::Routine>(std::move(routine));
-  std::function<void()> handOver = [held] { Enqueue(std::move(*held)); };
-  if (engine::lockstep::PostIfHeld(handOver)) return;
-  routine = std::move(*held);
+  if (engine::lockstep::Holding()) {
+    auto held = std::make_shared<engine::Routine>(std::move(routine));
+    std::function<void()> handOver = [held] { Enqueue(std::move(*held)); };
+    if (engine::lockstep::PostIfHeld(handOver)) return;
+    routine = std::move(*held);
+  }
   ExecutionQueue& queue = Queue();
   std::lock_guard lock(queue.mutex);
   if (queue.draining && std::this_thread::get_id() == queue.drainingThread) {
